@@ -1,0 +1,27 @@
+// The process-wide objects, defined in one file so that they are built in this order
+// and destroyed in the reverse one. The headless build (tests, benchmarks, tools)
+// reads no settings file and opens no audio device.
+#include "app/Globals.h"
+
+#include "app/GameOptions.h"
+#include "graphics/ShaderHelp.h"
+#include "graphics/Sound.h"
+#include "graphics/Textures.h"
+#include "world/Block.h"
+
+#ifdef VOV_HEADLESS_GLOBALS
+GameOptions gameOptions;
+SoundManager soundManager;
+#else
+GameOptions gameOptions("settings.ini");
+SoundManager soundManager;
+#endif
+std::map<std::string, unsigned int> loadedTextures;
+std::vector<unsigned int> subShaders;
+std::map<std::string, unsigned int> shaders;
+glm::mat4 projectionMat(1.0f);
+glm::mat4 orthoMat(1.0f);
+glm::mat4 sceneMat(1.0f);
+SDL_Window* universeWin = nullptr;
+BlockAttribTable blockAttribs;
+GameManager* mainGame = nullptr;

@@ -1,0 +1,75 @@
+// Entry point: opens the window and GL context, prepares the shared tables, runs the game, tears it down.
+#include "app/GameOptions.h"
+#include "app/Globals.h"
+#include "graphics/Sound.h"
+#include "world/Block.h"
+
+#include <GL/glew.h>
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+
+namespace {
+// Until the menus exist the window stays up until it is closed or Escape is pressed.
+void waitForClose(SDL_Window* win) {
+    bool done = false;
+    while (!done) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) done = true;
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) done = true;
+        }
+        glClearColor(0.05f, 0.05f, 0.08f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        SDL_GL_SwapWindow(win);
+        SDL_Delay(16);
+    }
+}
+}  // namespace
+
+extern "C" int SDL_main(int, char**) {
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+        std::printf("Unable to init SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    std::atexit(SDL_Quit);
+
+    bool fullscreen = gameOptions.getBool("FULLSCREEN", false);
+    int yres = gameOptions.getInt("YRES", 600);
+    int xres = gameOptions.getInt("XRES", 800);
+    Uint32 flags = SDL_WINDOW_OPENGL | (fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
+    SDL_Window* win =
+        SDL_CreateWindow("Vov Udid v0.96", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, xres, yres, flags);
+    if (win) {
+        if (SDL_Surface* icon = SDL_LoadBMP("Textures/DuvaZudo.bmp")) {
+            SDL_SetWindowIcon(win, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
+    SDL_GLContext ctx = win ? SDL_GL_CreateContext(win) : nullptr;
+    GLenum glewErr = glewInit();
+    if (glewErr != GLEW_OK) std::fprintf(stderr, "Error: %s\n", glewGetErrorString(glewErr));
+
+    setupBlockAttribs();
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    if (!win) {
+        std::printf("Unable to start video: %s\n", SDL_GetError());
+        std::printf("%dx%d\n", xres, yres);
+        return 1;
+    }
+    soundManager.setVolume(gameOptions.getFloat("VOL", 0.5f));
+    universeWin = win;
+
+    waitForClose(win);
+
+    SDL_GL_DeleteContext(ctx);
+    std::printf("Exited cleanly\n");
+    std::fflush(stdout);
+    return 0;
+}
+
+int main(int argc, char** argv) { return SDL_main(argc, argv); }

@@ -1,0 +1,7 @@
+// Draws single blocks, outlines and beams for the world's machines, minds and entities.
+#pragma once
+
+class BlockRenderer {
+public:
+    BlockRenderer() = default;
+};

@@ -1,0 +1,81 @@
+// One grid cell (Block) and the block-type table (blockAttribs) that says how each type behaves and looks.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class Block {
+public:
+    int16_t type = 0;
+    int16_t data = 0;
+    uint8_t mark = 0;
+
+    Block() = default;
+    Block(short t) : type(t) {}  // NOLINT: a type id converts to its block, as the game has always written it
+};
+
+class BlockAttrib {
+public:
+    std::string tex;
+    int renderPass = 0;
+    bool passable = false;
+    bool machine = false;
+    bool organic = false;
+    bool minable = false;
+    bool grass = false;
+    glm::vec2 shiny{0.0f, 0.0f};
+
+    BlockAttrib() = default;
+    BlockAttrib(const std::string& tex, int renderPass, bool passable);
+
+    BlockAttrib& setMachine(bool b);
+    BlockAttrib& setMineable(bool b);
+    BlockAttrib& setOrganic(bool b);
+    BlockAttrib& setGrass(bool b);
+    BlockAttrib& setShiny(float strength, float exponent);
+};
+
+// The flags of one type packed for the hot loops (collision, meshing, murk contact).
+struct BlockFlags {
+    uint8_t renderPass = 0;
+    bool passable = false;
+    bool machine = false;
+    bool organic = false;
+    bool minable = false;
+    bool grass = false;
+};
+
+// The map from type id to row stays the source of truth; a flat copy of the flags
+// answers hot loops. Any 16-bit id can come out of a map file: an id without a row
+// reads as the default row and never adds one.
+class BlockAttribTable {
+public:
+    const BlockAttrib& operator[](int id) const {
+        auto it = rows.find(id);
+        return it == rows.end() ? defaultRow : it->second;
+    }
+    const BlockFlags& flags(int id) const {
+        return static_cast<unsigned>(id) < flat.size() ? flat[static_cast<unsigned>(id)] : defaultFlags;
+    }
+    void set(int id, const BlockAttrib& row);
+    bool has(int id) const { return rows.count(id) != 0; }
+    size_t size() const { return rows.size(); }
+    void clear();
+    std::map<int, BlockAttrib>::const_iterator begin() const { return rows.begin(); }
+    std::map<int, BlockAttrib>::const_iterator end() const { return rows.end(); }
+
+private:
+    std::map<int, BlockAttrib> rows;
+    std::vector<BlockFlags> flat;
+    BlockAttrib defaultRow;
+    BlockFlags defaultFlags;
+};
+
+// Fills blockAttribs with the 54 fixed types; the ids are stored in maps and never change.
+void setupBlockAttribs();
+
+extern BlockAttribTable blockAttribs;

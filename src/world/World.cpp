@@ -1,0 +1,236 @@
+#include "world/World.h"
+
+#include "app/GameOptions.h"
+#include "defence/Entity.h"
+#include "graphics/Sound.h"
+#include "ui/StatusScreen.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+World::World(unsigned w, unsigned h, unsigned d, SDL_Window* s)
+    : depth(d), width(w), height(h), player(this), screen(s), miny(0), maxy(static_cast<int>(h)) {
+    int shadows = gameOptions.getInt("SHADOWS", 3);
+    if (shadows == 3) {
+        SHADOWBUFF_X = 2048;
+        SHADOWBUFF_Y = 4096;
+    } else if (shadows == 2) {
+        SHADOWBUFF_X = 1024;
+        SHADOWBUFF_Y = 2048;
+    } else {
+        SHADOWBUFF_X = 512;
+        SHADOWBUFF_Y = 1024;
+    }
+    // Render targets are made at the first draw, so a world needs no GL context.
+    grid.assign(static_cast<size_t>(w) * h * d, Block(0));
+    sectors.resize(w / 10 + 1);
+    for (unsigned sx = 0; sx < sectors.size(); ++sx) {
+        sectors[sx].reserve(d / 10 + 1);
+        for (unsigned sz = 0; sz < d / 10 + 1; ++sz) {
+            sectors[sx].emplace_back(this);
+            sectors[sx].back().setSector(static_cast<int>(sx), static_cast<int>(sz));
+        }
+    }
+}
+
+World::~World() {
+    for (ActiveBlock* a : actives) delete a;
+    actives.clear();
+    delete pRend.screen;
+    pRend.screen = nullptr;
+}
+
+std::vector<Block> World::getNeighbors(vec3 v) const {
+    return {getBlock(v + vec3(-1, 0, 0)), getBlock(v + vec3(1, 0, 0)), getBlock(v + vec3(0, -1, 0)),
+            getBlock(v + vec3(0, 1, 0)),  getBlock(v + vec3(0, 0, -1)), getBlock(v + vec3(0, 0, 1))};
+}
+
+void World::setBlock(int x, int y, int z, int type, int data) {
+    if (!inside(x, y, z)) return;
+    bool murky = type == 2 || type == 5;
+    if (murky && data == 0) data = 10;
+    Block& b = cell(x, y, z);
+    b.type = static_cast<int16_t>(type);
+    b.data = static_cast<int16_t>(data);
+    if (murky) murkDamage(x, y, z);
+}
+
+void World::setBlockData(int x, int y, int z, int data) {
+    if (inside(x, y, z)) cell(x, y, z).data = static_cast<int16_t>(data);
+}
+
+void World::markSector(int sx, int sz) {
+    if (sx < 0 || sz < 0 || static_cast<size_t>(sx) >= sectors.size() ||
+        static_cast<size_t>(sz) >= sectors[static_cast<size_t>(sx)].size())
+        return;
+    sectors[static_cast<size_t>(sx)][static_cast<size_t>(sz)].needUpdate = true;
+}
+
+void World::setBlockAndUpdate(int x, int y, int z, int type, int data) {
+    if (!inside(x, y, z)) return;
+    setBlock(x, y, z, type, data);
+    markSector(x / 10, z / 10);
+    // A cell on a sector border shows a face in the neighbouring sector's mesh too.
+    if (x % 10 == 0 && x > 0) markSector((x - 1) / 10, z / 10);
+    if (x % 10 == 9 && static_cast<unsigned>(x) < width) markSector((x + 1) / 10, z / 10);
+    if (z % 10 == 0 && z > 0) markSector(x / 10, (z - 1) / 10);
+    if (z % 10 == 9 && static_cast<unsigned>(z) < depth) markSector(x / 10, (z + 1) / 10);
+}
+
+void World::setActiveBlockAndUpdate(int x, int y, int z, ActiveBlock* a) {
+    setBlockAndUpdate(x, y, z, a->getBlock(), 0);
+    a->setPos(vec3(x, y, z));
+    actives.push_back(a);
+}
+
+void World::removeActiveBlock(int x, int y, int z) {
+    vec3 p(x, y, z);
+    for (auto it = actives.begin(); it != actives.end();) {
+        if ((*it)->pos == p) {
+            delete *it;
+            it = actives.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+ActiveBlock* World::getActBlock(vec3 v) {
+    for (ActiveBlock* a : actives)
+        if (a->pos == v) return a;
+    std::cerr << "get active block failed " << std::endl;
+    return nullptr;
+}
+
+vec3 World::rayTrace(vec3 start, vec3 dir, float dist, vec3* face) const {
+    for (float t = 0; t < dist; t += 0.1f) {
+        vec3 p = start + t * dir;
+        if (!(p.x > 0 && p.y > 0 && p.z > 0 && p.x < width && p.y < height && p.z < depth)) continue;
+        int hx = static_cast<int>(p.x), hy = static_cast<int>(p.y), hz = static_cast<int>(p.z);
+        if (cell(hx, hy, hz).type == 0) continue;
+        if (face) {
+            vec3 q = start + (t - 0.1f) * dir;
+            *face = vec3(static_cast<int>(q.x) - hx, static_cast<int>(q.y) - hy, static_cast<int>(q.z) - hz);
+        }
+        return vec3(hx, hy, hz);
+    }
+    if (face) *face = vec3(0, 0, 0);
+    return vec3(0, 0, 0);
+}
+
+vec3 World::playerCanMove(vec3 p, vec3 off) const {
+    vec3 q = p + off;
+    vec3 o = off;
+    const vec3& size = player.size;
+    const float ext[3] = {static_cast<float>(width), static_cast<float>(height), static_cast<float>(depth)};
+    for (int a = 0; a < 3; ++a) {
+        if (q[a] - size[a] < 0) {
+            q[a] = size[a];
+            o[a] = 0;
+        }
+        if (q[a] + size[a] >= ext[a]) {
+            q[a] = ext[a] - size[a];
+            o[a] = 0;
+        }
+    }
+    // The body reaches from size.y below the eye to half a cell above it.
+    for (float x = q.x - size.x; x < q.x + size.x; x += 0.49f)
+        for (float y = q.y - size.y; y < q.y + 0.5f; y += 0.49f)
+            for (float z = q.z - size.z; z < q.z + size.z; z += 0.49f)
+                if (!blockAttribs.flags(getBlock(vec3(x, y, z)).type).passable) return p;
+    return p + o;
+}
+
+bool World::canPlayerPlace(vec3 v) const {
+    for (const Block& b : getNeighbors(v))
+        if (b.type == 2) return false;
+    vec3 d = v - player.pos;
+    if (std::fabs(d.x) < 2 && std::fabs(d.z) < 2 && d.y > -4 && d.y < 1) return false;
+    return true;
+}
+
+void World::massPlace() {
+    vec3 m1 = player.mass1, m2 = player.mass2;
+    int x1 = static_cast<int>(std::max(m1.x, m2.x) + 1), y1 = static_cast<int>(std::max(m1.y, m2.y) + 1),
+        z1 = static_cast<int>(std::max(m1.z, m2.z) + 1);
+    for (int x = static_cast<int>(std::min(m1.x, m2.x)); x < x1; ++x)
+        for (int y = static_cast<int>(std::min(m1.y, m2.y)); y < y1; ++y)
+            for (int z = static_cast<int>(std::min(m1.z, m2.z)); z < z1; ++z)
+                setBlockAndUpdate(x, y, z, player.blockMode, player.placeData);
+    player.mass1 = vec3(0, 0, 0);
+    player.mass2 = vec3(0, 0, 0);
+}
+
+void World::onClick(int x, int y, int z) {
+    vec3 p(x, y, z);
+    // A panel may replace the active list's contents, so collect the targets first.
+    std::vector<ActiveBlock*> hit;
+    for (ActiveBlock* a : actives)
+        if (a->pos == p) hit.push_back(a);
+    for (ActiveBlock* a : hit) a->onClick();
+}
+
+void World::placeEntity(Entity* e) {
+    // A shot fired near the edge can start outside the table: keep it in the nearest sector.
+    auto index = [](float v, size_t count) {
+        if (!(v >= 0)) return size_t(0);
+        float s = std::floor(v / 10.0f);
+        return s >= static_cast<float>(count - 1) ? count - 1 : static_cast<size_t>(s);
+    };
+    size_t sx = index(e->pos.x, sectors.size());
+    size_t sz = index(e->pos.z, sectors[sx].size());
+    sectors[sx][sz].addEntity(e);
+}
+
+void World::placeMurk(int x, int y, int z, int strength) { setBlockAndUpdate(x, y, z, 2, strength); }
+
+void World::murkDamage(int x, int y, int z) {
+    static const int off[6][3] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
+    for (const auto& o : off) {
+        int nx = x + o[0], ny = y + o[1], nz = z + o[2];
+        vec3 n(nx, ny, nz);
+        // Each test reads the cell afresh: an earlier test may have changed it.
+        if (blockAttribs.flags(getBlock(n).type).machine) {
+            setBlock(nx, ny, nz, 8, 0);
+            soundManager.play("break", 1.0f);
+        }
+        if (blockAttribs.flags(getBlock(n).type).grass) setBlock(nx, ny, nz, 33, 0);
+        if (getBlock(n).type == 34) result = 2;
+        if (blockAttribs.flags(getBlock(n).type).organic) convertQueue.insert(n);
+    }
+}
+
+void World::updateConverts() {
+    std::set<vec3, veccomp> now;
+    now.swap(convertQueue);
+    for (const vec3& p : now) placeMurk(static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(p.z), 10);
+}
+
+vec3 getDims(World* w) { return vec3(w->width, w->height, w->depth); }
+std::vector<Block> getNeighbors(World* w, vec3 v) { return w->getNeighbors(v); }
+bool editMode(World* w) { return w->editorMode; }
+vec3 canMove(World* w, vec3 p, vec3 off) { return w->playerCanMove(p, off); }
+EntityRenderer* getEntityRenderer(World* w) { return &w->entRend; }
+BlockRenderer* getBlockRenderer(World* w) { return &w->blockRend; }
+Player* getPlayer(World* w) { return &w->player; }
+
+Block getWBlock(World* w, int x, int y, int z) {
+    if (!w->inside(x, y, z)) return Block(-1);
+    return w->cell(x, y, z);
+}
+
+ActiveBlock* getActiveBlock(World* w, vec3 v) { return w->getActBlock(v); }
+void setBlockWithNotify(World* w, int x, int y, int z, int type, int data) { w->setBlockAndUpdate(x, y, z, type, data); }
+void setBlockData(World* w, int x, int y, int z, int data) { w->setBlockData(x, y, z, data); }
+void placeEntity(World* w, Entity* e) { w->placeEntity(e); }
+
+void setStatusScreen(World* w, StatusScreen* s) {
+    delete w->pRend.screen;
+    w->pRend.screen = s;
+    SDL_ShowCursor(s ? SDL_ENABLE : SDL_DISABLE);
+}
+
+StatusScreen* getStatusScreen(World* w) { return w->pRend.screen; }

@@ -1,0 +1,104 @@
+// One match: the block grid, the active blocks, events, the player, the renderers and the sector table.
+#pragma once
+
+#include "app/Helpers.h"
+#include "render/BlockRenderer.h"
+#include "render/EntityRenderer.h"
+#include "render/PlayerRenderer.h"
+#include "render/SectorRenderer.h"
+#include "ui/Player.h"
+#include "world/ActiveBlock.h"
+#include "world/Block.h"
+#include "world/Event.h"
+
+#include <list>
+#include <set>
+#include <vector>
+
+struct SDL_Window;
+class Ship;
+class Entity;
+class StatusScreen;
+
+class World {
+public:
+    vec3 sunPos{50, 500, 50};
+    char mapType = 0;
+    bool editorMode = false;
+    int saveButton = 0;
+    int strengthButton = 0;
+    int addEventButton = 0;
+    std::list<Event> events;
+    unsigned int depth, width, height;
+    int SHADOWBUFF_X, SHADOWBUFF_Y;
+    std::vector<std::vector<SectorRenderer>> sectors;
+    std::list<ActiveBlock*> actives;  // owned
+    std::set<vec3, veccomp> convertQueue;
+    Player player;
+    SDL_Window* screen;
+    BlockRenderer blockRend;
+    EntityRenderer entRend;
+    PlayerRenderer pRend;
+    Ship* theShip = nullptr;  // also in actives
+    int result = 0;
+    int minx = 0, maxx = 0, miny = 0, minz = 0, maxy = 0, maxz = 0;
+    unsigned int shadowBuffer = 0, shadowTexture = 0, sceneBuffer = 0, sceneTexture = 0, sceneDepth = 0;
+    unsigned int vao = 0, vbo[2] = {0, 0};
+
+    World(unsigned w, unsigned h, unsigned d, SDL_Window* s);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    bool inside(int x, int y, int z) const {
+        return x >= 0 && y >= 0 && z >= 0 && static_cast<unsigned>(x) < width && static_cast<unsigned>(y) < height &&
+               static_cast<unsigned>(z) < depth;
+    }
+    // Unchecked cell access for code that has already tested `inside`.
+    Block& cell(int x, int y, int z) { return grid[(static_cast<size_t>(x) * height + y) * depth + z]; }
+    const Block& cell(int x, int y, int z) const { return grid[(static_cast<size_t>(x) * height + y) * depth + z]; }
+
+    Block getBlock(vec3 v) const {
+        // The bounds test is on the unconverted coordinate: -0.5 is outside, not cell 0.
+        if (v.x >= 0 && v.y >= 0 && v.z >= 0 && v.x < width && v.y < height && v.z < depth)
+            return cell(static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.z));
+        return Block(0);
+    }
+    std::vector<Block> getNeighbors(vec3 v) const;
+    void setBlock(int x, int y, int z, int type, int data);
+    void setBlockData(int x, int y, int z, int data);
+    void setBlockAndUpdate(int x, int y, int z, int type, int data);
+    void setActiveBlockAndUpdate(int x, int y, int z, ActiveBlock* a);
+    void removeActiveBlock(int x, int y, int z);
+    ActiveBlock* getActBlock(vec3 v);
+    vec3 rayTrace(vec3 start, vec3 dir, float dist, vec3* face) const;
+    vec3 playerCanMove(vec3 p, vec3 off) const;
+    bool canPlayerPlace(vec3 v) const;
+    void massPlace();
+    void onClick(int x, int y, int z);
+    void placeEntity(Entity* e);
+
+    // Murk contact.
+    void placeMurk(int x, int y, int z, int strength);
+    void murkDamage(int x, int y, int z);
+    void updateConverts();
+
+private:
+    std::vector<Block> grid;
+    void markSector(int sx, int sz);
+};
+
+vec3 getDims(World* w);
+std::vector<Block> getNeighbors(World* w, vec3 v);
+bool editMode(World* w);
+vec3 canMove(World* w, vec3 p, vec3 off);
+EntityRenderer* getEntityRenderer(World* w);
+BlockRenderer* getBlockRenderer(World* w);
+Player* getPlayer(World* w);
+Block getWBlock(World* w, int x, int y, int z);
+ActiveBlock* getActiveBlock(World* w, vec3 v);
+void setBlockWithNotify(World* w, int x, int y, int z, int type, int data);
+void setBlockData(World* w, int x, int y, int z, int data);
+void placeEntity(World* w, Entity* e);
+void setStatusScreen(World* w, StatusScreen* s);
+StatusScreen* getStatusScreen(World* w);

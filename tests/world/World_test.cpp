@@ -1,0 +1,285 @@
+#include "app/GameOptions.h"
+#include "defence/Entity.h"
+#include "world/WorldTestFixture.h"
+
+#include <sstream>
+
+namespace {
+// An active block that records what the world does to it.
+class Probe : public ActiveBlock {
+public:
+    explicit Probe(World* w, int* deaths = nullptr, int* clicks = nullptr) : ActiveBlock(w), deaths(deaths), clicks(clicks) {}
+    ~Probe() override {
+        if (deaths) ++*deaths;
+    }
+    void update(long long) override {}
+    int getType() override { return 7; }
+    int getBlock() override { return 14; }
+    void render(unsigned int) override {}
+    void onClick() override {
+        if (clicks) ++*clicks;
+    }
+    int* deaths;
+    int* clicks;
+};
+
+class Dot : public Entity {
+public:
+    Dot(World* w, vec3 p, int* deaths) : Entity(w, p), deaths(deaths) {}
+    ~Dot() override { ++*deaths; }
+    void update() override {}
+    void render(unsigned int) override {}
+    int* deaths;
+};
+}  // namespace
+
+TEST_F(WorldTest, ConstructionBuildsEmptyGridAndSectorTable) {
+    EXPECT_EQ(getDims(world.get()), vec3(30, 20, 30));
+    EXPECT_EQ(w().sectors.size(), 4u);
+    EXPECT_EQ(w().sectors[3].size(), 4u);
+    EXPECT_EQ(w().sectors[2][3].posX, 2);
+    EXPECT_EQ(w().sectors[2][3].posZ, 3);
+    EXPECT_EQ(w().result, 0);
+    EXPECT_EQ(w().mapType, 0);
+    EXPECT_EQ(w().sunPos, vec3(50, 500, 50));
+    EXPECT_EQ(w().maxy, 20);
+    EXPECT_EQ(w().SHADOWBUFF_X, 2048);
+    EXPECT_EQ(w().SHADOWBUFF_Y, 4096);
+    EXPECT_EQ(w().player.pos, vec3(50, 95, 50));
+    for (int x = 0; x < 30; x += 7)
+        for (int y = 0; y < 20; y += 3) EXPECT_EQ(type(x, y, 29), 0);
+}
+
+TEST_F(WorldTest, ReadsOutsideTheGridDependOnTheReader) {
+    w().setBlock(0, 3, 3, 3, 0);
+    w().setBlock(0, 0, 0, 4, 0);
+    EXPECT_EQ(w().getBlock(vec3(-0.5f, 3, 3)).type, 0);  // not cell 0
+    EXPECT_EQ(w().getBlock(vec3(0.5f, 3.9f, 3.2f)).type, 3);
+    EXPECT_EQ(getWBlock(world.get(), -1, 0, 0).type, -1);
+    EXPECT_EQ(getWBlock(world.get(), 30, 0, 0).type, -1);
+    EXPECT_EQ(w().getBlock(vec3(-1, 0, 0)).type, 0);
+    EXPECT_EQ(w().getBlock(vec3(30, 0, 0)).type, 0);
+    EXPECT_EQ(w().getBlock(vec3(NAN, 0, 0)).type, 0);
+    std::vector<Block> n = w().getNeighbors(vec3(0, 1, 0));
+    ASSERT_EQ(n.size(), 6u);
+    EXPECT_EQ(n[0].type, 0);  // outside
+    EXPECT_EQ(n[2].type, 4);  // y - 1
+}
+
+TEST_F(WorldTest, SetBlockStoresDataAndIgnoresCellsOutside) {
+    struct Case {
+        int type, data, wantData;
+    } cases[] = {{2, 0, 10}, {2, 7, 7}, {5, 0, 10}, {3, 0, 0}, {3, 5, 5}};
+    for (const Case& c : cases) {
+        w().setBlock(5, 5, 5, c.type, c.data);
+        EXPECT_EQ(type(5, 5, 5), c.type);
+        EXPECT_EQ(data(5, 5, 5), c.wantData) << "type " << c.type << " data " << c.data;
+    }
+    w().setBlock(-1, 0, 0, 3, 0);
+    w().setBlock(0, 20, 0, 3, 0);
+    w().setBlockData(0, 0, 30, 9);
+    w().setBlockData(5, 5, 5, 42);
+    EXPECT_EQ(data(5, 5, 5), 42);
+    EXPECT_EQ(type(5, 5, 5), 3);
+}
+
+TEST_F(WorldTest, SetBlockAndUpdateMarksTheSectorAndBorderNeighbours) {
+    struct Case {
+        int x, z;
+        std::vector<std::pair<int, int>> want;
+    } cases[] = {
+        {19, 5, {{1, 0}, {2, 0}}},
+        {20, 5, {{1, 0}, {2, 0}}},
+        {0, 0, {{0, 0}}},
+        {15, 15, {{1, 1}}},
+        {10, 20, {{0, 2}, {1, 1}, {1, 2}}},
+        {29, 29, {{2, 2}, {2, 3}, {3, 2}}},
+    };
+    for (const Case& c : cases) {
+        clearMarks();
+        w().setBlockAndUpdate(c.x, 1, c.z, 3, 0);
+        EXPECT_EQ(marked(), c.want) << "cell " << c.x << "," << c.z;
+    }
+    clearMarks();
+    w().setBlockAndUpdate(-1, 1, 5, 3, 0);
+    w().setBlockAndUpdate(5, 1, 30, 3, 0);
+    EXPECT_TRUE(marked().empty());
+    // setBlock alone never marks.
+    w().setBlock(5, 1, 5, 3, 0);
+    EXPECT_TRUE(marked().empty());
+}
+
+TEST_F(WorldTest, ActiveBlocksAreOwnedFoundAndRemoved) {
+    int deaths = 0, clicks = 0;
+    w().setActiveBlockAndUpdate(4, 5, 6, new Probe(world.get(), &deaths, &clicks));
+    w().setActiveBlockAndUpdate(4, 5, 6, new Probe(world.get(), &deaths, &clicks));
+    w().setActiveBlockAndUpdate(1, 1, 1, new Probe(world.get(), &deaths, &clicks));
+    EXPECT_EQ(type(4, 5, 6), 14);
+    ActiveBlock* first = w().actives.front();
+    EXPECT_EQ(getActiveBlock(world.get(), vec3(4, 5, 6)), first);
+    EXPECT_EQ(first->pos, vec3(4, 5, 6));
+
+    w().onClick(4, 5, 6);
+    EXPECT_EQ(clicks, 2);
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(w().getActBlock(vec3(9, 9, 9)), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "get active block failed \n");
+
+    w().removeActiveBlock(4, 5, 6);
+    EXPECT_EQ(deaths, 2);
+    EXPECT_EQ(w().actives.size(), 1u);
+    EXPECT_EQ(type(4, 5, 6), 14);  // the caller clears the cell
+    world.reset();
+    EXPECT_EQ(deaths, 3);
+}
+
+TEST_F(WorldTest, ActiveBlockRecordIsTypeThenPosition) {
+    Probe p(world.get());
+    p.pos = vec3(1, 2.5f, 3);
+    std::ostringstream out;
+    testing::internal::CaptureStdout();
+    p.write(out);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "wrote a 7\n");
+    const std::string bytes = out.str();
+    ASSERT_EQ(bytes.size(), 16u);
+    EXPECT_EQ(bytes.substr(0, 4), std::string("\x07\0\0\0", 4));
+    EXPECT_EQ(bytes.substr(8, 4), std::string("\0\0\x20\x40", 4));  // 2.5f little-endian
+
+    std::istringstream in(bytes.substr(4));
+    Probe q(world.get());
+    testing::internal::CaptureStdout();
+    q.read(in);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "read a 7\n");
+    EXPECT_EQ(q.pos, p.pos);
+}
+
+TEST_F(WorldTest, RayTraceHitsFirstSolidCellAndReportsTheFace) {
+    w().setBlock(10, 5, 5, 3, 0);
+    vec3 face;
+    vec3 hit = w().rayTrace(vec3(5.5f, 5.5f, 5.5f), vec3(1, 0, 0), 10, &face);
+    EXPECT_EQ(hit, vec3(10, 5, 5));
+    EXPECT_EQ(face, vec3(-1, 0, 0));
+
+    // Starting inside a solid cell: hit at t = 0, face from t = -0.1.
+    hit = w().rayTrace(vec3(10.05f, 5.5f, 5.5f), vec3(1, 0, 0), 10, &face);
+    EXPECT_EQ(hit, vec3(10, 5, 5));
+    EXPECT_EQ(face, vec3(-1, 0, 0));
+
+    // Murk and water stop the ray too.
+    w().setBlock(7, 5, 5, 19, 0);
+    EXPECT_EQ(w().rayTrace(vec3(5.5f, 5.5f, 5.5f), vec3(1, 0, 0), 10, nullptr), vec3(7, 5, 5));
+
+    // Nothing in reach.
+    face = vec3(9, 9, 9);
+    EXPECT_EQ(w().rayTrace(vec3(5.5f, 5.5f, 5.5f), vec3(0, 1, 0), 10, &face), vec3(0, 0, 0));
+    EXPECT_EQ(face, vec3(0, 0, 0));
+}
+
+TEST_F(WorldTest, RayTraceKeepsSamplingAfterLeavingTheGrid) {
+    w().setBlock(2, 2, 2, 3, 0);
+    // Starts outside, enters later: sampling does not stop at the edge.
+    vec3 hit = w().rayTrace(vec3(-3.5f, 2.5f, 2.5f), vec3(1, 0, 0), 10, nullptr);
+    EXPECT_EQ(hit, vec3(2, 2, 2));
+    // A ray running exactly along the plane x = 0 never hits the cells there (the bounds test is strict).
+    w().setBlock(0, 2, 4, 3, 0);
+    EXPECT_EQ(w().rayTrace(vec3(0, 2.5f, 2.5f), vec3(0, 0, 1), 5, nullptr), vec3(0, 0, 0));
+    EXPECT_EQ(w().rayTrace(vec3(0.01f, 2.5f, 2.5f), vec3(0, 0, 1), 5, nullptr), vec3(0, 2, 4));
+}
+
+TEST_F(WorldTest, PlayerCanMoveBlocksWholeMoveOnAnySolidCell) {
+    for (int x = 0; x < 30; ++x)
+        for (int z = 0; z < 30; ++z) w().setBlock(x, 0, z, 3, 0);
+    vec3 p(10.5f, 5.5f, 10.5f);
+    EXPECT_EQ(w().playerCanMove(p, vec3(0.1f, 0, 0)), p + vec3(0.1f, 0, 0));
+    // Falling into the floor: refused.
+    EXPECT_EQ(w().playerCanMove(p, vec3(0, -0.6f, 0)), p);
+    // A wall ahead blocks the diagonal move as a whole: no sliding.
+    w().setBlock(12, 3, 10, 3, 0);
+    EXPECT_EQ(w().playerCanMove(p, vec3(0.6f, 0, 0.3f)), p);
+    // Water and murk are passable.
+    w().setBlock(12, 3, 10, 19, 0);
+    EXPECT_EQ(w().playerCanMove(p, vec3(0.6f, 0, 0)), p + vec3(0.6f, 0, 0));
+    // The body top is half a cell above the eye, not size.y.
+    w().setBlock(10, 6, 10, 3, 0);
+    EXPECT_EQ(w().playerCanMove(p, vec3(0, 0.4f, 0)), p);
+    w().setBlock(10, 6, 10, 0, 0);
+    w().setBlock(10, 8, 10, 3, 0);
+    EXPECT_EQ(w().playerCanMove(p, vec3(0, 0.4f, 0)), p + vec3(0, 0.4f, 0));
+}
+
+TEST_F(WorldTest, PlayerCanMoveClampsToTheGridAndDropsThatAxis) {
+    vec3 p(1.5f, 10, 15);
+    vec3 r = w().playerCanMove(p, vec3(-1, 0, 0.5f));
+    EXPECT_FLOAT_EQ(r.x, 1.5f);  // would leave the grid: x offset dropped
+    EXPECT_FLOAT_EQ(r.z, 15.5f);
+    r = w().playerCanMove(vec3(15, 16.5f, 15), vec3(0, 1, 0));
+    EXPECT_FLOAT_EQ(r.y, 16.5f);
+}
+
+TEST_F(WorldTest, CanPlayerPlaceRefusesMurkNeighboursAndThePlayersBody) {
+    w().player.pos = vec3(15, 10, 15);
+    EXPECT_TRUE(w().canPlayerPlace(vec3(20, 10, 20)));
+    w().setBlock(3, 3, 4, 2, 5);
+    EXPECT_FALSE(w().canPlayerPlace(vec3(3, 3, 3)));  // next to murk, far from the player
+    EXPECT_TRUE(w().canPlayerPlace(vec3(3, 3, 2)));
+    struct Case {
+        vec3 d;
+        bool ok;
+    } cases[] = {{{0, 0, 0}, false},  {{1.9f, 0, 0}, false}, {{2, 0, 0}, true},    {{0, -3.9f, 0}, false},
+                 {{0, -4, 0}, true},  {{0, 0.9f, 0}, false}, {{0, 1, 0}, true},    {{-1.5f, -2, 1.5f}, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(w().canPlayerPlace(w().player.pos + c.d), c.ok) << c.d;
+}
+
+TEST_F(WorldTest, MassPlaceFillsTheInclusiveBoxAndResetsCorners) {
+    w().player.mass1 = vec3(5, 3, 2);
+    w().player.mass2 = vec3(3, 1, 4);
+    w().player.blockMode = 4;
+    w().player.placeData = 7;
+    w().massPlace();
+    int count = 0;
+    for (int x = 0; x < 30; ++x)
+        for (int y = 0; y < 20; ++y)
+            for (int z = 0; z < 30; ++z)
+                if (type(x, y, z) == 4) {
+                    ++count;
+                    EXPECT_EQ(data(x, y, z), 7);
+                }
+    EXPECT_EQ(count, 27);
+    EXPECT_EQ(w().player.mass1, vec3(0, 0, 0));
+    EXPECT_EQ(w().player.mass2, vec3(0, 0, 0));
+}
+
+TEST_F(WorldTest, EntitiesGoToTheirSectorAndNeverOutsideTheTable) {
+    int deaths = 0;
+    struct Case {
+        vec3 pos;
+        int sx, sz;
+    } cases[] = {{{15, 3, 25}, 1, 2}, {{-4, 3, 5}, 0, 0},   {{35, 3, 5}, 3, 0},
+                 {{5, 3, 99}, 0, 3},  {{1e9f, 3, -1e9f}, 3, 0}, {{NAN, 3, 5}, 0, 0}};
+    for (const Case& c : cases) {
+        placeEntity(world.get(), new Dot(world.get(), c.pos, &deaths));
+        EXPECT_EQ(w().sectors[c.sx][c.sz].ents.size(), 1u) << c.pos;
+        delete w().sectors[c.sx][c.sz].ents.front();
+        w().sectors[c.sx][c.sz].ents.clear();
+    }
+    placeEntity(world.get(), new Dot(world.get(), vec3(1, 1, 1), &deaths));
+    int before = deaths;
+    world.reset();
+    EXPECT_EQ(deaths, before + 1);  // the sector deleted it
+}
+
+TEST_F(WorldTest, ShadowMapSizeFollowsTheSetting) {
+    struct Case {
+        const char* value;
+        int x, y;
+    } cases[] = {{"3", 2048, 4096}, {"2", 1024, 2048}, {"1", 512, 1024}, {"0", 512, 1024}, {"7", 512, 1024}};
+    for (const Case& c : cases) {
+        gameOptions.setString("SHADOWS", c.value);
+        World small(10, 10, 10, nullptr);
+        EXPECT_EQ(small.SHADOWBUFF_X, c.x);
+        EXPECT_EQ(small.SHADOWBUFF_Y, c.y);
+    }
+    gameOptions.properties.erase("SHADOWS");
+}
