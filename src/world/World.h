@@ -83,6 +83,16 @@ public:
     void murkDamage(int x, int y, int z);
     void updateConverts();
 
+    // Match loop and tick.
+
+    // Map files.
+
+    // Drawing.
+
+    // Network.
+
+    // Editor.
+
 private:
     std::vector<Block> grid;
     void markSector(int sx, int sz);
