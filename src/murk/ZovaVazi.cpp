@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <vector>
 
 namespace {
 const int kMurk = 2;
@@ -303,19 +304,26 @@ void ZovaVazi::uAI() {
     bodyFillAny(size);
 }
 
-void ZovaVazi::archAI() {
-    if (nearFill()) return;
-    if (staleTarget()) newSurfaceTarget(0, false);
+std::vector<glm::vec3> ZovaVazi::archSamples() const {
+    std::vector<glm::vec3> out;
     glm::vec3 v = target - pos;
     // The step is a 32-bit float on purpose: the samples fall where the accumulated sum puts them.
     for (float a = 0; a < 1.1f; a += 0.01f) {
         glm::vec3 p = pos + a * v;
         p.y += (a - 1) * a * -25.0f;
+        out.push_back(p);
+    }
+    return out;
+}
+
+void ZovaVazi::archAI() {
+    if (nearFill()) return;
+    if (staleTarget()) newSurfaceTarget(0, false);
+    for (glm::vec3 p : archSamples())
         if (layable(typeAt(p))) {
             lay(p, strength);
             return;
         }
-    }
     if (layable(typeAt(target))) lay(target, strength);
 }
 
@@ -341,18 +349,23 @@ void ZovaVazi::vectorAI() {
         if (tryLay(gx, gy, z)) return;
 }
 
+std::vector<glm::vec3> ZovaVazi::stalkSamples() const {
+    std::vector<glm::vec3> out;
+    glm::vec3 v = target - pos;
+    v.y -= static_cast<float>(size);
+    for (float a = 0; a < 1.0f; a += 0.01f) out.push_back(pos + a * v);
+    return out;
+}
+
 void ZovaVazi::stalkAI() {
     if (nearFill()) return;
     if (staleTarget()) newSurfaceTarget(0, true);
-    glm::vec3 v = target - pos;
-    v.y -= static_cast<float>(size);
-    for (float a = 0; a < 1.0f; a += 0.01f) {
-        glm::vec3 p = pos + a * v;
+    for (glm::vec3 p : stalkSamples())
         if (layable(typeAt(p))) {
             lay(p, strength);
             return;
         }
-    }
+    // The whole line stands: crown it with a column through the target.
     int gx = cellOf(target.x), gy = cellOf(target.y), gz = cellOf(target.z);
     for (int k = 0; k < 2 * size; ++k)
         if (layable(typeAt(gx, gy - size + k, gz))) lay(gx, gy - size + k, gz, strength);

@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include <vector>
+
 class ZovaVazi : public ActiveBlock {
 public:
     glm::vec3 target{0, 0, 0};  // (0, 0, 0): no target chosen yet
@@ -57,6 +59,9 @@ public:
     bool staleTarget();
     // Lifts the murk of the box |dx|,|dz| <= liftR, dy in [liftLo, liftHi] (only its outer shell when
     // `shell`), then lays as many cells, at least one, into the air of |dx|,|dz| <= fillR, dy in [fillLo, fillHi].
+    // The points the arch (111, up to a of about 1.0999993) and the stalk (101) test, in order.
+    std::vector<glm::vec3> archSamples() const;
+    std::vector<glm::vec3> stalkSamples() const;
     void liftAndRefill(int liftR, int liftLo, int liftHi, bool shell, int fillR, int fillLo, int fillHi);
 
     // Largest body radius a map or the editor may give: a bigger cube would stall every action.
