@@ -1,0 +1,48 @@
+// A small world with helpers to put a ship and plain nodes into it, for network tests.
+#pragma once
+
+#include "network/Netable.h"
+#include "network/Ship.h"
+#include "world/WorldTestFixture.h"
+
+// A node with no behaviour of its own beyond the base: the integrity check and links.
+class ProbeNode : public Netable {
+public:
+    ProbeNode(World* w, float r, int head = 12) : Netable(w, r, head) {}
+    void update(long long tick) override { Netable::update(tick); }
+    int getType() override { return 99; }
+    int getBlock() override { return 14; }
+    void onClick() override {}
+};
+
+// Any non-node active block, with a chosen class id (1 a mind, 15 an auto turret).
+class PlainActive : public ActiveBlock {
+public:
+    int id;
+    PlainActive(World* w, int i) : ActiveBlock(w), id(i) {}
+    void update(long long) override {}
+    int getType() override { return id; }
+    int getBlock() override { return id == 1 ? 5 : 14; }
+    void render(unsigned int) override {}
+    void onClick() override {}
+};
+
+class NetworkTest : public WorldTest {
+protected:
+    Ship* addShip(vec3 p) {
+        Ship* s = new Ship(world.get());
+        world->theShip = s;
+        world->setActiveBlockAndUpdate(int(p.x), int(p.y), int(p.z), s);
+        return s;
+    }
+    template <typename T>
+    T* put(vec3 p, T* a) {
+        world->setActiveBlockAndUpdate(int(p.x), int(p.y), int(p.z), a);
+        return a;
+    }
+    ProbeNode* addNode(vec3 p, float range) { return put(p, new ProbeNode(world.get(), range)); }
+    void tickActives(long long tick) {
+        for (ActiveBlock* a : world->actives)
+            if (a->alive) a->update(tick);
+    }
+};
