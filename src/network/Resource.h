@@ -22,3 +22,8 @@ struct resourceStruct {
 
 // True when there is nothing worth sending: no energy and no whole unit of anything.
 bool isEmpty(const resourceStruct& r);
+
+// The give rule: moves what `res` asks for out of `store` and returns it as cargo. An amount of -1,
+// or more than the stock, takes the whole stock; a positive amount takes exactly that; anything
+// else takes nothing. Energy is moved only when `withEnergy` is set.
+resourceStruct takeRequested(resourceStruct& store, const resourceStruct& res, bool withEnergy = true);

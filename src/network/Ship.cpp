@@ -1,5 +1,7 @@
 #include "network/Ship.h"
 
+#include "network/EntityPacket.h"
+#include "network/Relay.h"
 #include "world/World.h"
 
 #include <iostream>
@@ -18,6 +20,34 @@ void Ship::update(long long tick) {
     if (getWBlock(world, int(pos.x), int(pos.y), int(pos.z)).type != 14) {
         alive = false;
         return;
+    }
+    if (tick % 10 != 5) return;
+    for (Netable* n : adjacent) {
+        int t = n->getType();
+        if (t == 4) {
+            resourceStruct r;
+            r.energy = -1;
+            n->handleRequest(r, this);
+        }
+        if (t == 5) {
+            resourceStruct r;
+            r.matter = -1;
+            n->handleRequest(r, this);
+        }
+        // Finished components flow home from wherever they were made.
+        if (t == 7 || t == 6) {
+            resourceStruct r;
+            r.gens = r.caps = r.relays = r.sensors = -1;
+            n->handleRequest(r, this);
+        }
+        if (t == 6) {
+            // A relay clearly richer than the ship hands over half the difference.
+            const resourceStruct& other = static_cast<Relay*>(n)->store;
+            resourceStruct r;
+            if (other.energy - store.energy > 2) r.energy = (other.energy - store.energy) / 2;
+            if (other.matter - store.matter > 1) r.matter = (other.matter - store.matter) / 2;
+            if (!isEmpty(r)) n->handleRequest(r, this);
+        }
     }
 }
 
@@ -39,9 +69,14 @@ void Ship::takeCargo(resourceStruct c) {
     reqLock = false;
 }
 
-bool Ship::handleRequest(resourceStruct, Netable*) { return false; }
+bool Ship::handleRequest(resourceStruct res, Netable* n) {
+    return sendPacket(world, pos, {this, n}, takeRequested(store, res));
+}
 
-bool Ship::handleTemplateRequest(resourceStruct, Netable*) { return false; }
+// A construction site is served straight from the ship, linked or not, and never with energy.
+bool Ship::handleTemplateRequest(resourceStruct res, Netable* n) {
+    return sendPacket(world, pos, {n}, takeRequested(store, res, false));
+}
 
 resourceStruct* getShipStore(Ship* s) { return &s->store; }
 

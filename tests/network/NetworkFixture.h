@@ -1,7 +1,10 @@
 // A small world with helpers to put a ship and plain nodes into it, for network tests.
 #pragma once
 
+#include "defence/Entity.h"
+#include "network/EntityPacket.h"
 #include "network/Netable.h"
+#include "network/Relay.h"
 #include "network/Ship.h"
 #include "world/WorldTestFixture.h"
 
@@ -41,6 +44,37 @@ protected:
         return a;
     }
     ProbeNode* addNode(vec3 p, float range) { return put(p, new ProbeNode(world.get(), range)); }
+    Relay* addRelay(vec3 p, int sensors = 0, int caps = 0, int storage = 0) {
+        return put(p, new Relay(world.get(), sensors, caps, storage, 12, {}));
+    }
+    // Every entity of every sector, in sector order.
+    std::vector<Entity*> entities() {
+        std::vector<Entity*> out;
+        for (auto& col : world->sectors)
+            for (auto& s : col)
+                for (Entity* e : s.ents) out.push_back(e);
+        return out;
+    }
+    std::vector<EntityPacket*> packets() {
+        std::vector<EntityPacket*> out;
+        for (Entity* e : entities())
+            if (auto* p = dynamic_cast<EntityPacket*>(e)) out.push_back(p);
+        return out;
+    }
+    // Runs every live entity once and deletes the dead, as the sectors do each tick.
+    void tickEntities() {
+        for (auto& col : world->sectors)
+            for (auto& s : col)
+                for (auto it = s.ents.begin(); it != s.ents.end();) {
+                    if ((*it)->alive) {
+                        (*it)->update();
+                        ++it;
+                    } else {
+                        delete *it;
+                        it = s.ents.erase(it);
+                    }
+                }
+    }
     void tickActives(long long tick) {
         for (ActiveBlock* a : world->actives)
             if (a->alive) a->update(tick);
