@@ -75,6 +75,35 @@ protected:
                     }
                 }
     }
+    void fill(int x0, int y0, int z0, int x1, int y1, int z1, int t) {
+        for (int x = x0; x <= x1; ++x)
+            for (int y = y0; y <= y1; ++y)
+                for (int z = z0; z <= z1; ++z) w().setBlock(x, y, z, t, 0);
+    }
+    void cells(std::initializer_list<std::pair<vec3, int>> list) {
+        for (const auto& c : list) w().setBlock(int(c.first.x), int(c.first.y), int(c.first.z), c.second, 0);
+    }
+    // One tick of the parts this track owns, in the match loop's order: active blocks (dead
+    // ones unlinked and deleted), routes rebuilt, then entities.
+    void step(long long tick) {
+        bool renet = false;
+        for (auto it = world->actives.begin(); it != world->actives.end();) {
+            ActiveBlock* a = *it;
+            if (a->alive) {
+                a->update(tick);
+                ++it;
+                continue;
+            }
+            if (a->isNetable()) {
+                world->unlink(static_cast<Netable*>(a));
+                renet = true;
+            }
+            delete a;
+            it = world->actives.erase(it);
+        }
+        if (renet) world->updateNet();
+        tickEntities();
+    }
     void tickActives(long long tick) {
         for (ActiveBlock* a : world->actives)
             if (a->alive) a->update(tick);
