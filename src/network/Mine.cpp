@@ -97,8 +97,7 @@ void Mine::takeCargo(resourceStruct c) {
 }
 
 bool Mine::handleRequest(resourceStruct res, Netable* n) {
-    if (energy <= 0 && res.matter <= 0) return false;
-    if (store <= 0 && res.energy <= 0) return false;
+    // Whatever the mine holds of what was asked goes, powered or not; -1 asks for it all.
     resourceStruct held, asked;
     held.energy = energy;
     held.matter = store;
