@@ -17,6 +17,7 @@
 
 struct SDL_Window;
 class Ship;
+class Netable;
 class Entity;
 class StatusScreen;
 
@@ -90,6 +91,10 @@ public:
     // Drawing.
 
     // Network.
+    // Drops every link to n (and forgets the ship if n is the ship) so no node keeps a pointer to it.
+    void unlink(Netable* n);
+    // Recomputes every node's route to the ship, in list order.
+    void updateNet();
 
     // Editor.
 
