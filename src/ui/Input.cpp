@@ -3,6 +3,10 @@
 #include "app/GameOptions.h"
 #include "app/Globals.h"
 #include "graphics/Sound.h"
+#include "network/Activate.h"
+#include "network/Ship.h"
+#include "network/Template.h"
+#include "network/TemplateBlock.h"
 #include "ui/Dialog.h"
 #include "ui/Player.h"
 #include "ui/StatusScreen.h"
@@ -149,7 +153,7 @@ bool nothingSelected(const Player& p) { return p.selected == glm::vec3(0, 0, 0);
 void gameRightClick(Player& p) {
     if (nothingSelected(p)) return;
     World* w = p.world;
-    glm::vec3 c = p.selected;
+    glm::vec3 c = p.selected, t = p.selected + p.selFace;
     switch (p.mode) {
         case 0:
             if (p.remMode == 0) {
@@ -161,6 +165,30 @@ void gameRightClick(Player& p) {
             } else if (blockAttribs.flags(typeAt(w, c)).machine) {
                 setAt(w, c, 8, 0);
                 soundManager.play("place1", 1);
+            }
+            break;
+        case 1:
+            if (p.actMode == 0)
+                activate(c, w);
+            else
+                deactivate(c, w);
+            break;
+        case 2: {
+            Ship* ship = w->theShip;
+            int k = p.blockMode;
+            if (!ship || k < 0 || k > 4 || ship->store.data[k] < 1 || !w->canPlayerPlace(t)) break;
+            // A placed block carries the tech level it was made at.
+            setAt(w, t, 9 + k, ship->levels.data[k]);
+            ship->store.data[k] -= 1;
+            soundManager.play("place3", 1);
+            break;
+        }
+        case 3:
+            if (p.tempMode == 0) {
+                if (blockAttribs.flags(typeAt(w, c)).machine) p.templates.emplace_back(w, c);
+            } else if (static_cast<size_t>(p.tempMode) <= p.templates.size()) {
+                w->setActiveBlockAndUpdate(static_cast<int>(t.x), static_cast<int>(t.y), static_cast<int>(t.z),
+                                           new TemplateBlock(w, p.templates[static_cast<size_t>(p.tempMode - 1)]));
             }
             break;
         default:
@@ -184,6 +212,12 @@ void editorRightClick(Player& p) {
                 soundManager.play("place1", 1);
             }
             break;
+        case 1: {
+            ActiveBlock* a = nullptr;
+            if (p.actMode == 0) a = new Ship(w);
+            if (a) w->setActiveBlockAndUpdate(static_cast<int>(t.x), static_cast<int>(t.y), static_cast<int>(t.z), a);
+            break;
+        }
         case 2:
             setAt(w, t, p.blockMode, p.placeData);
             soundManager.play("place3", 1);

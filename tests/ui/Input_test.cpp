@@ -1,6 +1,8 @@
 // The input handlers fed with synthesized SDL events on a small world (no window).
 #include "app/GameOptions.h"
 #include "graphics/Sound.h"
+#include "network/Factory.h"
+#include "network/Ship.h"
 #include "ui/Dialog.h"
 #include "ui/Input.h"
 #include "ui/StatusScreen.h"
@@ -508,4 +510,126 @@ TEST_F(InputTest, OneCallDrainsTheWholeQueue) {
     SDL_Event left;
     EXPECT_EQ(SDL_PollEvent(&left), 0);
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+class InputWithShipTest : public InputTest {
+protected:
+    Ship* addShip(vec3 at) {
+        Ship* s = new Ship(world.get());
+        w().theShip = s;
+        w().setActiveBlockAndUpdate(int(at.x), int(at.y), int(at.z), s);
+        return s;
+    }
+};
+
+TEST_F(InputWithShipTest, PlacingAComponentTakesItFromTheShipWithItsTechLevel) {
+    struct Case {
+        const char* what;
+        bool ship;
+        int blockMode;
+        int stock;
+        glm::vec3 target;
+        bool murkBeside;
+        bool placed;
+    } cases[] = {
+        {"a generator block", true, 1, 2, {10, 5, 10}, false, true},
+        {"a sensor block", true, 4, 1, {10, 5, 10}, false, true},
+        {"an empty store", true, 2, 0, {10, 5, 10}, false, false},
+        {"no ship", false, 1, 2, {10, 5, 10}, false, false},
+        {"beside murk", true, 1, 2, {10, 5, 10}, true, false},
+        {"inside the player's body", true, 1, 2, {20, 8, 20}, false, false},
+    };
+    for (const Case& c : cases) {
+        world = std::make_unique<World>(30, 20, 30, nullptr);
+        SoundSpy spy;
+        Ship* ship = c.ship ? addShip({25, 3, 25}) : nullptr;
+        if (ship) {
+            ship->store.data[c.blockMode] = c.stock;
+            ship->levels.data[c.blockMode] = 3;
+        }
+        if (c.murkBeside) w().setBlock(int(c.target.x) + 1, int(c.target.y), int(c.target.z), 2, 5);
+        p().pos = vec3(20.5f, 10, 20.5f);
+        p().mode = 2;
+        p().blockMode = c.blockMode;
+        p().selected = c.target - vec3(0, 1, 0);
+        p().selFace = vec3(0, 1, 0);
+        w().setBlock(int(p().selected.x), int(p().selected.y), int(p().selected.z), 3, 0);
+        game(button(SDL_BUTTON_RIGHT));
+        int tx = int(c.target.x), ty = int(c.target.y), tz = int(c.target.z);
+        EXPECT_EQ(type(tx, ty, tz), c.placed ? 9 + c.blockMode : 0) << c.what;
+        EXPECT_EQ(data(tx, ty, tz), c.placed ? 3 : 0) << c.what;
+        if (ship) {
+            EXPECT_EQ(ship->store.data[c.blockMode], c.stock - (c.placed ? 1 : 0)) << c.what;
+        }
+        Played expected;
+        if (c.placed) expected.push_back({"place3", 1});
+        EXPECT_EQ(spy.played(), expected) << c.what;
+    }
+}
+
+TEST_F(InputWithShipTest, TheActivateToolTurnsAClusterIntoAMachineAndBack) {
+    for (int x = 0; x < 30; ++x)
+        for (int z = 0; z < 30; ++z)
+            for (int y = 0; y <= 2; ++y) w().setBlock(x, y, z, 3, 0);
+    Ship* ship = addShip({25, 3, 25});
+    w().setBlock(5, 3, 5, 9, 0);
+    w().setBlock(6, 3, 5, 11, 0);
+    p().mode = 1;
+    p().selected = vec3(5, 3, 5);
+    game(button(SDL_BUTTON_RIGHT));
+    ActiveBlock* machine = getActiveBlock(world.get(), vec3(5, 3, 5));  // the core goes where the click was
+    ASSERT_NE(machine, nullptr);
+    EXPECT_EQ(machine->getType(), 7);  // matter beside a capacitor makes a factory
+    static_cast<Factory*>(machine)->store.matter = 4;
+    int before = ship->store.matter;
+    p().actMode = 1;
+    game(button(SDL_BUTTON_RIGHT));
+    EXPECT_EQ(ship->store.matter, before + 4);
+}
+
+TEST_F(InputWithShipTest, TheTemplateToolRecordsMachineClustersAndStampsSites) {
+    addShip({25, 3, 25});
+    w().setBlock(5, 3, 5, 9, 0);
+    w().setBlock(6, 3, 5, 11, 0);
+    w().setBlock(8, 3, 5, 3, 0);
+    p().mode = 3;
+    p().selected = vec3(8, 3, 5);  // stone is not a machine
+    game(button(SDL_BUTTON_RIGHT));
+    EXPECT_TRUE(p().templates.empty());
+    p().selected = vec3(5, 3, 5);
+    game(button(SDL_BUTTON_RIGHT));
+    ASSERT_EQ(p().templates.size(), 1u);
+    EXPECT_EQ(p().templates[0].data.size(), 2u);
+
+    p().tempMode = 1;
+    p().selected = vec3(12, 2, 12);
+    p().selFace = vec3(0, 1, 0);
+    game(button(SDL_BUTTON_RIGHT));
+    ActiveBlock* site = getActiveBlock(world.get(), vec3(12, 3, 12));
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ(site->getType(), 11);
+    // A slot past the list stamps nothing.
+    p().tempMode = 2;
+    p().selected = vec3(15, 2, 15);
+    game(button(SDL_BUTTON_RIGHT));
+    EXPECT_EQ(type(15, 3, 15), 0);
+}
+
+TEST_F(InputWithShipTest, TheEditorPlacesAShipInFrontOfTheClickedFace) {
+    w().editorMode = true;
+    p().mode = 1;
+    p().actMode = 0;
+    p().selected = vec3(7, 2, 7);
+    p().selFace = vec3(0, 1, 0);
+    editor(button(SDL_BUTTON_RIGHT));
+    ActiveBlock* a = getActiveBlock(world.get(), vec3(7, 3, 7));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->getType(), 2);
+    EXPECT_EQ(type(7, 3, 7), 14);
+    // Removing it in the editor takes the block and the ship away together.
+    p().mode = 0;
+    p().selected = vec3(7, 3, 7);
+    editor(button(SDL_BUTTON_RIGHT));
+    EXPECT_EQ(getActiveBlock(world.get(), vec3(7, 3, 7)), nullptr);
+    EXPECT_EQ(type(7, 3, 7), 0);
 }
