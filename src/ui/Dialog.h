@@ -1,14 +1,18 @@
 // A dialog shown over the frozen view: the lines of a map event, one at a time, until the player has read them all.
 #pragma once
 
+#include "world/MapRecord.h"
+
 #include <deque>
-#include <iosfwd>
+#include <istream>
+#include <ostream>
 #include <string>
+#include <utility>
 
 class Player;
 union SDL_Event;
 
-// One line of a dialog: who speaks, what they say and their portrait; stored in map event records.
+// One line of a map's story dialog: who speaks, what they say and the portrait shown beside it.
 class DialogItem {
 public:
     std::string speaker;
@@ -18,10 +22,18 @@ public:
     int saveButton = 0;
     int delButton = 0;
 
-    DialogItem(std::string speaker, std::string text, std::string tex);
-    // Reads three length-prefixed strings; throws std::runtime_error on a negative length or a short stream.
-    explicit DialogItem(std::istream& in);
-    void write(std::ostream& out) const;
+    DialogItem(std::string speaker, std::string text, std::string tex)
+        : speaker(std::move(speaker)), text(std::move(text)), tex(std::move(tex)) {}
+    // The stream form inside a map's event records: three length-prefixed strings.
+    // Throws std::runtime_error when the file cannot hold what a length claims.
+    explicit DialogItem(std::istream& in)
+        : speaker(readString(in, "dialog speaker")), text(readString(in, "dialog text")),
+          tex(readString(in, "dialog texture")) {}
+    void write(std::ostream& out) const {
+        writeString(out, speaker);
+        writeString(out, text);
+        writeString(out, tex);
+    }
 };
 
 class Dialog {

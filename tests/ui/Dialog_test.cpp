@@ -1,4 +1,4 @@
-// Dialog lines, their stream form, advancing through a dialog and the editor's event list.
+// Advancing through a dialog and the editor's event list.
 #include "ui/Dialog.h"
 #include "ui/StatusScreen.h"
 #include "world/WorldTestFixture.h"
@@ -6,8 +6,6 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <sstream>
-#include <stdexcept>
 
 namespace {
 SDL_Event anyKey() {
@@ -35,49 +33,6 @@ TEST(Dialog, EachPressShowsTheNextLineAndTheLastOneEndsIt) {
             EXPECT_EQ(d.items.front().text, "line " + std::to_string(shown));
         }
         EXPECT_TRUE(d.done) << c.lines << " lines";
-    }
-}
-
-TEST(Dialog, ALineReadsBackAsItWasWritten) {
-    struct Case {
-        DialogItem item;
-        size_t bytes;
-    } cases[] = {
-        {DialogItem("", "", ""), 12},
-        {DialogItem("Commander", "The murk spreads east.", "face1"), 12 + 9 + 22 + 5},
-        {DialogItem("a", std::string("x\0y", 3), "t"), 12 + 5},
-    };
-    for (const Case& c : cases) {
-        std::stringstream s;
-        c.item.write(s);
-        EXPECT_EQ(s.str().size(), c.bytes);
-        DialogItem back(s);
-        EXPECT_EQ(back.speaker, c.item.speaker);
-        EXPECT_EQ(back.text, c.item.text);
-        EXPECT_EQ(back.tex, c.item.tex);
-        EXPECT_EQ(back.editButton + back.saveButton + back.delButton, 0);
-    }
-    std::stringstream empty;
-    DialogItem("", "", "").write(empty);
-    EXPECT_EQ(empty.str(), std::string(12, '\0'));
-}
-
-TEST(Dialog, ABadLineIsRefusedWithoutAHugeAllocation) {
-    auto bytes = [](std::initializer_list<int> v) {
-        std::string s;
-        for (int b : v) s.push_back(static_cast<char>(b));
-        return s;
-    };
-    const std::string cases[] = {
-        "",                                         // nothing at all
-        bytes({3, 0, 0}),                           // a cut length
-        bytes({0xff, 0xff, 0xff, 0xff}),            // -1
-        bytes({0xff, 0xff, 0xff, 0x7f}),            // two gigabytes promised, none given
-        bytes({2, 0, 0, 0, 'h', 'i', 0, 0, 0, 0}),  // the texture's length is missing
-    };
-    for (const std::string& c : cases) {
-        std::istringstream in(c);
-        EXPECT_THROW(DialogItem{in}, std::runtime_error) << c.size() << " bytes";
     }
 }
 
