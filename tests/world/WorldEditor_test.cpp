@@ -1,0 +1,218 @@
+#include "murk/ZovaVazi.h"
+#include "ui/Dialog.h"
+#include "ui/StatusScreen.h"
+#include "world/WorldTestFixture.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+class WorldEditorTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        world->editorMode = true;
+        oldDir = std::filesystem::current_path();
+        std::filesystem::create_directory(dir.file("Maps"));
+        std::filesystem::current_path(dir.path());
+    }
+    void TearDown() override { std::filesystem::current_path(oldDir); }
+
+    StatusScreen* panel() { return getStatusScreen(world.get()); }
+    // Opens a panel as the editor's keys do: one box and one button on a world toggle.
+    void openPanel(const std::string& title, const std::string& box, const std::string& text, int* toggle) {
+        auto* s = new StatusScreen(title, vec3(0, 0, 0));
+        s->addBox(SNumBox(box, text, true));
+        s->addButton(SButton(title, {{0, "button"}, {1, "unbutton"}}, toggle, 2, 0));
+        setStatusScreen(world.get(), s);
+    }
+    void tick() {
+        testing::internal::CaptureStdout();
+        world->editorTick(1);
+        testing::internal::GetCapturedStdout();
+    }
+    // The captions of the open panel's buttons, in order.
+    std::vector<std::string> buttons() {
+        std::vector<std::string> out;
+        if (panel())
+            for (const SButton& b : panel()->buttons) out.push_back(b.name);
+        return out;
+    }
+    std::unique_ptr<World> reread(const std::string& path) {
+        auto back = std::make_unique<World>(10, 10, 10, nullptr);
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(back->read(path));
+        testing::internal::GetCapturedStdout();
+        return back;
+    }
+
+    ScratchDir dir;
+    std::filesystem::path oldDir;
+};
+
+using Names = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(WorldEditorTest, MurkStrengthSevenIsPlacedAndSavedAsData7InAKindOneMap) {
+    world->mapType = 1;
+    openPanel("Meta?", "Murk Strength", "7", &world->strengthButton);
+    world->strengthButton = 1;
+    tick();
+    EXPECT_EQ(world->player.placeData, 7);
+    EXPECT_EQ(panel(), nullptr);
+
+    // Placing murk in the editor carries the placement data; a mind and its cell go in too.
+    world->setBlockAndUpdate(3, 2, 3, 2, world->player.placeData);
+    world->setActiveBlockAndUpdate(6, 2, 6, new ZovaVazi(world.get(), 0, 10, 50, 1));
+    openPanel("Save", "Save as", "keep", &world->saveButton);
+    world->saveButton = 1;
+    tick();
+    EXPECT_EQ(panel(), nullptr);
+    EXPECT_EQ(world->saveButton, 0);
+
+    std::unique_ptr<World> back = reread("Maps/keep.map");
+    EXPECT_EQ(back->mapType, 1);
+    EXPECT_EQ(getWBlock(back.get(), 3, 2, 3).type, 2);
+    EXPECT_EQ(getWBlock(back.get(), 3, 2, 3).data, 7);
+    ASSERT_EQ(back->actives.size(), 1u);
+    EXPECT_EQ(back->actives.front()->getType(), 1);
+    EXPECT_EQ(getWBlock(back.get(), 6, 2, 6).type, 5);
+}
+
+TEST_F(WorldEditorTest, StrengthAndSaveReadOddTextsSafely) {
+    struct Case {
+        const char* typed;
+        int strength;
+    } cases[] = {{"abc", 0}, {"12.9", 12}, {"-3", -3}, {"99999999999", 2147483647}};
+    for (const Case& c : cases) {
+        openPanel("Meta?", "Murk Strength", c.typed, &world->strengthButton);
+        world->strengthButton = 1;
+        tick();
+        EXPECT_EQ(world->player.placeData, c.strength) << c.typed;
+    }
+    // An empty name saves Maps/.map; a press with no panel open saves nothing.
+    openPanel("Save", "Save as", "", &world->saveButton);
+    world->saveButton = 1;
+    tick();
+    EXPECT_TRUE(std::filesystem::exists("Maps/.map"));
+    std::filesystem::remove("Maps/.map");
+    world->saveButton = 1;
+    tick();
+    EXPECT_FALSE(std::filesystem::exists("Maps/.map"));
+    EXPECT_EQ(world->saveButton, 0);
+}
+
+TEST_F(WorldEditorTest, EventListAddsEventsAndDeletingOneLeavesTheOthers) {
+    DialogMenu(world->player);
+    world->addEventButton = 1;
+    tick();
+    world->addEventButton = 1;
+    tick();
+    ASSERT_EQ(world->events.size(), 2u);
+    for (const Event& e : world->events) {
+        EXPECT_EQ(e.time, 2);
+        EXPECT_EQ(e.activate, &displayDialog);
+        EXPECT_TRUE(e.items.empty());
+    }
+    EXPECT_EQ(buttons(), (Names{"Add", "new", "new"}));
+    EXPECT_EQ(panel()->buttons[2].toggle, &world->events.back().menuInt);
+
+    world->events.front().time = 40;
+    world->events.back().delButton = 1;
+    tick();
+    ASSERT_EQ(world->events.size(), 1u);
+    EXPECT_EQ(world->events.front().time, 40);
+    EXPECT_EQ(panel()->name, "Dialog Editor");
+    EXPECT_EQ(buttons(), (Names{"Event at 40", "Add"}));
+}
+
+TEST_F(WorldEditorTest, DialogLinesAreAddedEditedSavedAndDeleted) {
+    world->events.emplace_back();
+    Event& e = world->events.back();
+    e.activate = displayDialog;
+    e.items.emplace_back("Ada", "Hello", "face");
+
+    e.menuInt = 1;
+    tick();
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(panel()->name, "Dialog Editor");
+    EXPECT_EQ(panel()->getText("Time"), "2");
+    EXPECT_EQ(buttons(), (Names{"Exchange", "Add", "Delete", "Back"}));
+
+    e.addDialogButton = 1;
+    tick();
+    ASSERT_EQ(e.items.size(), 2u);
+    EXPECT_EQ(e.items.back().speaker, "name");
+    EXPECT_EQ(e.items.back().text, "text");
+    EXPECT_EQ(e.items.back().tex, "texture");
+    EXPECT_EQ(buttons(), (Names{"Exchange", "Add", "Delete", "Back", "new"}));
+
+    // Exchange on the new line: the typed time is kept, the line's panel opens with its texts.
+    panel()->boxes[0].text = "90";
+    e.items.back().editButton = 1;
+    tick();
+    EXPECT_EQ(e.time, 90);
+    EXPECT_EQ(panel()->getText("Name"), "name");
+    EXPECT_EQ(buttons(), (Names{"Save", "Delete"}));
+    panel()->boxes[0].text = "Bo";
+    panel()->boxes[1].text = "Dig here";
+    panel()->boxes[2].text = "bo";
+    e.items.back().saveButton = 1;
+    tick();
+    EXPECT_EQ(e.items.back().speaker, "Bo");
+    EXPECT_EQ(e.items.back().text, "Dig here");
+    EXPECT_EQ(e.items.back().tex, "bo");
+    tick();  // the event's panel comes back on the next tick
+    EXPECT_EQ(buttons(), (Names{"Exchange", "Exchange", "Add", "Delete", "Back"}));
+
+    // Deleting the first line reopens the event's panel without its Exchange button.
+    e.items.front().delButton = 1;
+    tick();
+    tick();
+    ASSERT_EQ(e.items.size(), 1u);
+    EXPECT_EQ(e.items.front().speaker, "Bo");
+    EXPECT_EQ(buttons(), (Names{"Exchange", "Add", "Delete", "Back"}));
+}
+
+TEST_F(WorldEditorTest, BackStoresTheTypedTimeAndTheSavedMapFiresThere) {
+    world->events.emplace_back();
+    Event& e = world->events.back();
+    e.activate = displayDialog;
+    e.menuInt = 1;
+    tick();
+    struct Case {
+        const char* typed;
+        long long time;
+    } cases[] = {{"soon", 0}, {"1e30", LLONG_MAX}, {"250", 250}};
+    for (const Case& c : cases) {
+        e.menuInt = 1;
+        tick();
+        panel()->boxes[0].text = c.typed;
+        e.backDialogButton = 1;
+        tick();
+        EXPECT_EQ(e.time, c.time) << c.typed;
+        EXPECT_EQ(buttons(), (Names{"Event at " + std::to_string(c.time), "Add"}));
+    }
+    openPanel("Save", "Save as", "timed", &world->saveButton);
+    world->saveButton = 1;
+    tick();
+    std::unique_ptr<World> back = reread("Maps/timed.map");
+    ASSERT_EQ(back->events.size(), 1u);
+    EXPECT_EQ(back->events.front().time, 250);
+    EXPECT_EQ(back->events.front().activate, &displayDialog);
+}
+
+TEST_F(WorldEditorTest, NoMatchRuleRunsWhileEditing) {
+    // No ship and no mind would end a match at once; the sun and the events stand still too.
+    world->events.emplace_back();
+    world->events.back().time = 1;
+    world->events.back().activate = victory;
+    const vec3 sun = world->sunPos;
+    for (long long l = 1; l <= 5; ++l) world->editorTick(l);
+    EXPECT_EQ(world->result, 0);
+    EXPECT_EQ(world->events.size(), 1u);
+    EXPECT_EQ(world->sunPos, sun);
+}
