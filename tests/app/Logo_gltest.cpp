@@ -100,9 +100,9 @@ TEST(LogoGL, DrawsTheLettersTheirGapsStayEmptyAndTheCreditShowsUnderneath) {
     const Probe probes[] = {
         {"T bar", 17, 87.5f, true},        {"T stem", 22.5f, 75, true},     {"between T and H", 32.5f, 80, false},
         {"H bar", 42.5f, 80, true},        {"E middle arm", 62.5f, 80, true}, {"E gap", 62.5f, 84, false},
-        {"M middle", 17.5f, 52, true},     {"under M middle", 17.5f, 44, false}, {"U bottom", 37.5f, 42, true},
-        {"inside U", 37.5f, 50, false},    {"R top", 57.5f, 58, true},      {"R eye", 57.5f, 54, false},
-        {"K stem", 72.5f, 50, true},       {"left of M", 7, 50, false},
+        {"M point", 20, 48, true},         {"under M point", 20, 44, false}, {"above M point", 20, 58, false},
+        {"U bottom", 42.5f, 42, true},     {"inside U", 42.5f, 50, false},  {"R top", 67.5f, 58, true},
+        {"R eye", 62.5f, 54, false},       {"K stem", 77.5f, 50, true},     {"left of M", 7, 50, false},
     };
     for (const Probe& p : probes) EXPECT_EQ(LogoTarget::lit(px, p.x, p.y) > 0, p.drawn) << p.where;
 

@@ -94,11 +94,16 @@ TEST(Logo, BothLinesAreBlockLettersTwentyHighFiveApart) {
             }
         }
     }
-    // The lower line is drawn with strokes of the upper line's width and stays on the screen.
+    // The lower line's stems are full-height strokes of the upper line's width, and it stays on the screen.
+    int stems = 0;
     for (const LogoQuad& q : line(40, 60)) {
-        EXPECT_FLOAT_EQ(q.right - q.left, 5.0f);
+        if (q.bottom == 40 && q.top == 60) {
+            EXPECT_FLOAT_EQ(q.right - q.left, 5.0f);
+            ++stems;
+        }
         EXPECT_LE(q.right, 90.0f);
     }
+    EXPECT_EQ(stems, 6);  // M and U have two, R and K one
 }
 
 TEST(Logo, BlocksNeverOverlapAndEveryBlockIsAQuadAtDepthMinus20) {
