@@ -308,8 +308,8 @@ AssetImage country() {
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             double v = big[static_cast<size_t>(y * n + x)] * 0.7 + small[static_cast<size_t>(y * n + x)] * 0.3;
-            Rgba c = v < 0.38 ? mix(Rgba{118, 96, 64}, Rgba{96, 130, 60}, (v - 0.2) / 0.18)
-                              : mix(Rgba{96, 140, 62}, Rgba{62, 112, 50}, (v - 0.38) / 0.5);
+            Rgba c = v < 0.32 ? mix(Rgba{112, 104, 66}, Rgba{96, 134, 60}, (v - 0.15) / 0.17)
+                              : mix(Rgba{96, 140, 62}, Rgba{62, 112, 50}, (v - 0.32) / 0.56);
             img.set(x, y, shadeOf(c, 0.94 + rng.unit() * 0.12));
         }
     return img;
