@@ -3,6 +3,7 @@
 #include "app/GameOptions.h"
 #include "app/Globals.h"
 #include "graphics/Sound.h"
+#include "murk/ZovaVazi.h"
 #include "network/Activate.h"
 #include "network/Ship.h"
 #include "network/Template.h"
@@ -215,6 +216,7 @@ void editorRightClick(Player& p) {
         case 1: {
             ActiveBlock* a = nullptr;
             if (p.actMode == 0) a = new Ship(w);
+            if (p.actMode == 1) a = new ZovaVazi(w, 0, 10, 50, 1);
             if (a) w->setActiveBlockAndUpdate(static_cast<int>(t.x), static_cast<int>(t.y), static_cast<int>(t.z), a);
             break;
         }
