@@ -276,6 +276,8 @@ void StatusScreen::render() {
     unsigned int post = shaders["post"];
     glUseProgram(post);
     setUniform(post, "projectionMatrix", orthoMat);
+    // Bar fills take the game's panel colour, whoever drew last.
+    setUniform(post, "uColor", glm::vec3(1, 0, 0));
     if (!vao) {
         const float coords[] = {0, 0, -5, 0, -kRowHeight, -5, kValueWidth, -kRowHeight, -5, kValueWidth, 0, -5};
         const float tex[] = {0, 0, 0, 1, 1, 1, 1, 0};
