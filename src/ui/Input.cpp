@@ -3,6 +3,7 @@
 #include "app/GameOptions.h"
 #include "app/Globals.h"
 #include "graphics/Sound.h"
+#include "murk/ZovaVazi.h"
 #include "network/Activate.h"
 #include "network/Ship.h"
 #include "network/Template.h"
@@ -92,8 +93,12 @@ void numberKey(Player& p, int n) {
     }
 }
 
-void gameWheel(Player& p, int w) {
-    int n = static_cast<int>(p.templates.size());
+// How many entries each chooser the wheel turns has; a chooser of 0 entries stays as it is.
+struct ChooserSizes {
+    int act, block, templ;
+};
+
+void turnWheel(Player& p, int w, ChooserSizes n) {
     switch (p.menu) {
         case -1:
             // The tool row turns the other way from the choosers.
@@ -103,37 +108,24 @@ void gameWheel(Player& p, int w) {
             p.remMode = mod(p.remMode + w, 2);
             break;
         case 1:
-            p.actMode = mod(p.actMode + w, 2);
+            p.actMode = mod(p.actMode + w, n.act);
             break;
         case 2:
-            p.blockMode = mod(p.blockMode + w, 5);
+            p.blockMode = mod(p.blockMode + w, n.block);
             break;
         case 3:
-            p.tempMode = mod(p.tempMode + w, n + 1);
+            if (n.templ > 0) p.tempMode = mod(p.tempMode + w, n.templ);
             break;
         default:
             break;
     }
 }
 
-void editorWheel(Player& p, int w) {
-    switch (p.menu) {
-        case -1:
-            p.mode = mod(p.mode - w, 4);
-            break;
-        case 0:
-            p.remMode = mod(p.remMode + w, 2);
-            break;
-        case 1:
-            p.actMode = mod(p.actMode + w, 3);
-            break;
-        case 2:
-            p.blockMode = mod(p.blockMode + w, static_cast<int>(blockAttribs.size()));
-            break;
-        default:
-            break;
-    }
-}
+// In a match: two activation tools, five component blocks, the record slot and every template.
+void gameWheel(Player& p, int w) { turnWheel(p, w, {2, 5, static_cast<int>(p.templates.size()) + 1}); }
+
+// In the editor: three specials, every block type, and no template chooser.
+void editorWheel(Player& p, int w) { turnWheel(p, w, {3, static_cast<int>(blockAttribs.size()), 0}); }
 
 int typeAt(World* w, glm::vec3 c) {
     return getWBlock(w, static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.z)).type;
@@ -215,6 +207,7 @@ void editorRightClick(Player& p) {
         case 1: {
             ActiveBlock* a = nullptr;
             if (p.actMode == 0) a = new Ship(w);
+            if (p.actMode == 1) a = new ZovaVazi(w, 0, 10, 50, 1);
             if (a) w->setActiveBlockAndUpdate(static_cast<int>(t.x), static_cast<int>(t.y), static_cast<int>(t.z), a);
             break;
         }
@@ -289,7 +282,45 @@ void statusEvent(int& quit, Player& p, const SDL_Event& e) {
     }
 }
 
-void gameEvent(int& quit, Player& p, const SDL_Event& e) {
+namespace {
+void gameKey(Player& p, SDL_Keycode k) {
+    if (k == SDLK_e) {
+        p.menu = p.menu == -1 ? p.mode : -1;
+    } else if (k == SDLK_t) {
+        if (p.tempMode == 0 && !p.templates.empty()) p.templates.pop_back();
+    } else if (k >= SDLK_1 && k <= SDLK_5) {
+        numberKey(p, static_cast<int>(k - SDLK_0));
+    }
+}
+
+void editorKey(Player& p, SDL_Keycode k) {
+    World* w = p.world;
+    if (k == SDLK_e) {
+        if (p.menu != -1) {
+            p.menu = -1;
+        } else if (p.mode == 3) {
+            // Mass placement has no chooser; E starts the box afresh instead.
+            p.mass1 = glm::vec3(0, 0, 0);
+        } else {
+            p.menu = p.mode;
+        }
+    } else if (k == SDLK_g) {
+        openSavePanel(w);
+    } else if (k == SDLK_v) {
+        openStrengthPanel(w, p);
+    } else if (k == SDLK_b) {
+        DialogMenu(p);
+    }
+}
+
+// What differs between a match and the editor: the tool keys, the wheel and the right click.
+struct Tools {
+    void (*key)(Player&, SDL_Keycode);
+    void (*wheel)(Player&, int);
+    void (*rightClick)(Player&);
+};
+
+void worldEvent(int& quit, Player& p, const SDL_Event& e, const Tools& tools) {
     if (getStatusScreen(p.world)) {
         statusEvent(quit, p, e);
         return;
@@ -301,15 +332,10 @@ void gameEvent(int& quit, Player& p, const SDL_Event& e) {
         case SDL_KEYDOWN: {
             SDL_Keycode k = e.key.keysym.sym;
             if (movementKey(p, k, true) || e.key.repeat) break;
-            if (k == SDLK_ESCAPE) {
+            if (k == SDLK_ESCAPE)
                 quit = -1;
-            } else if (k == SDLK_e) {
-                p.menu = p.menu == -1 ? p.mode : -1;
-            } else if (k == SDLK_t) {
-                if (p.tempMode == 0 && !p.templates.empty()) p.templates.pop_back();
-            } else if (k >= SDLK_1 && k <= SDLK_5) {
-                numberKey(p, static_cast<int>(k - SDLK_0));
-            }
+            else
+                tools.key(p, k);
             break;
         }
         case SDL_KEYUP:
@@ -319,66 +345,24 @@ void gameEvent(int& quit, Player& p, const SDL_Event& e) {
             mouseLook(p, e.motion);
             break;
         case SDL_MOUSEWHEEL:
-            gameWheel(p, wheelStep(e.wheel));
+            tools.wheel(p, wheelStep(e.wheel));
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) leftClick(p);
-            if (e.button.button == SDL_BUTTON_RIGHT) gameRightClick(p);
+            if (e.button.button == SDL_BUTTON_RIGHT) tools.rightClick(p);
             break;
         default:
             break;
     }
 }
+}  // namespace
+
+void gameEvent(int& quit, Player& p, const SDL_Event& e) {
+    worldEvent(quit, p, e, {gameKey, gameWheel, gameRightClick});
+}
 
 void editorEvent(int& quit, Player& p, const SDL_Event& e) {
-    World* w = p.world;
-    if (getStatusScreen(w)) {
-        statusEvent(quit, p, e);
-        return;
-    }
-    switch (e.type) {
-        case SDL_QUIT:
-            quit = 2;
-            break;
-        case SDL_KEYDOWN: {
-            SDL_Keycode k = e.key.keysym.sym;
-            if (movementKey(p, k, true) || e.key.repeat) break;
-            if (k == SDLK_ESCAPE) {
-                quit = -1;
-            } else if (k == SDLK_e) {
-                if (p.menu != -1) {
-                    p.menu = -1;
-                } else if (p.mode == 3) {
-                    // Mass placement has no chooser; E starts the box afresh instead.
-                    p.mass1 = glm::vec3(0, 0, 0);
-                } else {
-                    p.menu = p.mode;
-                }
-            } else if (k == SDLK_g) {
-                openSavePanel(w);
-            } else if (k == SDLK_v) {
-                openStrengthPanel(w, p);
-            } else if (k == SDLK_b) {
-                DialogMenu(p);
-            }
-            break;
-        }
-        case SDL_KEYUP:
-            movementKey(p, e.key.keysym.sym, false);
-            break;
-        case SDL_MOUSEMOTION:
-            mouseLook(p, e.motion);
-            break;
-        case SDL_MOUSEWHEEL:
-            editorWheel(p, wheelStep(e.wheel));
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT) leftClick(p);
-            if (e.button.button == SDL_BUTTON_RIGHT) editorRightClick(p);
-            break;
-        default:
-            break;
-    }
+    worldEvent(quit, p, e, {editorKey, editorWheel, editorRightClick});
 }
 
 void menuEvent(int& quit, StatusScreen* s, const SDL_Event& e) {

@@ -1,8 +1,15 @@
 #include "ui/StatusScreen.h"
 
 #include "app/GameOptions.h"
+#include "graphics/GLHelp.h"
+#include "graphics/ShaderHelp.h"
+#include "graphics/TextRenderer.h"
+#include "graphics/Textures.h"
+
+#include <GL/glew.h>
 
 #include <SDL2/SDL.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <cstring>
@@ -266,7 +273,38 @@ std::string StatusScreen::getText(const std::string& n) const {
 }
 
 void StatusScreen::render() {
-    // Drawing joins with the font renderer; the layout above is what it will draw.
+    unsigned int post = shaders["post"];
+    glUseProgram(post);
+    setUniform(post, "projectionMatrix", orthoMat);
+    // Bar fills take the game's panel colour, whoever drew last.
+    setUniform(post, "uColor", glm::vec3(1, 0, 0));
+    if (!vao) {
+        const float coords[] = {0, 0, -5, 0, -kRowHeight, -5, kValueWidth, -kRowHeight, -5, kValueWidth, 0, -5};
+        const float tex[] = {0, 0, 0, 1, 1, 1, 1, 0};
+        setupVAO(tex, 8, coords, 12, vao, vbo);
+    }
+    TextRenderer font("TextAB");
+    for (const PanelItem& item : layout()) {
+        glm::mat4 at = glm::translate(glm::mat4(1.0f), glm::vec3(item.at, 0));
+        setUniform(post, "mode", item.mode);
+        if (item.isText) {
+            setUniform(post, "modelMatrix", at);
+            font.setRenderSize(item.size.x, item.size.y);
+            font.renderString(item.str, 0);
+        } else {
+            glBindVertexArray(vao);
+            glBindTexture(GL_TEXTURE_2D, getTexture(item.str));
+            setUniform(post, "modelMatrix", glm::scale(at, glm::vec3(item.size.x / kValueWidth, 1, 1)));
+            glDrawArrays(GL_QUADS, 0, 4);
+        }
+    }
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void StatusScreen::releaseGL() {}
+void StatusScreen::releaseGL() {
+    if (vao) glDeleteVertexArrays(1, &vao);
+    if (vbo[0]) glDeleteBuffers(2, vbo);
+    vao = 0;
+    vbo[0] = vbo[1] = 0;
+}

@@ -6,7 +6,6 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-
 namespace {
 SDL_Event anyKey() {
     SDL_Event e{};

@@ -1,6 +1,7 @@
 // The input handlers fed with synthesized SDL events on a small world (no window).
 #include "app/GameOptions.h"
 #include "graphics/Sound.h"
+#include "murk/ZovaVazi.h"
 #include "network/Factory.h"
 #include "network/Ship.h"
 #include "ui/Dialog.h"
@@ -615,21 +616,49 @@ TEST_F(InputWithShipTest, TheTemplateToolRecordsMachineClustersAndStampsSites) {
     EXPECT_EQ(type(15, 3, 15), 0);
 }
 
-TEST_F(InputWithShipTest, TheEditorPlacesAShipInFrontOfTheClickedFace) {
+TEST_F(InputWithShipTest, TheEditorPlacesShipsAndMindsInFrontOfTheClickedFace) {
     w().editorMode = true;
-    p().mode = 1;
-    p().actMode = 0;
-    p().selected = vec3(7, 2, 7);
-    p().selFace = vec3(0, 1, 0);
-    editor(button(SDL_BUTTON_RIGHT));
-    ActiveBlock* a = getActiveBlock(world.get(), vec3(7, 3, 7));
-    ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->getType(), 2);
-    EXPECT_EQ(type(7, 3, 7), 14);
-    // Removing it in the editor takes the block and the ship away together.
-    p().mode = 0;
-    p().selected = vec3(7, 3, 7);
-    editor(button(SDL_BUTTON_RIGHT));
-    EXPECT_EQ(getActiveBlock(world.get(), vec3(7, 3, 7)), nullptr);
-    EXPECT_EQ(type(7, 3, 7), 0);
+    struct Case {
+        int actMode;
+        int classId;
+        int block;
+    } cases[] = {{0, 2, 14}, {1, 1, 5}};
+    for (const Case& c : cases) {
+        p().mode = 1;
+        p().actMode = c.actMode;
+        p().selected = vec3(7, 2, 7);
+        p().selFace = vec3(0, 1, 0);
+        editor(button(SDL_BUTTON_RIGHT));
+        ActiveBlock* a = getActiveBlock(world.get(), vec3(7, 3, 7));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->getType(), c.classId);
+        EXPECT_EQ(type(7, 3, 7), c.block);
+        if (c.classId == 1) {
+            auto* mind = static_cast<ZovaVazi*>(a);
+            EXPECT_EQ(mind->strength, 10);
+            EXPECT_EQ(mind->speed, 50);
+        }
+        // Removing it in the editor takes the block and the active block away together.
+        p().mode = 0;
+        p().selected = vec3(7, 3, 7);
+        editor(button(SDL_BUTTON_RIGHT));
+        EXPECT_EQ(getActiveBlock(world.get(), vec3(7, 3, 7)), nullptr);
+        EXPECT_EQ(type(7, 3, 7), 0);
+    }
+}
+
+TEST_F(InputWithShipTest, ADugBlockDisappearsThirtyTicksAfterTheClick) {
+    addShip({25, 3, 25});
+    w().setBlock(4, 5, 6, 3, 0);
+    p().pos = vec3(4.5f, 12, 6.5f);
+    p().iVel = vec3(0, 0.04f, 0);  // hover, so the body never lands on the block
+    p().selected = vec3(4, 5, 6);
+    game(button(SDL_BUTTON_RIGHT));
+    for (long long t = 1; t <= 29; ++t) {
+        w().tick(t);
+        ASSERT_EQ(type(4, 5, 6), 3) << "tick " << t;
+    }
+    w().tick(30);
+    EXPECT_EQ(type(4, 5, 6), 0);
+    EXPECT_EQ(p().remBlock, vec3(0, 0, 0));
 }
