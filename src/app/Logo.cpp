@@ -6,6 +6,10 @@
 #include <GL/glew.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+namespace {
+const float kTitleStrength = 0.45f;
+}  // namespace
+
 const char* const logoCredit = "A game by the Vov Udid founders";
 
 const std::vector<LogoQuad>& logoQuads() {
@@ -85,7 +89,11 @@ void LogoVAO::render() {
     setUniform(post, "time", static_cast<float>(time));
     setUniform(post, "modelMatrix", glm::mat4(1.0f));
     glBindVertexArray(vao);
+    // The menus' rows are drawn over the title, so it glows at half strength: readable text, visible motion.
+    glBlendColor(0, 0, 0, kTitleStrength);
+    glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
     glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(verts.size() / 3));
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(0);
 
     setUniform(post, "mode", 3);
