@@ -14,7 +14,7 @@ GameOptions gameOptions;
 SoundManager soundManager;
 #else
 GameOptions gameOptions("settings.ini");
-SoundManager soundManager;
+SoundManager soundManager("Sounds");
 #endif
 std::map<std::string, unsigned int> loadedTextures;
 std::vector<unsigned int> subShaders;

@@ -3,11 +3,84 @@
 #include <SDL2/SDL.h>
 #include <dirent.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
+SoundManager::SoundManager(const std::string& folder) {
+    loadLibrary(folder);
+    openDevice();
+}
+
 SoundManager::~SoundManager() {
+    // Normally SDL_Quit has closed the device already; when start-up bails out before SDL is up, the callback
+    // must stop before the samples it reads are freed.
+    if (deviceOpen && SDL_WasInit(SDL_INIT_AUDIO)) SDL_CloseAudio();
     for (sample& s : soundLib) std::free(s.data);
+}
+
+void SoundManager::loadLibrary(const std::string& folder) {
+    std::vector<std::string> files;
+    scanDirectory(files, folder);
+    for (const std::string& f : files) LoadFile(folder + "/" + f, folder.size() + 1);
+}
+
+void SoundManager::LoadFile(const std::string& path, size_t prefixLength) {
+    if (path.find(".wav") == std::string::npos) return;
+    SDL_AudioSpec spec;
+    Uint8* raw = nullptr;
+    Uint32 rawLen = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &raw, &rawLen)) {
+        std::fprintf(stderr, "Couldn't load %s: %s\n", path.c_str(), SDL_GetError());
+        return;
+    }
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16LSB, deviceChannels, deviceRate) <
+        0) {
+        std::fprintf(stderr, "Couldn't load %s: %s\n", path.c_str(), SDL_GetError());
+        SDL_FreeWAV(raw);
+        return;
+    }
+    cvt.len = static_cast<int>(rawLen);
+    cvt.buf = static_cast<Uint8*>(std::malloc(static_cast<size_t>(rawLen) * static_cast<size_t>(cvt.len_mult)));
+    if (!cvt.buf) {
+        std::fprintf(stderr, "Couldn't load %s: %s\n", path.c_str(), "out of memory");
+        SDL_FreeWAV(raw);
+        return;
+    }
+    std::memcpy(cvt.buf, raw, rawLen);
+    SDL_FreeWAV(raw);
+    if (SDL_ConvertAudio(&cvt) < 0) {
+        std::fprintf(stderr, "Couldn't load %s: %s\n", path.c_str(), SDL_GetError());
+        std::free(cvt.buf);
+        return;
+    }
+    sample s;
+    s.data = cvt.buf;
+    s.dlen = static_cast<uint32_t>(cvt.len_cvt);
+    soundLib.push_back(s);
+    std::string name = path.size() >= prefixLength + 4 ? path.substr(prefixLength, path.size() - prefixLength - 4) : "";
+    soundMap[name] = static_cast<int>(soundLib.size()) - 1;
+    std::cout << name << ".wav Loaded" << std::endl;
+}
+
+void SoundManager::openDevice() {
+    SDL_AudioSpec want;
+    SDL_zero(want);
+    want.freq = deviceRate;
+    want.format = AUDIO_S16LSB;
+    want.channels = deviceChannels;
+    want.samples = deviceFrames;
+    want.callback = &SoundManager::mixaudio;
+    want.userdata = this;
+    // A null obtained spec makes SDL convert to whatever the real device wants.
+    if (SDL_OpenAudio(&want, nullptr) < 0) {
+        std::fprintf(stderr, "Unable to open audio: %s\n", SDL_GetError());
+        return;
+    }
+    deviceOpen = true;
+    SDL_PauseAudio(0);
 }
 
 void SoundManager::play(const std::string& name, float v) {
@@ -18,11 +91,34 @@ void SoundManager::play(const std::string& name, float v) {
     }
     activeSample a;
     a.index = it->second;
-    a.vol = v;
+    // Weapons play at 1 / distance, which is unbounded next to the source (and infinite on top of it).
+    a.vol = (v >= 0.0f) ? (v <= 1.0f ? v : 1.0f) : 0.0f;
     // The audio thread walks curSounds; hold it off while the list changes.
     if (deviceOpen) SDL_LockAudio();
     curSounds.push_back(a);
     if (deviceOpen) SDL_UnlockAudio();
+}
+
+void SoundManager::mixaudio(void* manager, uint8_t* stream, int len) {
+    SoundManager& m = *static_cast<SoundManager*>(manager);
+    std::memset(stream, 0, static_cast<size_t>(len));
+    // SDL calls us with the audio lock held, so curSounds cannot change under us.
+    for (auto it = m.curSounds.begin(); it != m.curSounds.end();) {
+        const sample& s = m.soundLib[static_cast<size_t>(it->index)];
+        uint32_t amount = s.dlen - it->dpos;
+        if (amount > static_cast<uint32_t>(len)) amount = static_cast<uint32_t>(len);
+        if (amount == 0) {
+            it = m.curSounds.erase(it);
+            continue;
+        }
+        // The master factor comes from settings.ini; keep the result on SDL's 0..128 scale.
+        int volume = static_cast<int>(std::trunc(it->vol * 128.0f * m.vol));
+        if (volume < 0) volume = 0;
+        if (volume > SDL_MIX_MAXVOLUME) volume = SDL_MIX_MAXVOLUME;
+        SDL_MixAudioFormat(stream, s.data + it->dpos, AUDIO_S16LSB, amount, volume);
+        it->dpos += amount;
+        ++it;
+    }
 }
 
 void scanDirectory(std::vector<std::string>& files, const std::string& dir) {

@@ -20,6 +20,11 @@ struct activeSample {
 
 class SoundManager {
 public:
+    // The one format every sample is converted to and the device is asked for.
+    static constexpr int deviceRate = 22050;
+    static constexpr int deviceChannels = 2;
+    static constexpr int deviceFrames = 512;
+
     float vol = 0.5f;
     std::vector<sample> soundLib;
     std::list<activeSample> curSounds;
@@ -28,12 +33,23 @@ public:
 
     // An empty library with no audio device: what tests and tools use.
     SoundManager() = default;
+    // Loads every WAV of the folder, then opens and starts the audio device.
+    explicit SoundManager(const std::string& folder);
     ~SoundManager();
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;
 
+    // Loads every entry of the folder in listing order; the name is the entry without its extension.
+    void loadLibrary(const std::string& folder);
+    // Loads and converts one WAV; prefixLength characters of the path (the folder and its slash) are not part of
+    // the sound's name.
+    void LoadFile(const std::string& path, size_t prefixLength = 7);
+    void openDevice();
     void play(const std::string& name, float v);
     void setVolume(float f) { vol = f; }
+
+    // The device callback: fills the stream with every playing sound, drops the ones that have ended.
+    static void mixaudio(void* manager, uint8_t* stream, int len);
 };
 
 // Appends every entry name of the folder ("." and ".." too) in the order the system gives them.

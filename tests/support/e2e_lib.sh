@@ -1,7 +1,13 @@
 # Shared steps of the end-to-end scripts. Sourced with GAME_DIR set; runs under Xvfb.
 set -u
 
-fail() { echo "FAIL: $*"; exit 1; }
+fail() {
+    echo "FAIL: $*"
+    for f in out.txt err.txt; do
+        [ -f "$SCRATCH/$f" ] && { echo "--- game $f:"; tail -n 20 "$SCRATCH/$f"; }
+    done
+    exit 1
+}
 
 # A scratch copy of the game folder, so no test touches a player's files.
 make_scratch_game() {

@@ -1,0 +1,88 @@
+#include "app/CampaignManager.h"
+
+#include "app/SafeFile.h"
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace {
+bool readU32(std::istream& in, uint32_t& v) {
+    unsigned char b[4];
+    if (!in.read(reinterpret_cast<char*>(b), 4)) return false;
+    v = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
+    return true;
+}
+
+void writeU32(std::ostream& out, uint32_t v) {
+    const char b[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+                       static_cast<char>((v >> 16) & 0xFF), static_cast<char>((v >> 24) & 0xFF)};
+    out.write(b, 4);
+}
+}  // namespace
+
+CampaignManager::CampaignManager(const std::string& file) : path(file) {
+    missions[0].beat = true;
+    std::ifstream in(path, std::ios::binary);
+    if (in) {
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        in.seekg(0);
+        for (int x = 0; x < kMissions; ++x) {
+            uint32_t len = 0;
+            if (!readU32(in, len)) {
+                std::cerr << "campaign.dat ends before mission " << x << ", keeping defaults for the rest" << std::endl;
+                break;
+            }
+            // A name can never be longer than what is left of the file.
+            const int32_t slen = static_cast<int32_t>(len);
+            if (slen < 0 || slen > size - in.tellg()) {
+                std::cerr << "campaign.dat has a bad name length at mission " << x << ", keeping defaults for the rest"
+                          << std::endl;
+                break;
+            }
+            std::string name(static_cast<size_t>(slen), '\0');
+            in.read(name.data(), slen);
+            missions[x].name = name;
+            bool complete = true;
+            for (unsigned int& t : missions[x].time) {
+                uint32_t v = 0;
+                if (!readU32(in, v)) {
+                    complete = false;
+                    break;
+                }
+                t = v;
+            }
+            if (!complete) {
+                std::cerr << "campaign.dat ends inside mission " << x << ", keeping defaults for the rest" << std::endl;
+                break;
+            }
+        }
+    }
+    for (int x = 0; x + 1 < kMissions; ++x) {
+        bool won = false;
+        for (unsigned int t : missions[x].time) won = won || t != 0;
+        missions[x + 1].beat = won;
+    }
+    for (Mission& m : missions) m.diff = 2;
+}
+
+bool CampaignManager::write() const {
+    std::ostringstream out;
+    for (const Mission& m : missions) {
+        writeU32(out, static_cast<uint32_t>(m.name.size()));
+        out.write(m.name.data(), static_cast<std::streamsize>(m.name.size()));
+        for (unsigned int t : m.time) writeU32(out, t);
+    }
+    return writeFileAtomically(path, out.str());
+}
+
+void CampaignManager::record(int mission, int difficulty, unsigned int result) {
+    if (mission < 0 || mission >= kMissions || difficulty < 0 || difficulty > 4) return;
+    missions[mission].time[difficulty] = result;
+    if (result != 0 && mission + 1 < kMissions) missions[mission + 1].beat = true;
+}
+
+float difficultyFactor(int level) { return std::pow(2.0f, static_cast<float>(level - 2)); }

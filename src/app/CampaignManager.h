@@ -1,0 +1,29 @@
+// Campaign progress: the 26 missions with their times per difficulty, kept in campaign.dat.
+#pragma once
+
+#include <string>
+
+class Mission {
+public:
+    unsigned int time[5] = {0, 0, 0, 0, 0};
+    std::string name;
+    int diff = 2;
+    bool beat = false;
+};
+
+class CampaignManager {
+public:
+    static const int kMissions = 26;
+    Mission missions[kMissions];
+    std::string path;
+
+    // Loads the file; whatever could not be read keeps its default.
+    explicit CampaignManager(const std::string& file = "campaign.dat");
+    // Returns false (and says so) when the file could not be written; the old file then stays.
+    bool write() const;
+    // Records an attempt: the time (0 for a loss) goes into the slot, a win unlocks the next mission.
+    void record(int mission, int difficulty, unsigned int result);
+};
+
+// The strength factor of a campaign difficulty level: 0.25, 0.5, 1, 2, 4.
+float difficultyFactor(int level);
