@@ -6,6 +6,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -63,11 +64,29 @@ float SectorRenderer::calcLight(const World* w, int x, int y, int z) {
     return glow;
 }
 
-void SectorRenderer::pushVertex(RData& r, glm::vec3 p, glm::vec3 normal, glm::vec2 tex) {
-    r.protoCoord.insert(r.protoCoord.end(), {p.x, p.y, p.z});
-    float glow = calcLight(world, static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(p.z));
-    r.protoNorm.insert(r.protoNorm.end(), {normal.x, normal.y, normal.z, glow});
-    r.protoTex.insert(r.protoTex.end(), {tex.x, tex.y});
+void SectorRenderer::pushPolygon(RData& r, const glm::vec3* corners, int count, glm::vec3 normal,
+                                 const glm::vec2* tex) {
+    uint32_t n = r.vertexCount();
+    size_t e = r.protoElem.size(), c = r.protoCoord.size(), nm = r.protoNorm.size(), t = r.protoTex.size();
+    r.protoElem.resize(e + 4);
+    r.protoCoord.resize(c + 3 * static_cast<size_t>(count));
+    r.protoNorm.resize(nm + 4 * static_cast<size_t>(count));
+    r.protoTex.resize(t + 2 * static_cast<size_t>(count));
+    for (int i = 0; i < 4; ++i) r.protoElem[e + i] = n + static_cast<uint32_t>(std::min(i, count - 1));
+    for (int i = 0; i < count; ++i) {
+        const glm::vec3& p = corners[i];
+        float* pc = &r.protoCoord[c + 3 * i];
+        pc[0] = p.x;
+        pc[1] = p.y;
+        pc[2] = p.z;
+        float* pn = &r.protoNorm[nm + 4 * i];
+        pn[0] = normal.x;
+        pn[1] = normal.y;
+        pn[2] = normal.z;
+        pn[3] = glowing ? calcLight(world, static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(p.z)) : 0;
+        r.protoTex[t + 2 * i] = tex[i].x;
+        r.protoTex[t + 2 * i + 1] = tex[i].y;
+    }
 }
 
 void SectorRenderer::addCube(glm::vec4 v, int id) {
@@ -81,9 +100,9 @@ void SectorRenderer::addCube(glm::vec4 v, int id) {
     int bits = static_cast<int>(v.w);
     for (const Face& f : faces) {
         if (!(bits & (1 << f.bit))) continue;
-        uint32_t n = r.vertexCount();
-        r.protoElem.insert(r.protoElem.end(), {n, n + 1, n + 2, n + 3});
-        for (int c = 0; c < 4; ++c) pushVertex(r, base + refCoords[f.corners[c]], f.normal, refTex[c]);
+        glm::vec3 corners[4];
+        for (int c = 0; c < 4; ++c) corners[c] = base + refCoords[f.corners[c]];
+        pushPolygon(r, corners, 4, f.normal, refTex);
     }
 }
 
@@ -118,11 +137,9 @@ void SectorRenderer::addPartial(glm::vec4 v) {
             return glm::vec3(s.x == 1, s.y == 1, s.z == 1);
         };
         const glm::vec3 flags[4] = {pair(-a, b, false), pair(-a, b, true), pair(a, -b, true), pair(a, -b, false)};
-        RData& r = batch(id);
-        glm::vec3 normal = -glm::normalize(glm::vec3(a + b));
-        uint32_t n = r.vertexCount();
-        r.protoElem.insert(r.protoElem.end(), {n, n + 1, n + 2, n + 3});
-        for (int c = 0; c < 4; ++c) pushVertex(r, base + glm::vec3(1) - flags[c], normal, refTex[c]);
+        glm::vec3 corners[4];
+        for (int c = 0; c < 4; ++c) corners[c] = base + glm::vec3(1) - flags[c];
+        pushPolygon(batch(id), corners, 4, -glm::normalize(glm::vec3(a + b)), refTex);
     } else if (k == 3) {
         // A corner: one triangle across the cell.
         for (int i = 0; i < 6; i += 2)
@@ -135,14 +152,11 @@ void SectorRenderer::addPartial(glm::vec4 v) {
             if (type[i] != 1) id = type[i];
         }
         if (id < 0) return;
-        const glm::vec3 corners[3] = {
-            {t.x != -1, t.y == -1, t.z == -1}, {t.x == -1, t.y != -1, t.z == -1}, {t.x == -1, t.y == -1, t.z != -1}};
+        const glm::vec3 corners[3] = {base + glm::vec3(t.x != -1, t.y == -1, t.z == -1),
+                                      base + glm::vec3(t.x == -1, t.y != -1, t.z == -1),
+                                      base + glm::vec3(t.x == -1, t.y == -1, t.z != -1)};
         const glm::vec2 tex[3] = {{0, 0}, {1, 0}, {0.5f, 1}};
-        RData& r = batch(id);
-        glm::vec3 normal = -glm::normalize(glm::vec3(t));
-        uint32_t n = r.vertexCount();
-        r.protoElem.insert(r.protoElem.end(), {n, n + 1, n + 2, n + 2});
-        for (int c = 0; c < 3; ++c) pushVertex(r, base + corners[c], normal, tex[c]);
+        pushPolygon(batch(id), corners, 3, -glm::normalize(glm::vec3(t)), tex);
     }
 }
 

@@ -39,6 +39,8 @@ public:
     int posZ = 0;
     std::vector<RData> rData;  // indexed by block type, grown on demand
     std::list<Entity*> ents;   // owned
+    // False while a mesher knows no murk is near: every vertex then glows 0 without a look.
+    bool glowing = true;
 
     explicit SectorRenderer(World* w) : world(w) {}
     ~SectorRenderer();
@@ -72,7 +74,8 @@ public:
 
 private:
     RData& batch(int id);
-    void pushVertex(RData& r, glm::vec3 p, glm::vec3 normal, glm::vec2 tex);
+    // Appends one quad (or a triangle with its last corner repeated) of `count` corners.
+    void pushPolygon(RData& r, const glm::vec3* corners, int count, glm::vec3 normal, const glm::vec2* tex);
 };
 
 // The sector index along one axis for a position: the nearest sector of the table, so

@@ -111,6 +111,8 @@ public:
     void renderForDialog();
     // The scene pass of a frame (no shadow pass, no post pass) into the scene target.
     void renderScene(long long t);
+    // The scene image on the screen quad, in the "post" program.
+    void drawSceneQuad();
 
     // Network.
 
@@ -135,3 +137,6 @@ void setBlockData(World* w, int x, int y, int z, int data);
 void placeEntity(World* w, Entity* e);
 void setStatusScreen(World* w, StatusScreen* s);
 StatusScreen* getStatusScreen(World* w);
+
+// Drawing.
+void renderSingle(World* w, unsigned int target);
