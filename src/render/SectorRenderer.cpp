@@ -165,6 +165,12 @@ void SectorRenderer::genMesh() {
     for (RData& r : rData) {
         r.vao.reset();
         for (GLBuffer& b : r.vbo) b.reset();
+        r.elements = 0;
+        // A type that left the sector keeps no GL objects: nothing would be drawn from them.
+        if (r.protoElem.empty()) {
+            r.clearProto();
+            continue;
+        }
         glBindVertexArray(r.vao.create());
         auto attrib = [](GLBuffer& b, const std::vector<float>& data, GLuint location, GLint size) {
             glBindBuffer(GL_ARRAY_BUFFER, b.create());
