@@ -3,6 +3,7 @@
 #include "app/GameOptions.h"
 #include "defence/Entity.h"
 #include "graphics/Sound.h"
+#include "network/Netable.h"
 #include "ui/StatusScreen.h"
 
 #include <SDL2/SDL.h>
@@ -88,14 +89,21 @@ void World::setActiveBlockAndUpdate(int x, int y, int z, ActiveBlock* a) {
 
 void World::removeActiveBlock(int x, int y, int z) {
     vec3 p(x, y, z);
+    bool renet = false;
     for (auto it = actives.begin(); it != actives.end();) {
         if ((*it)->pos == p) {
+            // A node leaves no pointer to itself behind in its neighbours' link lists.
+            if ((*it)->isNetable()) {
+                unlink(static_cast<Netable*>(*it));
+                renet = true;
+            }
             delete *it;
             it = actives.erase(it);
         } else {
             ++it;
         }
     }
+    if (renet) updateNet();
 }
 
 ActiveBlock* World::getActBlock(vec3 v) {

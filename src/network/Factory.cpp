@@ -1,0 +1,75 @@
+#include "network/Factory.h"
+
+#include "network/EntityPacket.h"
+#include "world/World.h"
+
+#include <algorithm>
+
+Factory::Factory(World* w, int sensors, int storage, int gens, int caps, int head, const std::set<vec3, veccomp>& s)
+    : Netable(w, 2.5f + static_cast<float>(sensors) / 2.0f, head), maxStore(storage + 3) {
+    blocks = s;
+    resourceStruct* levels = getLevels(w);
+    maxEnergy = static_cast<float>(caps * ((levels ? levels->caps : 0) + 2) + 10);
+    rate = static_cast<int>(1.5f * static_cast<float>(gens) + 1.0f);
+}
+
+void Factory::tabulateCargo() {
+    cargo = 0;
+    for (int v : store.data) cargo += v;
+}
+
+void Factory::update(long long tick) {
+    Netable::update(tick);
+    if (!alive) return;
+    if (tick % 10 == 3) {
+        if (store.matter > 0 && store.energy > 0.3f) {
+            progress += rate;
+            store.energy -= static_cast<float>(rate) / 10.0f;
+        }
+        if (progress > difficulty) {
+            store.matter -= 1;
+            store.data[mode + 1] += 1;
+            progress = 0;
+        }
+    }
+    if (tick % 10 != 5 || reqLock) return;
+    for (Netable* n : adjacent) {
+        if (reqLock) break;
+        int t = n->getType();
+        if (t == 4 && maxEnergy > store.energy) {
+            resourceStruct r;
+            r.energy = maxEnergy - store.energy;
+            if (n->handleRequest(r, this)) reqLock = true;
+        } else if (t == 5 && cargo < maxStore) {
+            resourceStruct r;
+            r.matter = maxStore - cargo;
+            if (n->handleRequest(r, this)) reqLock = true;
+        } else if ((t == 6 || t == 2) && (maxEnergy > store.energy || cargo < maxStore)) {
+            resourceStruct r;
+            if (maxEnergy > store.energy) r.energy = maxEnergy - store.energy;
+            if (cargo < maxStore) r.matter = maxStore - cargo;
+            if (n->handleRequest(r, this)) reqLock = true;
+        }
+    }
+}
+
+void Factory::onClick() {}
+
+void Factory::takeCargo(resourceStruct c) {
+    store.energy += c.energy;
+    for (int i = 0; i < 5; ++i) store.data[i] += c.data[i];
+    tabulateCargo();
+    if (cargo > maxStore) {
+        // Only raw matter is turned away; finished components are never lost.
+        store.matter = std::max(0, maxStore + store.matter - cargo);
+        tabulateCargo();
+    }
+    store.energy = std::min(store.energy, 1.5f * maxEnergy);
+    reqLock = false;
+}
+
+bool Factory::handleRequest(resourceStruct res, Netable* n) {
+    if (!sendPacket(world, pos, {this, n}, takeRequested(store, res))) return false;
+    tabulateCargo();
+    return true;
+}

@@ -1,0 +1,93 @@
+#include "network/Ship.h"
+
+#include "network/EntityPacket.h"
+#include "network/Relay.h"
+#include "world/World.h"
+
+#include <iostream>
+
+Ship::Ship(World* w) : Netable(w, 5.0f, 9) {
+    store.matter = 5;
+    store.gens = 5;
+    store.relays = 5;
+}
+
+Ship::~Ship() = default;
+
+void Ship::update(long long tick) {
+    if (tick % 50 == 2) store.energy += 1;
+    // The ship's life hangs on its own core cell, not on a cluster.
+    if (getWBlock(world, int(pos.x), int(pos.y), int(pos.z)).type != 14) {
+        alive = false;
+        return;
+    }
+    if (tick % 10 != 5) return;
+    for (Netable* n : adjacent) {
+        int t = n->getType();
+        if (t == 4) {
+            resourceStruct r;
+            r.energy = -1;
+            n->handleRequest(r, this);
+        }
+        if (t == 5) {
+            resourceStruct r;
+            r.matter = -1;
+            n->handleRequest(r, this);
+        }
+        // Finished components flow home from wherever they were made.
+        if (t == 7 || t == 6) {
+            resourceStruct r;
+            r.gens = r.caps = r.relays = r.sensors = -1;
+            n->handleRequest(r, this);
+        }
+        if (t == 6) {
+            // A relay clearly richer than the ship hands over half the difference.
+            const resourceStruct& other = static_cast<Relay*>(n)->store;
+            resourceStruct r;
+            if (other.energy - store.energy > 2) r.energy = (other.energy - store.energy) / 2;
+            if (other.matter - store.matter > 1) r.matter = (other.matter - store.matter) / 2;
+            if (!isEmpty(r)) n->handleRequest(r, this);
+        }
+    }
+}
+
+void Ship::render(unsigned int program) { Netable::render(program); }
+
+void Ship::read(std::istream& in) {
+    ActiveBlock::read(in);
+    special = readInt(in);
+}
+
+void Ship::write(std::ostream& out) {
+    ActiveBlock::write(out);
+    writeInt(out, special);
+}
+
+void Ship::takeCargo(resourceStruct c) {
+    for (int i = 0; i < 5; ++i) store.data[i] += c.data[i];
+    store.energy += c.energy;
+    reqLock = false;
+}
+
+bool Ship::handleRequest(resourceStruct res, Netable* n) {
+    return sendPacket(world, pos, {this, n}, takeRequested(store, res));
+}
+
+// A construction site is served straight from the ship, linked or not, and never with energy.
+bool Ship::handleTemplateRequest(resourceStruct res, Netable* n) {
+    return sendPacket(world, pos, {n}, takeRequested(store, res, false));
+}
+
+resourceStruct* getShipStore(Ship* s) { return &s->store; }
+
+void returnMatter(Ship* s, int type) {
+    if (type >= 10 && type <= 13)
+        s->store.data[type - 9] += 1;
+    else
+        s->store.matter += 1;
+}
+
+resourceStruct getNumbers(World* w) {
+    Ship* s = getShip(w);
+    return s ? s->store : resourceStruct();
+}
