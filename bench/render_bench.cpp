@@ -1,8 +1,20 @@
-// Costs of building sector meshes on the CPU: a whole 100 x 100 x 100 world and one sector.
+// Costs of building sector meshes on the CPU (a whole 100 x 100 x 100 world, one sector) and of drawing frames.
+#include "app/GameOptions.h"
+#include "graphics/GLHelp.h"
+#include "graphics/ShaderHelp.h"
+#include "graphics/Textures.h"
 #include "render/Scenery.h"
 #include "world/World.h"
 
+#include <GL/glew.h>
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 void ensureTypes() {
@@ -64,4 +76,85 @@ void BM_MeshCheckerboardSector(benchmark::State& state) {
     reportQuads(state, quads);
 }
 BENCHMARK(BM_MeshCheckerboardSector)->Unit(benchmark::kMicrosecond);
+
+// One frame of a 100 x 100 x 100 world at 800 x 600 under whatever GL the display offers (llvmpipe
+// under Xvfb): median and 99th percentile of 200 frames, and the median of each pass.
+namespace frames {
+namespace fs = std::filesystem;
+
+SDL_Window* window() {
+    static SDL_Window* win = nullptr;
+    static bool tried = false;
+    if (tried) return win;
+    tried = true;
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) return nullptr;
+    win = SDL_CreateWindow("render bench", 0, 0, 800, 600, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!win) return nullptr;
+    SDL_GL_CreateContext(win);
+    SDL_GL_SetSwapInterval(0);
+    glewInit();
+    // The shaders from the source tree, the textures from the game folder next to this binary.
+    fs::path source = fs::path(__FILE__).parent_path().parent_path();
+    fs::path game = fs::canonical("/proc/self/exe").parent_path().parent_path() / "game";
+    loadTextures((game / "Textures").string());
+    setupGL();
+    setupShaders((source / "assets" / "Shaders").string());
+    setupUniforms();
+    return win;
+}
+
+double ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+double percentile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
+}
+
+void BM_Frame800x600(benchmark::State& state) {
+    ensureTypes();
+    SDL_Window* win = window();
+    if (!win) {
+        state.SkipWithError("no display");
+        return;
+    }
+    int shadows = static_cast<int>(state.range(0));
+    gameOptions.setString("SHADOWS", std::to_string(shadows));
+    World w(100, 100, 100, win);
+    buildScenery(w);
+    w.player.pos = vec3(8.5f, static_cast<float>(sceneryHeight(w, 8, 8)) + 10.5f, 8.5f);
+    w.player.yaw = 135;
+    w.player.pit = 18;
+    w.render(0);  // meshes and targets are made in the first frame, outside the timing
+    glFinish();
+    std::vector<double> total, shadow, scene, post;
+    long long t = 1;
+    for (auto _ : state) {
+        auto a = std::chrono::steady_clock::now();
+        if (shadows != 0) w.renderShadowMap();
+        glFinish();
+        auto b = std::chrono::steady_clock::now();
+        w.renderScene(t);
+        glFinish();
+        auto c = std::chrono::steady_clock::now();
+        w.renderPost(t);
+        glFinish();
+        auto d = std::chrono::steady_clock::now();
+        ++t;
+        total.push_back(ms(a, d));
+        shadow.push_back(ms(a, b));
+        scene.push_back(ms(b, c));
+        post.push_back(ms(c, d));
+        state.SetIterationTime(ms(a, d) / 1000.0);
+    }
+    state.counters["median_ms"] = percentile(total, 0.5);
+    state.counters["p99_ms"] = percentile(total, 0.99);
+    state.counters["shadow_ms"] = percentile(shadow, 0.5);
+    state.counters["scene_ms"] = percentile(scene, 0.5);
+    state.counters["post_ms"] = percentile(post, 0.5);
+    gameOptions.setString("SHADOWS", "3");
+}
+BENCHMARK(BM_Frame800x600)->Arg(0)->Arg(1)->Arg(3)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+}  // namespace frames
 }  // namespace

@@ -1,6 +1,7 @@
 #include "render/BlockRenderer.h"
 
-#include "render/DrawUtil.h"
+#include "graphics/ShaderHelp.h"
+#include "graphics/Textures.h"
 #include "ui/Player.h"
 #include "world/Block.h"
 
@@ -77,10 +78,10 @@ glm::mat4 BlockRenderer::entityBlockModel(glm::vec3 pos) {
 }
 
 void BlockRenderer::renderLandScape(glm::vec3 pos) {
-    unsigned int p = program("block");
+    unsigned int p = shaders["block"];
     glUseProgram(p);
     setUniform(p, "mode", 5);
-    glBindTexture(GL_TEXTURE_2D, textureFor("country"));
+    glBindTexture(GL_TEXTURE_2D, getTexture("country"));
     GLint cullFace = GL_BACK;
     glGetIntegerv(GL_CULL_FACE_MODE, &cullFace);
     GLboolean culling = glIsEnabled(GL_CULL_FACE);
@@ -92,31 +93,31 @@ void BlockRenderer::renderLandScape(glm::vec3 pos) {
 }
 
 void BlockRenderer::renderSun(glm::vec3 pos, const Player& player) {
-    unsigned int p = program("block");
+    unsigned int p = shaders["block"];
     glUseProgram(p);
-    glBindTexture(GL_TEXTURE_2D, textureFor("sun"));
+    glBindTexture(GL_TEXTURE_2D, getTexture("sun"));
     draw(p, sunModel(pos, player.yaw, player.pit), GL_QUADS, topFirst, 4);
 }
 
 void BlockRenderer::renderField(glm::vec3 pos, glm::vec3 src) {
-    unsigned int p = program("block");
+    unsigned int p = shaders["block"];
     glUseProgram(p);
     setUniform(p, "mode", 6);
-    glBindTexture(GL_TEXTURE_2D, textureFor("dne"));
+    glBindTexture(GL_TEXTURE_2D, getTexture("dne"));
     draw(p, fieldModel(pos, src), GL_QUADS, 0, 24);
 }
 
 void BlockRenderer::renderOutline(glm::vec3 pos) {
-    unsigned int p = program("block");
+    unsigned int p = shaders["block"];
     glUseProgram(p);
-    glBindTexture(GL_TEXTURE_2D, textureFor("blackground"));
+    glBindTexture(GL_TEXTURE_2D, getTexture("blackground"));
     draw(p, outlineModel(pos), GL_LINES, 0, 24);
 }
 
 void BlockRenderer::renderNormalBlock(int type, glm::vec3 pos) {
-    unsigned int p = program("block");
+    unsigned int p = shaders["block"];
     glUseProgram(p);
-    glBindTexture(GL_TEXTURE_2D, textureFor(blockAttribs[type].tex));
+    glBindTexture(GL_TEXTURE_2D, getTexture(blockAttribs[type].tex));
     draw(p, glm::translate(glm::mat4(1.0f), pos), GL_QUADS, 0, 24);
 }
 
@@ -139,17 +140,17 @@ std::vector<glm::vec3> BlockRenderer::iconPlacements(const std::vector<TemplateC
 }
 
 void BlockRenderer::renderTemplateIconCells(const std::vector<TemplateCell>& cells, glm::vec3 pos) {
-    unsigned int p = program("post");
+    unsigned int p = shaders["post"];
     glUseProgram(p);
     std::vector<glm::vec3> at = iconPlacements(cells, pos);
     for (size_t i = 0; i < cells.size(); ++i) {
-        glBindTexture(GL_TEXTURE_2D, textureFor(blockAttribs[cells[i].second].tex));
+        glBindTexture(GL_TEXTURE_2D, getTexture(blockAttribs[cells[i].second].tex));
         draw(p, glm::translate(glm::mat4(1.0f), at[i]), GL_QUADS, 0, 24);
     }
 }
 
 void BlockRenderer::renderEntityBlock(const std::string& tex, glm::vec3 pos, unsigned int p) {
-    glBindTexture(GL_TEXTURE_2D, textureFor(tex));
+    glBindTexture(GL_TEXTURE_2D, getTexture(tex));
     glUseProgram(p);
     setUniform(p, "mode", 5);
     draw(p, entityBlockModel(pos), GL_QUADS, 0, 24);

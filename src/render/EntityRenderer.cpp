@@ -1,6 +1,7 @@
 #include "render/EntityRenderer.h"
 
-#include "render/DrawUtil.h"
+#include "graphics/ShaderHelp.h"
+#include "graphics/Textures.h"
 
 #include <GL/glew.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -31,7 +32,7 @@ void EntityRenderer::renderNormalBlock(const std::string& tex, glm::vec3 pos, un
         glBindBuffer(GL_ARRAY_BUFFER, 0);
     }
     glUseProgram(p);
-    glBindTexture(GL_TEXTURE_2D, textureFor(tex));
+    glBindTexture(GL_TEXTURE_2D, getTexture(tex));
     setUniform(p, "modelMatrix", model(pos));
     glBindVertexArray(vao);
     glDrawElements(GL_QUADS, 24, GL_UNSIGNED_SHORT, nullptr);

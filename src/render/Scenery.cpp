@@ -15,6 +15,20 @@ int sceneryHeight(const World& w, int x, int z) {
     return std::clamp(static_cast<int>(h), 2, static_cast<int>(w.height) - 12);
 }
 
+void sceneryMind(const World& w, int& x, int& y, int& z) {
+    // Beyond the lake as seen from the near corner: walk away from the water to dry ground.
+    z = static_cast<int>(w.depth) * 65 / 100;
+    x = static_cast<int>(w.width) * 35 / 100;
+    auto dry = [&](int cx) {
+        for (int dx = -5; dx <= 5; ++dx)
+            for (int dz = -5; dz <= 5; ++dz)
+                if (sceneryHeight(w, cx + dx, z + dz) < sceneryWaterLevel(w) + 1) return false;
+        return true;
+    };
+    while (x < static_cast<int>(w.width) - 7 && !dry(x)) ++x;
+    y = std::max(sceneryHeight(w, x, z), sceneryWaterLevel(w)) + 1;
+}
+
 void buildScenery(World& w) {
     const int W = static_cast<int>(w.width), D = static_cast<int>(w.depth);
     const int water = sceneryWaterLevel(w);
@@ -33,16 +47,19 @@ void buildScenery(World& w) {
         for (int z = 1; z < D - 1; ++z) {
             int h = topAt(x, z);
             if (h < water) continue;
-            if (topAt(x - 1, z) == h + 1 || topAt(x + 1, z) == h + 1 || topAt(x, z - 1) == h + 1 ||
-                topAt(x, z + 1) == h + 1)
-                w.setBlock(x, h + 1, z, 1, 0);
+            int higher = (topAt(x - 1, z) == h + 1) + (topAt(x + 1, z) == h + 1) + (topAt(x, z - 1) == h + 1) +
+                         (topAt(x, z + 1) == h + 1);
+            if (higher == 1) w.setBlock(x, h + 1, z, 1, 0);
         }
-    // Trees on dry ground, on a fixed lattice nudged by a hash.
+    // A mind and its murk on the slope to the right of the lake, seen from the near corner.
+    int mx, my, mz;
+    sceneryMind(w, mx, my, mz);
+    // Trees on dry ground, on a fixed lattice nudged by a hash, none in the murk's clearing.
     for (int x = 4; x < W - 4; x += 9)
         for (int z = 5; z < D - 4; z += 11) {
             int tx = x + (x * 7 + z * 3) % 4, tz = z + (x * 5 + z) % 3;
             int h = topAt(tx, tz);
-            if (h <= water + 1) continue;
+            if (h <= water + 1 || (std::abs(tx - mx) < 8 && std::abs(tz - mz) < 8)) continue;
             for (int y = h + 1; y <= h + 4; ++y) w.setBlock(tx, y, tz, 17, 0);
             for (int dx = -2; dx <= 2; ++dx)
                 for (int dz = -2; dz <= 2; ++dz)
@@ -52,8 +69,7 @@ void buildScenery(World& w) {
                             w.setBlock(tx + dx, h + dy, tz + dz, 18, 0);
                     }
         }
-    // A mind and its murk on a hill to the far side.
-    int mx = W * 3 / 4, mz = D * 3 / 4, mh = topAt(mx, mz);
+    int mh = my - 1;
     for (int dx = -4; dx <= 4; ++dx)
         for (int dz = -4; dz <= 4; ++dz)
             for (int dy = 0; dy <= 4; ++dy)

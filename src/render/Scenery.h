@@ -11,3 +11,5 @@ void buildScenery(World& w);
 int sceneryHeight(const World& w, int x, int z);
 // The lake's surface: cells at or below it that the hills leave empty hold water.
 int sceneryWaterLevel(const World& w);
+// The cell of the vov udid mind; its murk mound rises around and above it.
+void sceneryMind(const World& w, int& x, int& y, int& z);

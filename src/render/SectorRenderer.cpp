@@ -1,7 +1,8 @@
 #include "render/SectorRenderer.h"
 
 #include "defence/Entity.h"
-#include "render/DrawUtil.h"
+#include "graphics/ShaderHelp.h"
+#include "graphics/Textures.h"
 #include "world/World.h"
 
 #include <GL/glew.h>
@@ -197,14 +198,16 @@ namespace {
 void drawBatch(unsigned int p, const RData& r, int id) {
     const BlockAttrib& a = blockAttribs[id];
     setUniform(p, "shiny", a.shiny);
-    glBindTexture(GL_TEXTURE_2D, textureFor(a.tex));
+    glBindTexture(GL_TEXTURE_2D, getTexture(a.tex));
     glBindVertexArray(r.vao);
     glDrawElements(GL_QUADS, r.elements, GL_UNSIGNED_INT, nullptr);
 }
 
 void finishPass() {
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    // The vertex array goes first: unbinding the element buffer while it is bound would
+    // strip the batch of its indices.
     glBindVertexArray(0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);
 }

@@ -1,7 +1,7 @@
 // The world's drawing: face extraction for sector meshes, render targets and the passes of a frame.
 #include "app/GameOptions.h"
 #include "graphics/ShaderHelp.h"
-#include "render/DrawUtil.h"
+#include "graphics/Textures.h"
 #include "world/World.h"
 
 #include <GL/glew.h>
@@ -116,8 +116,23 @@ glm::mat4 World::shadowBias() {
                      glm::vec4(0.5f, 0.5f, 0.5f, 1));
 }
 
+namespace {
+// Units 1 and 2 hold this world's shadow map and scene image while it draws.
+void bindFrameTextures(unsigned int shadowTex, unsigned int sceneTex) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, sceneTex);
+    glActiveTexture(GL_TEXTURE0);
+}
+}  // namespace
+
 void World::ensureRenderTargets() {
-    if (sceneBuffer) return;
+    if (sceneBuffer) {
+        // Another world may have had the units since (a test, a menu preview): take them back.
+        bindFrameTextures(shadowTexture, sceneTexture);
+        return;
+    }
     const int xr = xres(), yr = yres();
     glBindFramebuffer(GL_FRAMEBUFFER, sceneBuffer.create());
     texture2D(sceneTexture, GL_RGB, GL_RGB, GL_FLOAT, xr, yr);
@@ -136,7 +151,7 @@ void World::ensureRenderTargets() {
         std::cerr << "framebuffer create failed" << std::endl;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
-    const unsigned int block = program("block"), shadow = program("shadow");
+    const unsigned int block = shaders["block"], shadow = shaders["shadow"];
     glUseProgram(shadow);
     setUniform(shadow, "projectionMatrix", lightProjection());
     glUseProgram(block);
@@ -145,11 +160,7 @@ void World::ensureRenderTargets() {
     setUniform(block, "shadowBuff", glm::ivec2(SHADOWBUFF_X, SHADOWBUFF_Y));
     glUseProgram(0);
 
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, sceneTexture);
-    glActiveTexture(GL_TEXTURE0);
+    bindFrameTextures(shadowTexture, sceneTexture);
     glBindTexture(GL_TEXTURE_2D, 0);
 
     static const float quad[] = {0, 0, -10, 0, 100, -10, 100, 100, -10, 100, 0, -10};
@@ -183,8 +194,9 @@ void World::render(long long t) {
 
 void World::renderScene(long long t) {
     ensureRenderTargets();
-    const unsigned int block = program("block");
+    const unsigned int block = shaders["block"];
     glBindFramebuffer(GL_FRAMEBUFFER, sceneBuffer);
+    glViewport(0, 0, xres(), yres());
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glUseProgram(block);
     setUniform(block, "viewMatrix", cameraView());
@@ -230,7 +242,7 @@ void World::renderScene(long long t) {
 
 void World::renderShadowMap() {
     ensureRenderTargets();
-    const unsigned int shadow = program("shadow"), block = program("block");
+    const unsigned int shadow = shaders["shadow"], block = shaders["block"];
     glBindFramebuffer(GL_FRAMEBUFFER, shadowBuffer);
     glClear(GL_DEPTH_BUFFER_BIT);
     glViewport(0, 0, SHADOWBUFF_X, SHADOWBUFF_Y);
@@ -251,7 +263,7 @@ void World::renderShadowMap() {
 }
 
 void World::drawSceneQuad() {
-    const unsigned int post = program("post");
+    const unsigned int post = shaders["post"];
     glUseProgram(post);
     setUniform(post, "mode", 0);
     setUniform(post, "modelMatrix", glm::mat4(1.0f));
@@ -273,7 +285,7 @@ void World::renderPost(long long) {
 
 void World::renderForSingle(unsigned int target) {
     ensureRenderTargets();
-    const unsigned int block = program("block");
+    const unsigned int block = shaders["block"];
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glUseProgram(block);
