@@ -117,6 +117,7 @@ protected:
         w->player.pos = vec3(6.5f, static_cast<float>(sceneryHeight(*w, 6, 6)) + 9.5f, 6.5f);
         w->player.yaw = 135;
         w->player.pit = 22;
+        w->sunPos = vec3(-170, 230, 120);  // late afternoon, behind the left shoulder: long shadows
         return w;
     }
     bool isSky(Rgb c) { return std::abs(c.r - 128) < 40 && std::abs(c.g - 128) < 40 && c.b > 200; }
