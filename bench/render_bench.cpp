@@ -156,5 +156,55 @@ void BM_Frame800x600(benchmark::State& state) {
     gameOptions.setString("SHADOWS", "3");
 }
 BENCHMARK(BM_Frame800x600)->Arg(0)->Arg(1)->Arg(3)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Where the scene pass spends its time: the same steps as World::renderScene, each timed alone.
+void BM_ScenePieces(benchmark::State& state) {
+    ensureTypes();
+    SDL_Window* win = window();
+    if (!win) {
+        state.SkipWithError("no display");
+        return;
+    }
+    gameOptions.setString("SHADOWS", "0");
+    World w(100, 100, 100, win);
+    buildScenery(w);
+    w.player.pos = vec3(8.5f, static_cast<float>(sceneryHeight(w, 8, 8)) + 10.5f, 8.5f);
+    w.player.yaw = 135;
+    w.player.pit = 18;
+    w.render(0);
+    glFinish();
+    unsigned int block = shaders["block"];
+    std::vector<double> background, opaque, seeThrough;
+    for (auto _ : state) {
+        glBindFramebuffer(GL_FRAMEBUFFER, w.sceneBuffer);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glUseProgram(block);
+        setUniform(block, "viewMatrix", w.cameraView());
+        glFinish();
+        auto a = std::chrono::steady_clock::now();
+        w.blockRend.renderLandScape(glm::vec3(w.width, 30, w.depth));
+        w.blockRend.renderField(glm::vec3(w.width, w.height, w.depth), glm::vec3(0));
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glFinish();
+        auto b = std::chrono::steady_clock::now();
+        for (auto& column : w.sectors)
+            for (SectorRenderer& s : column) s.render1(block);
+        glFinish();
+        auto c = std::chrono::steady_clock::now();
+        for (auto& column : w.sectors)
+            for (SectorRenderer& s : column) s.render2(block);
+        glFinish();
+        auto d = std::chrono::steady_clock::now();
+        background.push_back(ms(a, b));
+        opaque.push_back(ms(b, c));
+        seeThrough.push_back(ms(c, d));
+        state.SetIterationTime(ms(a, d) / 1000.0);
+    }
+    state.counters["background_ms"] = percentile(background, 0.5);
+    state.counters["opaque_ms"] = percentile(opaque, 0.5);
+    state.counters["transparent_ms"] = percentile(seeThrough, 0.5);
+    gameOptions.setString("SHADOWS", "3");
+}
+BENCHMARK(BM_ScenePieces)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace frames
 }  // namespace
