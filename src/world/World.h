@@ -168,3 +168,5 @@ StatusScreen* getStatusScreen(World* w);
 
 // Drawing.
 void renderSingle(World* w, unsigned int target);
+// A blueprint as a HUD icon centred on pos.
+void renderTemplateIcon(World* w, const Template& t, glm::vec3 pos);

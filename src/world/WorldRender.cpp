@@ -227,6 +227,13 @@ void World::renderScene(long long t) {
         setUniform(block, "mode", 0);
         bool onFace = editorMode ? player.mode != 0 : player.mode == 2;
         blockRend.renderOutline(player.selected + (onFace ? player.selFace : glm::vec3(0)));
+        // The blueprint chosen in template mode, as a ghost where it would be stamped.
+        if (player.mode == 3 && player.tempMode > 0 &&
+            static_cast<size_t>(player.tempMode) <= player.templates.size()) {
+            setUniform(block, "mode", 4);
+            blockRend.renderTemplate(player.templates[static_cast<size_t>(player.tempMode - 1)],
+                                     player.selected + player.selFace);
+        }
     }
     // The removal cube of the HUD (remStatus > 0) is drawn by the player renderer.
 
@@ -318,3 +325,5 @@ void World::renderForDialog() {
 }
 
 void renderSingle(World* w, unsigned int target) { w->renderForSingle(target); }
+
+void renderTemplateIcon(World* w, const Template& t, glm::vec3 pos) { w->blockRend.renderTemplateIcon(t, pos); }
