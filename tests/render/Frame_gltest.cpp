@@ -1,6 +1,7 @@
 // Whole frames of a world built in code, read back and checked for what a player must see;
 // the PNGs land in frames/ under the test folder for a look.
 #include "app/GameOptions.h"
+#include "defence/Entity.h"
 #include "graphics/GraphicsFixture.h"
 #include "render/FrameCapture.h"
 #include "render/Scenery.h"
@@ -280,4 +281,82 @@ TEST_F(FrameTest, CheckerboardColumnDrawsItsTopLayer) {
             EXPECT_NEAR(d, expected, 0.002f) << x << "," << z;
         }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+namespace {
+// A cargo cube that draws itself the way packets and kinetic shots do.
+class Crate : public Entity {
+public:
+    Crate(World* w, vec3 p) : Entity(w, p) {}
+    void update() override {}
+    void render(unsigned int program) override { world->blockRend.renderEntityBlock("matter", pos, program); }
+};
+
+struct ScreenBox {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    void add(glm::ivec2 p) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    bool contains(int x, int y, int margin) const {
+        return x >= x0 - margin && x <= x1 + margin && y >= y0 - margin && y <= y1 + margin;
+    }
+};
+
+ScreenBox projectBox(World& w, vec3 lo, vec3 hi) {
+    ScreenBox b;
+    for (int c = 0; c < 8; ++c)
+        b.add(project(w, vec3(c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z)));
+    return b;
+}
+
+// Pixels that differ between two frames: how many, and how many of them fall outside a box.
+std::pair<int, int> changes(const FrameImage& a, const FrameImage& b, const ScreenBox& box) {
+    int inside = 0, outside = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const uint8_t *p = a.at(x, y), *q = b.at(x, y);
+            if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) < 30) continue;
+            (box.contains(x, y, 3) ? inside : outside)++;
+        }
+    return {inside, outside};
+}
+}  // namespace
+
+TEST_F(FrameTest, EntitiesAndTheSelectionOutlineDrawWhereTheyAre) {
+    ShadowSetting off("0");
+    auto w = std::make_unique<World>(30, 20, 30, testWindow());
+    for (int x = 0; x < 30; ++x)
+        for (int z = 0; z < 30; ++z)
+            for (int y = 0; y < 5; ++y) w->setBlock(x, y, z, 3, 0);
+    w->markAllSectors();
+    w->player.pos = vec3(15, 10, 26);
+    w->player.yaw = 0;
+    w->player.pit = 25;
+    FrameImage base = drawFrame(*w, 0);
+
+    placeEntity(w.get(), new Crate(w.get(), vec3(15.5f, 6.5f, 17.5f)));
+    FrameImage withCrate = drawFrame(*w, 0);
+    ASSERT_TRUE(saveFramePng(*w, "frames/crate_and_outline.png", 0));
+    auto [crateIn, crateOut] = changes(base, withCrate, projectBox(*w, vec3(15.25f, 6.25f, 17.25f), vec3(15.75f, 6.75f, 17.75f)));
+    EXPECT_GT(crateIn, 100) << "the half-size cube shows";
+    EXPECT_EQ(crateOut, 0) << "and nothing else changes";
+
+    w->player.selected = vec3(12, 4, 16);
+    w->player.mode = 0;
+    FrameImage outlined = drawFrame(*w, 0);
+    ASSERT_TRUE(saveFramePng(*w, "frames/crate_and_outline.png", 0));
+    auto [lineIn, lineOut] = changes(withCrate, outlined, projectBox(*w, vec3(11.95f, 3.95f, 15.95f), vec3(13.05f, 5.05f, 17.05f)));
+    EXPECT_GT(lineIn, 20) << "the outline's edges show";
+    EXPECT_EQ(lineOut, 0);
+
+    // In game mode 2 the outline moves to the cell across the selected face.
+    w->player.mode = 2;
+    w->player.selFace = vec3(0, 1, 0);
+    FrameImage onFace = drawFrame(*w, 0);
+    auto [faceIn, faceOut] = changes(withCrate, onFace, projectBox(*w, vec3(11.95f, 4.95f, 15.95f), vec3(13.05f, 6.05f, 17.05f)));
+    EXPECT_GT(faceIn, 20);
+    EXPECT_EQ(faceOut, 0);
 }
