@@ -344,19 +344,24 @@ TEST_F(FrameTest, EntitiesAndTheSelectionOutlineDrawWhereTheyAre) {
     EXPECT_GT(crateIn, 100) << "the half-size cube shows";
     EXPECT_EQ(crateOut, 0) << "and nothing else changes";
 
+    // Where the outline sits: on the selected cell, or across its face for placing tools.
+    struct Case {
+        bool editor;
+        int mode;
+        vec3 cell;
+    };
+    const Case cases[] = {{false, 0, vec3(12, 4, 16)}, {false, 1, vec3(12, 4, 16)}, {false, 2, vec3(16, 4, 16)},
+                          {true, 0, vec3(12, 4, 16)},  {true, 1, vec3(16, 4, 16)},  {true, 2, vec3(16, 4, 16)}};
     w->player.selected = vec3(12, 4, 16);
-    w->player.mode = 0;
-    FrameImage outlined = drawFrame(*w, 0);
+    w->player.selFace = vec3(4, 0, 0);  // longer than a face step, so the two places lie apart on screen
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.editor ? "editor" : "game") + " mode " + std::to_string(c.mode));
+        w->editorMode = c.editor;
+        w->player.mode = c.mode;
+        FrameImage outlined = drawFrame(*w, 0);
+        auto [in, out] = changes(withCrate, outlined, projectBox(*w, c.cell - vec3(0.05f), c.cell + vec3(1.05f)));
+        EXPECT_GT(in, 20) << "the outline's edges show";
+        EXPECT_EQ(out, 0);
+    }
     ASSERT_TRUE(saveFramePng(*w, "frames/crate_and_outline.png", 0));
-    auto [lineIn, lineOut] = changes(withCrate, outlined, projectBox(*w, vec3(11.95f, 3.95f, 15.95f), vec3(13.05f, 5.05f, 17.05f)));
-    EXPECT_GT(lineIn, 20) << "the outline's edges show";
-    EXPECT_EQ(lineOut, 0);
-
-    // In game mode 2 the outline moves to the cell across the selected face.
-    w->player.mode = 2;
-    w->player.selFace = vec3(0, 1, 0);
-    FrameImage onFace = drawFrame(*w, 0);
-    auto [faceIn, faceOut] = changes(withCrate, onFace, projectBox(*w, vec3(11.95f, 4.95f, 15.95f), vec3(13.05f, 6.05f, 17.05f)));
-    EXPECT_GT(faceIn, 20);
-    EXPECT_EQ(faceOut, 0);
 }
