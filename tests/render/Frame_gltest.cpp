@@ -365,3 +365,80 @@ TEST_F(FrameTest, EntitiesAndTheSelectionOutlineDrawWhereTheyAre) {
     }
     ASSERT_TRUE(saveFramePng(*w, "frames/crate_and_outline.png", 0));
 }
+
+TEST_F(FrameTest, OffScreenSceneAndDialogBackgroundShowTheWorld) {
+    ShadowSetting off("0");
+    auto w = scenery();
+    FrameImage frame = drawFrame(*w, 0);
+
+    // A target of its own, as a singularity's lens has.
+    GLuint fb = 0, colour = 0, depthTex = 0;
+    glGenFramebuffers(1, &fb);
+    glBindFramebuffer(GL_FRAMEBUFFER, fb);
+    glGenTextures(1, &colour);
+    glBindTexture(GL_TEXTURE_2D, colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 800, 600, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    glGenTextures(1, &depthTex);
+    glBindTexture(GL_TEXTURE_2D, depthTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 800, 600, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTex, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+
+    // The caller looks from elsewhere; the world puts the player's view back afterwards.
+    glUseProgram(shaders["block"]);
+    setUniform(shaders["block"], "viewMatrix", glm::mat4(1.0f));
+    glUseProgram(0);
+    renderSingle(w.get(), fb);
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(static_cast<unsigned>(bound), w->sceneBuffer.id) << "the scene pass carries on in its own target";
+    GLfloat view[16];
+    glGetUniformfv(shaders["block"], glGetUniformLocation(shaders["block"], "viewMatrix"), view);
+    glm::mat4 expected = w->cameraView();
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(view[i], (&expected[0][0])[i], 1e-4f);
+
+    // The caller's view is the one drawn: from the player's own eye the image is the frame's.
+    glUseProgram(shaders["block"]);
+    setUniform(shaders["block"], "viewMatrix", w->cameraView());
+    glUseProgram(0);
+    renderSingle(w.get(), fb);
+    std::vector<uint8_t> single(800 * 600 * 3);
+    glBindFramebuffer(GL_FRAMEBUFFER, fb);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, single.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Same eye, same world, no shadows in either: most pixels agree closely.
+    int close = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const uint8_t* a = frame.at(x, y);
+            const uint8_t* b = &single[(static_cast<size_t>(599 - y) * 800 + x) * 3];
+            close += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 24;
+        }
+    EXPECT_GT(close, 800 * 600 * 9 / 10);
+    glDeleteFramebuffers(1, &fb);
+    glDeleteTextures(1, &colour);
+    glDeleteTextures(1, &depthTex);
+
+    // Behind a dialog: the last scene image, without drawing the world again.
+    drawFrame(*w, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearColor(0.5f, 0.5f, 1.0f, 1.0f);
+    w->setBlockAndUpdate(5, 30, 5, 4, 0);  // would change the view if the world were drawn
+    w->renderForDialog();
+    std::vector<uint8_t> dialog(800 * 600 * 3);
+    glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, dialog.data());
+    int same = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const uint8_t* a = frame.at(x, y);
+            const uint8_t* b = &dialog[(static_cast<size_t>(599 - y) * 800 + x) * 3];
+            same += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 6;
+        }
+    EXPECT_GT(same, 800 * 600 * 99 / 100);
+    EXPECT_TRUE(w->sectors[0][0].needUpdate) << "no mesh was rebuilt";
+}
