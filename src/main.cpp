@@ -1,7 +1,10 @@
 // Entry point: opens the window and GL context, prepares the shared tables, runs the game, tears it down.
 #include "app/GameOptions.h"
 #include "app/Globals.h"
+#include "graphics/GLHelp.h"
+#include "graphics/ShaderHelp.h"
 #include "graphics/Sound.h"
+#include "graphics/Textures.h"
 #include "world/Block.h"
 
 #include <GL/glew.h>
@@ -43,16 +46,17 @@ extern "C" int SDL_main(int, char**) {
     Uint32 flags = SDL_WINDOW_OPENGL | (fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
     SDL_Window* win =
         SDL_CreateWindow("Vov Udid v0.96", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, xres, yres, flags);
-    if (win) {
-        if (SDL_Surface* icon = SDL_LoadBMP("Textures/DuvaZudo.bmp")) {
-            SDL_SetWindowIcon(win, icon);
-            SDL_FreeSurface(icon);
-        }
-    }
+    if (win) loadIcon("Textures\\DuvaZudo.bmp", win);
     SDL_GLContext ctx = win ? SDL_GL_CreateContext(win) : nullptr;
     GLenum glewErr = glewInit();
     if (glewErr != GLEW_OK) std::fprintf(stderr, "Error: %s\n", glewGetErrorString(glewErr));
 
+    // Without a context every GL entry point is null; the window check below then reports and stops.
+    if (ctx) {
+        loadTextures();
+        setupGL();
+        setupUniforms();
+    }
     setupBlockAttribs();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
@@ -66,6 +70,8 @@ extern "C" int SDL_main(int, char**) {
 
     waitForClose(win);
 
+    shutdownGL();
+    unloadTextures();
     SDL_GL_DeleteContext(ctx);
     std::printf("Exited cleanly\n");
     std::fflush(stdout);

@@ -6,6 +6,38 @@
 #include <string>
 #include <vector>
 
+// One program of the Shaders folder: its name and its files with the stage each one compiles as.
+struct ShaderGroup {
+    std::string name;
+    std::vector<std::pair<std::string, unsigned int>> files;  // file name, GL shader stage
+};
+
+// The GL stage a shader file compiles as, from the first of vert, frag, geom, tess, eval in its name; 0 for none.
+unsigned int shaderStage(const std::string& fileName);
+// Groups a folder listing into programs by the part of each name before its first '.', in byte-wise key order;
+// names starting with '.' are skipped, names with no stage word still open their program.
+std::vector<ShaderGroup> groupShaderFiles(const std::vector<std::string>& entries);
+
+// Builds every program of the folder into `shaders` and prints one "loaded program" line per program.
+void setupShaders(const std::string& folder = "Shaders");
+// Reads, compiles and logs one shader; returns its id.
+unsigned int loadShader(const std::string& path, unsigned int type);
+// Writes a shader's or program's info log to stderr when it has one.
+void printLog(unsigned int object);
+// The shared matrices and every constant uniform; no program is current afterwards.
+void setupUniforms();
+// Deletes every program, then every shader object.
+void cleanupShaders();
+
+// Setters for a uniform of the program that is current; a name the program lacks is a no-op.
+void setUniform(unsigned int program, const char* name, int v);
+void setUniform(unsigned int program, const char* name, float v);
+void setUniform(unsigned int program, const char* name, const glm::vec2& v);
+void setUniform(unsigned int program, const char* name, const glm::vec3& v);
+void setUniform(unsigned int program, const char* name, const glm::vec4& v);
+void setUniform(unsigned int program, const char* name, const glm::ivec2& v);
+void setUniform(unsigned int program, const char* name, const glm::mat4& m);
+
 extern std::vector<unsigned int> subShaders;
 extern std::map<std::string, unsigned int> shaders;
 extern glm::mat4 projectionMat;

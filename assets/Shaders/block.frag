@@ -1,0 +1,154 @@
+#version 130
+// What "mode" means here:
+// 0 lit, textured blocks with sun shading, "shiny" specular and shadows
+// 1 vov udid: dark, translucent, slowly pulsing, glowing where murk gathers
+// 2 beams   3 the pulsing wire cube and the mine's marker   4 template preview
+// 5 landscape and small entity cubes   6 field boxes (bounds, shields)   7 singularity lens
+// 8 sun billboard   9 the ship
+
+in vec2 texCoord;
+in vec3 worldPos;
+in vec3 normal;
+in float glow;
+in vec4 shadowCoord;
+
+uniform sampler2D Sampler;
+uniform sampler2D shadowMap;
+uniform int mode;
+uniform vec2 shiny;
+uniform float time;
+uniform float depth;
+uniform vec3 sunPos;
+uniform vec3 playerPos;
+uniform ivec2 shadowBuff;
+uniform vec4 dort;
+uniform vec3 uColor;
+
+out vec4 fragColor;
+
+const vec3 skyColor = vec3(0.5, 0.5, 1.0);
+
+// 1 where the sun reaches the fragment, 0 in full shadow; lit when no shadow map was ever drawn.
+float sunlight() {
+    if (shadowCoord.w <= 0.0) return 1.0;
+    vec3 sc = shadowCoord.xyz / shadowCoord.w;
+    if (sc.x <= 0.0 || sc.x >= 1.0 || sc.y <= 0.0 || sc.y >= 1.0 || sc.z >= 1.0) return 1.0;
+    vec2 texel = 1.0 / vec2(shadowBuff.x > 0 ? vec2(shadowBuff) : vec2(textureSize(shadowMap, 0)));
+    float lit = 0.0;
+    float used = 0.0;
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            float d = texture(shadowMap, sc.xy + vec2(dx, dy) * texel).r;
+            // A map cleared to 0 was never drawn (shadows off): count it as sunlit.
+            if (d <= 0.0) {
+                lit += 1.0;
+            } else {
+                lit += sc.z - 0.0015 <= d ? 1.0 : 0.0;
+            }
+            used += 1.0;
+        }
+    }
+    return lit / used;
+}
+
+vec3 sunDir() {
+    vec3 d = sunPos - worldPos;
+    return length(d) > 0.001 ? normalize(d) : vec3(0.0, 1.0, 0.0);
+}
+
+// Diffuse sun plus sky light; a surface without a normal gets an even, bright light.
+vec3 shade(vec3 albedo, vec3 n, float spec, float shadow) {
+    if (length(n) < 0.5) return albedo * 0.95;
+    n = normalize(n);
+    vec3 l = sunDir();
+    float diff = max(dot(n, l), 0.0) * shadow;
+    // The sky lights tops more than sides and sides more than bottoms.
+    float sky = 0.42 + 0.12 * n.y;
+    vec3 col = albedo * (sky + 0.68 * diff) * vec3(1.0, 0.98, 0.93);
+    if (spec > 0.0 && shiny.x > 0.0) {
+        vec3 v = normalize(playerPos - worldPos);
+        vec3 h = normalize(l + v);
+        col += vec3(1.0, 0.97, 0.9) * shiny.x * pow(max(dot(n, h), 0.0), max(shiny.y, 1.0) * 4.0) * shadow;
+    }
+    return col;
+}
+
+vec3 fog(vec3 col) {
+    float dist = length(playerPos - worldPos);
+    return mix(col, skyColor, clamp((dist - 140.0) / 360.0, 0.0, 0.85));
+}
+
+void main() {
+    vec4 tex = texture(Sampler, texCoord);
+    float pulse = 0.5 + 0.5 * sin(time * 0.035);
+
+    if (mode == 1) {
+        // Vov udid: nearly black violet, breathing slowly, brightest where many murk cells meet.
+        float wave = 0.5 + 0.5 * sin(time * 0.03 + worldPos.x * 0.6 + worldPos.z * 0.45 + worldPos.y * 0.3);
+        vec3 base = mix(vec3(0.05, 0.02, 0.08), tex.rgb * 0.45, 0.5);
+        vec3 lit = shade(base, normal, 0.0, 1.0);
+        vec3 glowCol = vec3(0.55, 0.08, 0.75) * glow * (0.25 + 0.3 * wave);
+        fragColor = vec4(fog(lit + glowCol), 0.78 + 0.14 * wave);
+    } else if (mode == 2) {
+        // Beams: bright, flowing along the line.
+        float flow = 0.65 + 0.35 * sin(texCoord.x * 40.0 + texCoord.y * 40.0 - time * 0.4);
+        vec3 col = tex.rgb * (1.0 + 0.5 * flow) + vec3(0.12, 0.2, 0.3) * flow;
+        fragColor = vec4(col, max(tex.a, 0.6));
+    } else if (mode == 3) {
+        // The marker pulses orange; it draws with whatever texture is bound, so it does not use one.
+        float p = 0.5 + 0.5 * sin(time * 0.25);
+        fragColor = vec4(vec3(1.0, 0.42 + 0.25 * p, 0.08) * (0.75 + 0.25 * p), 1.0);
+    } else if (mode == 4) {
+        // Template preview: a ghost of the blocks, bluish, gently blinking.
+        vec3 col = mix(tex.rgb, vec3(0.55, 0.8, 1.0), 0.35) * 1.1;
+        fragColor = vec4(col, 0.4 + 0.15 * pulse);
+    } else if (mode == 5) {
+        if (tex.a < 0.05) discard;
+        fragColor = vec4(fog(tex.rgb * 0.95), tex.a);
+    } else if (mode == 6) {
+        if (depth < 0.0) {
+            // Shield: a cyan energy skin with bands running up it.
+            float band = 0.5 + 0.5 * sin(worldPos.y * 6.0 - time * 0.15);
+            float grid = max(1.0 - abs(fract(texCoord.x * 8.0) - 0.5) * 8.0, 1.0 - abs(fract(texCoord.y * 8.0) - 0.5) * 8.0);
+            vec3 col = vec3(0.25, 0.75, 1.0) * (0.7 + 0.3 * band) + 0.25 * max(grid, 0.0);
+            fragColor = vec4(col, 0.28 + 0.12 * band + 0.2 * max(grid, 0.0));
+        } else {
+            // World bounds: a faint glass wall with a line every ten cells.
+            vec3 cell = abs(fract(worldPos / 10.0 + 0.5) - 0.5) * 10.0;
+            float line = 1.0 - smoothstep(0.0, 0.12, min(min(cell.x, cell.y), cell.z));
+            vec3 col = mix(vec3(0.75, 0.85, 1.0), tex.rgb, 0.15);
+            fragColor = vec4(col, depth * (0.25 + 0.9 * line));
+        }
+    } else if (mode == 7) {
+        // Singularity: the view behind it, pulled towards a black core that grows as it charges.
+        vec2 c = texCoord - 0.5;
+        float r = length(c) * 2.0;
+        if (r > 1.0) discard;
+        float strength = clamp(-dort.y, 0.0, 1.0);
+        float core = clamp(-dort.w / 1.5, 0.0, 1.0) * 0.32 * dort.x;
+        if (r < core) {
+            fragColor = vec4(0.0, 0.0, 0.0, 1.0);
+            return;
+        }
+        float pull = strength * 0.45 * pow(1.0 - r, 2.0);
+        vec2 uv = 0.5 + c * (1.0 + pull / max(r, 0.001));
+        vec3 col = texture(Sampler, clamp(uv, 0.0, 1.0)).rgb;
+        float ring = exp(-pow((r - core) * 22.0, 2.0)) * strength;
+        col = col * (1.0 - 0.3 * strength) + vec3(0.8, 0.45, 1.0) * ring;
+        fragColor = vec4(col, smoothstep(1.0, 0.85, r));
+    } else if (mode == 8) {
+        // Sun billboard: unlit and a little brighter than its texture.
+        if (tex.a < 0.02) discard;
+        fragColor = vec4(min(tex.rgb * 1.25, vec3(1.0)), tex.a);
+    } else if (mode == 9) {
+        // The ship: evenly lit hull, its blue lights breathing.
+        float lights = smoothstep(0.25, 0.5, tex.b - tex.r);
+        vec3 col = tex.rgb * (0.8 + 0.15 * sunDir().y) + tex.rgb * lights * (0.3 + 0.5 * pulse);
+        fragColor = vec4(fog(col), 1.0);
+    } else {
+        // Mode 0 and anything unknown: the ordinary lit block.
+        if (tex.a < 0.05) discard;
+        float shadow = length(normal) > 0.5 ? sunlight() : 1.0;
+        fragColor = vec4(fog(shade(tex.rgb, normal, 1.0, shadow)), tex.a);
+    }
+}
