@@ -1,17 +1,33 @@
 // A timed map event: at its tick (or at victory, for time -1) it runs its action.
 #pragma once
 
-class Event;
+#include "ui/Dialog.h"
+
+#include <iosfwd>
+#include <list>
+
 class World;
 
 class Event {
 public:
     void (*activate)(Event*, World*) = nullptr;
     long long time = 2;
+    std::list<DialogItem> items;
     int menuInt = 0;
     int addDialogButton = 0;
     int delButton = 0;
     int backDialogButton = 0;
 
     Event() = default;
+    // Record: time (8 bytes), action byte (1 = victory), item count, items.
+    void write(std::ostream& out) const;
+    // Replaces the items and sets the action; throws std::runtime_error on a record the file cannot hold.
+    void read(std::istream& in);
 };
+
+// Wins the match.
+void victory(Event* e, World* w);
+// Shows the event's dialog lines through dialogLoop. The world knows nothing of windows, so the
+// interface installs its modal loop there at start-up; a headless run has none and skips the lines.
+void displayDialog(Event* e, World* w);
+extern void (*dialogLoop)(Event*, World*);

@@ -13,6 +13,7 @@
 
 #include <list>
 #include <set>
+#include <string>
 #include <vector>
 
 struct SDL_Window;
@@ -85,8 +86,30 @@ public:
     void updateConverts();
 
     // Match loop and tick.
+    // One game tick: due events, player, murk conversion, sun, view ray, active blocks, end test,
+    // network rebuild, entities.
+    void tick(long long l);
+    // Runs and removes, in list order, every event whose time is `time` (-1: the victory events).
+    void fireEvents(long long time);
+    void checkEnd();
+    // Scales every mind's strength by a difficulty factor (truncated).
+    void applyDif(float f);
+    bool hurtPlayer();
+    void updatePlayer();
+    int getResult() const { return result; }
 
     // Map files.
+    // Writes the map atomically; false (with a line on stderr) when the file could not be written.
+    bool write(const std::string& path);
+    // Replaces the grid and appends the file's active blocks and events. A broken file leaves a
+    // line on stderr and returns false; the world then holds no block or event from it and must
+    // not be played.
+    bool read(const std::string& path);
+    // A new, unpositioned block of a map class id, or null for an id the reader cannot create.
+    ActiveBlock* getActBlock(int id);
+    // Skirmish generation (terrain, ship, objectives, minds, trees) from makeSettings and rand().
+    void genRandomWorld();
+    void genTrees(int num);
 
     // Drawing.
 

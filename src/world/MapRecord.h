@@ -1,0 +1,15 @@
+// Bounded reading of map records: every length and count is checked against the bytes the file still holds.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+// Bytes between the read position and the end of the stream (0 once the stream has failed).
+long long bytesLeft(std::istream& in);
+// Throws std::runtime_error naming `what` unless `count` records of at least `each` bytes fit in the rest.
+void needBytes(std::istream& in, long long count, long long each, const char* what);
+// A 4-byte signed length, then that many bytes; a negative length or one longer than the file throws.
+std::string readString(std::istream& in, const char* what);
+void writeString(std::ostream& out, const std::string& s);
+// Throws when the last read ran past the end of the file.
+void checkRead(std::istream& in, const char* what);

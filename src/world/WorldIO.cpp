@@ -1,0 +1,176 @@
+// Map files: the writer, the bounded reader and the class-id dispatch.
+#include "app/SafeFile.h"
+#include "murk/ZovaVazi.h"
+#include "world/MapRecord.h"
+#include "world/World.h"
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+const int kMurk = 2;
+
+void putShort(std::string& out, int16_t v) {
+    auto u = static_cast<uint16_t>(v);
+    out.push_back(static_cast<char>(u & 0xff));
+    out.push_back(static_cast<char>(u >> 8));
+}
+
+int16_t getShort(const unsigned char* p) { return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8))); }
+
+// Far beyond any map, yet small enough that every walk over the body in whole steps ends.
+bool sanePosition(glm::vec3 p) {
+    for (int a = 0; a < 3; ++a)
+        if (!std::isfinite(p[a]) || std::fabs(p[a]) > 1e6f) return false;
+    return true;
+}
+
+// Classes the game writes with the base record only and does not read back: their 12 bytes are skipped.
+bool baseRecordOnly(int id) { return id >= 3 && id <= 11; }
+}  // namespace
+
+ActiveBlock* World::getActBlock(int id) {
+    switch (id) {
+        case 1: return new ZovaVazi(this, 0, 10, 50, 1);
+        default: return nullptr;
+    }
+}
+
+bool World::write(const std::string& path) {
+    std::ostringstream out(std::ios::binary);
+    writeFloat(out, player.pos.x);
+    writeFloat(out, player.pos.y);
+    writeFloat(out, player.pos.z);
+    writeInt(out, static_cast<int>(width));
+    writeInt(out, static_cast<int>(height));
+    writeInt(out, static_cast<int>(depth));
+    std::string cells;
+    cells.reserve(grid.size() * 2);
+    for (const Block& b : grid) {
+        putShort(cells, b.type);
+        if (b.type == kMurk) putShort(cells, b.data);
+    }
+    out.write(cells.data(), static_cast<std::streamsize>(cells.size()));
+    writeInt(out, static_cast<int>(actives.size()));
+    out.put(mapType);
+    for (ActiveBlock* a : actives) a->write(out);
+    writeInt(out, static_cast<int>(events.size()));
+    for (const Event& e : events) e.write(out);
+    return writeFileAtomically(path, out.str());
+}
+
+bool World::read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::cerr << "Could not open map " << path << "\n";
+        return false;
+    }
+    std::list<std::unique_ptr<ActiveBlock>> newActives;
+    std::list<Event> newEvents;
+    try {
+        glm::vec3 p;
+        p.x = readFloat(in);
+        p.y = readFloat(in);
+        p.z = readFloat(in);
+        auto w = static_cast<unsigned>(readInt(in));
+        auto h = static_cast<unsigned>(readInt(in));
+        auto d = static_cast<unsigned>(readInt(in));
+        checkRead(in, "the header");
+        std::cout << w << " " << h << " " << d << "\n";
+        if (!sanePosition(p)) throw std::runtime_error("player position out of range");
+        if (w == 0 || h == 0 || d == 0) throw std::runtime_error("a world needs at least one cell on each axis");
+        // Every cell takes at least two bytes: the file's size bounds the grid before anything is allocated.
+        uint64_t maxCells = static_cast<uint64_t>(bytesLeft(in)) / 2;
+        if (w > maxCells || h > maxCells / w || d > maxCells / (static_cast<uint64_t>(w) * h))
+            throw std::runtime_error("dimensions " + std::to_string(w) + " " + std::to_string(h) + " " +
+                                     std::to_string(d) + " need more cells than the file holds");
+        size_t count = static_cast<size_t>(w) * h * d;
+        std::vector<Block> cells(count, Block(0));
+        {
+            // The cells are parsed from memory; the rest of the file is never more than what it holds.
+            std::streampos start = in.tellg();
+            std::vector<unsigned char> rest(static_cast<size_t>(bytesLeft(in)));
+            in.read(reinterpret_cast<char*>(rest.data()), static_cast<std::streamsize>(rest.size()));
+            size_t at = 0;
+            for (size_t i = 0; i < count; ++i) {
+                if (at + 2 > rest.size()) throw std::runtime_error("file ends inside the cells");
+                cells[i].type = getShort(&rest[at]);
+                at += 2;
+                if (cells[i].type == kMurk) {
+                    if (at + 2 > rest.size()) throw std::runtime_error("file ends inside the cells");
+                    cells[i].data = getShort(&rest[at]);
+                    at += 2;
+                }
+            }
+            in.clear();
+            in.seekg(start + static_cast<std::streamoff>(at));
+        }
+        int n = readInt(in);
+        char kind = 0;
+        in.get(kind);
+        checkRead(in, "the active block count");
+        needBytes(in, n, 16, "active block count");
+        for (int i = 0; i < n; ++i) {
+            int id = readInt(in);
+            checkRead(in, "an active block record");
+            std::unique_ptr<ActiveBlock> a(getActBlock(id));
+            if (!a) {
+                std::cerr << "loaded invalid ActiveBlock " << id << "\n";
+                if (!baseRecordOnly(id)) throw std::runtime_error("unknown active block class " + std::to_string(id));
+                in.ignore(12);
+                checkRead(in, "an active block record");
+                continue;
+            }
+            a->read(in);
+            checkRead(in, "an active block record");
+            glm::vec3 ap = a->pos;
+            if (!(ap.x >= 0 && ap.y >= 0 && ap.z >= 0 && ap.x < w && ap.y < h && ap.z < d))
+                throw std::runtime_error("active block " + std::to_string(id) + " lies outside the world");
+            newActives.push_back(std::move(a));
+        }
+        int m = readInt(in);
+        checkRead(in, "the event count");
+        // The smallest event record is 13 bytes.
+        needBytes(in, m, 13, "event count");
+        Event scratch;
+        for (int i = 0; i < m; ++i) {
+            scratch.read(in);
+            newEvents.push_back(scratch);
+        }
+
+        // The whole file made sense: only now does the world take it.
+        grid.swap(cells);
+        width = w;
+        height = h;
+        depth = d;
+        maxy = static_cast<int>(h);
+        sectors.clear();
+        sectors.resize(w / 10 + 1);
+        for (unsigned sx = 0; sx < sectors.size(); ++sx) {
+            sectors[sx].reserve(d / 10 + 1);
+            for (unsigned sz = 0; sz < d / 10 + 1; ++sz) {
+                sectors[sx].emplace_back(this);
+                sectors[sx].back().setSector(static_cast<int>(sx), static_cast<int>(sz));
+                // Meshes are built at the first draw, so a headless world never needs GL.
+                sectors[sx].back().needUpdate = true;
+            }
+        }
+        player.setPos(p);
+        mapType = kind;
+        for (auto& a : newActives) {
+            actives.push_back(a.release());
+            if (actives.back()->getType() == 2) theShip = reinterpret_cast<Ship*>(actives.back());
+        }
+        events.splice(events.end(), newEvents);
+        return true;
+    } catch (const std::exception& e) {
+        std::cerr << "Broken map " << path << ": " << e.what() << "\n";
+        return false;
+    }
+}

@@ -1,0 +1,97 @@
+// One world tick and the pieces it runs: events, the player's step, the end test, difficulty.
+#include "murk/ZovaVazi.h"
+#include "world/World.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <climits>
+
+void World::fireEvents(long long time) {
+    for (auto it = events.begin(); it != events.end();) {
+        if (it->time != time) {
+            ++it;
+            continue;
+        }
+        if (it->activate) it->activate(&*it, this);
+        it = events.erase(it);
+    }
+}
+
+void World::tick(long long l) {
+    fireEvents(l);
+    updatePlayer();
+    updateConverts();
+
+    sunPos = vec3(glm::rotate(mat4(1.0f), glm::radians(0.001f), vec3(1, 0, 0)) * vec4(sunPos, 0.0f));
+
+    // The pitch turns the view first, then the heading.
+    mat4 look = glm::rotate(mat4(1.0f), glm::radians(-player.yaw), vec3(0, 1, 0)) *
+                glm::rotate(mat4(1.0f), glm::radians(-player.pit), vec3(1, 0, 0));
+    vec4 d = look * vec4(0, 0, -1, 0);
+    player.selected = rayTrace(player.pos, vec3(d), 10, &player.selFace);
+
+    for (auto it = actives.begin(); it != actives.end();) {
+        ActiveBlock* a = *it;
+        if (a->alive) {
+            a->update(l);
+            ++it;
+            continue;
+        }
+        if (a == reinterpret_cast<ActiveBlock*>(theShip)) theShip = nullptr;
+        delete a;
+        it = actives.erase(it);
+    }
+
+    checkEnd();
+}
+
+void World::checkEnd() {
+    bool ship = false, mind = false;
+    for (ActiveBlock* a : actives) {
+        int t = a->getType();
+        ship = ship || t == 2;
+        mind = mind || t == 1;
+    }
+    // The order matters: with the last mind gone the match is won even if the ship fell too.
+    if (player.health < 0) result = 2;
+    if (!ship) result = 2;
+    if (!mind) result = 1;
+}
+
+void World::applyDif(float f) {
+    for (ActiveBlock* a : actives)
+        if (a->getType() == 1) {
+            auto* m = static_cast<ZovaVazi*>(a);
+            double s = static_cast<double>(m->strength) * f;
+            // A strength from a map times a large factor must still fit.
+            if (s > INT_MAX) s = INT_MAX;
+            if (s < INT_MIN) s = INT_MIN;
+            m->strength = static_cast<int>(s);
+        }
+}
+
+bool World::hurtPlayer() {
+    const vec3 p = player.pos, s = player.size;
+    // Whole steps of 0.49 over a body of a few cells; the step cap keeps a wild position from spinning forever.
+    const int maxSteps = 64;
+    int i = 0;
+    for (float x = p.x - s.x; x < p.x + s.x && i < maxSteps; x += 0.49f, ++i) {
+        int j = 0;
+        for (float y = p.y - s.y; y < p.y && j < maxSteps; y += 0.49f, ++j) {
+            int k = 0;
+            for (float z = p.z - s.z; z < p.z + s.z && k < maxSteps; z += 0.49f, ++k)
+                if (getBlock(vec3(x, y, z)).type == 2) return true;
+        }
+    }
+    return false;
+}
+
+void World::updatePlayer() {
+    player.update();
+    if (hurtPlayer()) player.health -= 2;
+    if (player.remStatus == 0 && player.remBlock != vec3(0, 0, 0)) {
+        vec3 r = player.remBlock;
+        setBlockAndUpdate(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.z), 0, 0);
+        player.remBlock = vec3(0, 0, 0);
+    }
+}

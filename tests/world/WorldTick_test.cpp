@@ -1,0 +1,202 @@
+#include "murk/ZovaVazi.h"
+#include "world/WorldTestFixture.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace {
+// An active block of any class id that counts its updates and deletions.
+class Stub : public ActiveBlock {
+public:
+    Stub(World* w, int type, int* updates = nullptr, int* deaths = nullptr)
+        : ActiveBlock(w), type(type), updates(updates), deaths(deaths) {}
+    ~Stub() override {
+        if (deaths) ++*deaths;
+    }
+    void update(long long) override {
+        if (updates) ++*updates;
+    }
+    int getType() override { return type; }
+    int getBlock() override { return 14; }
+    void render(unsigned int) override {}
+    void onClick() override {}
+    int type;
+    int* updates;
+    int* deaths;
+};
+
+std::vector<int> fired;
+void note(Event* e, World*) { fired.push_back(static_cast<int>(e->items.size())); }
+}  // namespace
+
+class Tick : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        fired.clear();
+        // A floor to stand on, a ship and a mind far from the player: a running match.
+        for (int x = 0; x < 30; ++x)
+            for (int z = 0; z < 30; ++z) w().setBlock(x, 0, z, 3, 0);
+        w().player.pos = vec3(15, 5.5f, 15);
+        w().actives.push_back(new Stub(world.get(), 2));
+        mindBlock = new ZovaVazi(world.get(), 0, 10, 1000, 1);
+        w().setActiveBlockAndUpdate(2, 1, 2, mindBlock);
+    }
+    Event event(long long time, void (*act)(Event*, World*), int tag) {
+        Event e;
+        e.time = time;
+        e.activate = act;
+        for (int i = 0; i < tag; ++i) e.items.emplace_back("", "", "");
+        return e;
+    }
+    ZovaVazi* mindBlock = nullptr;
+};
+
+TEST_F(Tick, EventsFireAtTheirTickInListOrder) {
+    Event fresh;
+    EXPECT_EQ(fresh.time, 2);
+    w().events = {event(2, note, 1), event(1, note, 2), event(2, nullptr, 3), event(2, note, 4), event(-1, note, 5)};
+    w().tick(1);
+    EXPECT_EQ(fired, std::vector<int>({2}));
+    w().tick(2);
+    EXPECT_EQ(fired, std::vector<int>({2, 1, 4}));
+    ASSERT_EQ(w().events.size(), 1u);
+    EXPECT_EQ(w().events.front().time, -1);
+    w().fireEvents(-1);
+    EXPECT_EQ(fired, std::vector<int>({2, 1, 4, 5}));
+    EXPECT_TRUE(w().events.empty());
+}
+
+TEST_F(Tick, EndTestOrderLetsTheLastMindWin) {
+    struct Case {
+        const char* name;
+        bool ship, mind;
+        int health;
+        bool victoryEvent;
+        int want;
+    } cases[] = {
+        {"running", true, true, 50, false, 0},
+        {"victory event", true, true, 50, true, 1},
+        {"victory event, then the player dies", true, true, -1, true, 2},
+        {"victory event, then the ship is gone", false, true, 50, true, 2},
+        {"no mind left", true, false, 50, false, 1},
+        {"no mind left and the player dead", true, false, -1, false, 1},
+        {"no mind and no ship", false, false, 50, false, 1},
+        {"no ship", false, true, 50, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world = std::make_unique<World>(30, 20, 30, nullptr);
+        w().player.pos = vec3(15, 15, 15);
+        if (c.ship) w().actives.push_back(new Stub(world.get(), 2));
+        if (c.mind) w().setActiveBlockAndUpdate(2, 1, 2, new ZovaVazi(world.get(), 0, 10, 1000, 1));
+        if (c.victoryEvent) w().events.push_back(event(1, victory, 0));
+        // Health falls by the amount the tick's regeneration gives back.
+        w().player.health = c.health - 1;
+        w().tick(1);
+        EXPECT_EQ(w().getResult(), c.want);
+    }
+}
+
+TEST_F(Tick, DeadBlocksAreDeletedInTheSamePassEvenSideBySide) {
+    int updates = 0, deaths = 0;
+    auto* a = new Stub(world.get(), 7, &updates, &deaths);
+    auto* b = new Stub(world.get(), 7, &updates, &deaths);
+    auto* c = new Stub(world.get(), 7, &updates, &deaths);
+    w().actives.push_back(a);
+    w().actives.push_back(b);
+    w().actives.push_back(c);
+    a->alive = false;
+    b->alive = false;
+    w().tick(1);
+    EXPECT_EQ(deaths, 2);
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(w().actives.size(), 3u);  // ship, mind and the living stub
+}
+
+TEST_F(Tick, ACagedMindIsGoneTheTickAfterAndTheMatchIsWon) {
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dz = -1; dz <= 1; ++dz)
+                if (dx || dy || dz) w().setBlock(2 + dx, 1 + dy, 2 + dz, 3, 0);
+    w().tick(1);
+    EXPECT_FALSE(mindBlock->alive);
+    EXPECT_EQ(type(2, 1, 2), 16);
+    EXPECT_EQ(w().getResult(), 0);
+    w().tick(2);
+    EXPECT_EQ(w().getResult(), 1);
+    EXPECT_EQ(w().actives.size(), 1u);
+}
+
+TEST_F(Tick, DifficultyScalesMindStrengthTruncated) {
+    struct Case {
+        int strength;
+        float f;
+        int want;
+    } cases[] = {{7, 0.5f, 3}, {10, 0.25f, 2}, {10, 4, 40}, {3, 0.25f, 0}, {2000000000, 4, 2147483647}};
+    for (const Case& c : cases) {
+        mindBlock->strength = c.strength;
+        w().applyDif(c.f);
+        EXPECT_EQ(mindBlock->strength, c.want) << c.strength << " x " << c.f;
+    }
+}
+
+TEST_F(Tick, StandingInMurkCostsOneHealthPerTickNet) {
+    w().player.health = 100;
+    w().updatePlayer();
+    EXPECT_EQ(w().player.health, 100);
+    w().setBlock(15, 3, 15, 2, 10);  // inside the body's box
+    const int want[] = {98, 97, 96, 95};
+    for (int h : want) {
+        w().updatePlayer();
+        EXPECT_EQ(w().player.health, h);
+    }
+    EXPECT_TRUE(w().hurtPlayer());
+    w().setBlock(15, 3, 15, 0, 0);
+    // Murk just above the eye is not in the sampled body.
+    w().setBlock(15, static_cast<int>(w().player.pos.y) + 1, 15, 2, 10);
+    EXPECT_FALSE(w().hurtPlayer());
+}
+
+TEST_F(Tick, ADigCompletesThirtyTicksAfterTheOrder) {
+    w().setBlock(20, 1, 20, 3, 0);
+    w().player.remBlock = vec3(20, 1, 20);
+    w().player.remStatus = 30;
+    for (int t = 1; t < 30; ++t) {
+        w().updatePlayer();
+        ASSERT_EQ(type(20, 1, 20), 3) << t;
+    }
+    clearMarks();
+    w().updatePlayer();
+    EXPECT_EQ(type(20, 1, 20), 0);
+    EXPECT_EQ(w().player.remBlock, vec3(0, 0, 0));
+    EXPECT_FALSE(marked().empty());  // the sector's mesh is rebuilt
+}
+
+TEST_F(Tick, SunTurnsAndTheViewRayFindsTheCell) {
+    vec3 sun = w().sunPos;
+    w().player.pit = 90;  // straight down onto the floor
+    w().tick(1);
+    vec3 want = vec3(glm::rotate(mat4(1.0f), glm::radians(0.001f), vec3(1, 0, 0)) * vec4(sun, 0));
+    EXPECT_EQ(w().sunPos, want);
+    EXPECT_NE(w().sunPos, sun);
+    vec3 p = w().player.pos;
+    EXPECT_EQ(w().player.selected, vec3(static_cast<int>(p.x), 0, static_cast<int>(p.z)));
+    EXPECT_EQ(w().player.selFace, vec3(0, 1, 0));
+}
+
+TEST_F(Tick, MurkLaidByAMindConvertsItsTrunkNeighbourTheNextTick) {
+    // Walled in but for one side, where the vine lays its murk beside a trunk.
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dz = -1; dz <= 1; ++dz)
+                if (dx || dy || dz) w().setBlock(2 + dx, 1 + dy, 2 + dz, 3, 0);
+    w().setBlock(3, 1, 2, 0, 0);
+    w().setBlock(4, 1, 2, 17, 0);
+    mindBlock->speed = 1;
+    w().tick(1);
+    EXPECT_EQ(type(3, 1, 2), 2);
+    EXPECT_EQ(type(4, 1, 2), 17);  // queued, converted at the start of the next tick
+    w().tick(2);
+    EXPECT_EQ(type(4, 1, 2), 2);
+}
