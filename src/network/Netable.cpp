@@ -16,7 +16,13 @@ Netable::Netable(World* w, float f, int b) : ActiveBlock(w), range(f), blockHead
     if (resourceStruct* levels = getLevels(w)) range = f * (1.0f + 0.2f * static_cast<float>(levels->sensors));
 }
 
-Netable::~Netable() { releaseArrays(Nvao, Nvbo, 3); }
+Netable::~Netable() {
+    // Links are symmetric, so every node still linked to this one is alive: drop the back links
+    // however the node goes (the world's tick, the editor, the end of the world).
+    for (Netable* n : adjacent)
+        n->adjacent.erase(std::remove(n->adjacent.begin(), n->adjacent.end(), this), n->adjacent.end());
+    releaseArrays(Nvao, Nvbo, 3);
+}
 
 void Netable::update(long long tick) {
     if (tick % 20 != 1) return;

@@ -19,7 +19,10 @@ Ship::Ship(World* w) : Netable(w, 5.0f, 9) {
     store.relays = 5;
 }
 
-Ship::~Ship() { releaseArrays(vao, vbo, 3); }
+Ship::~Ship() {
+    if (world->theShip == this) world->theShip = nullptr;
+    releaseArrays(vao, vbo, 3);
+}
 
 void Ship::update(long long tick) {
     if (tick % 50 == 2) store.energy += 1;

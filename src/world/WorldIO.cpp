@@ -1,6 +1,8 @@
 // Map files: the writer, the bounded reader and the class-id dispatch.
 #include "app/SafeFile.h"
 #include "murk/ZovaVazi.h"
+#include "network/Generator.h"
+#include "network/Ship.h"
 #include "world/MapRecord.h"
 #include "world/World.h"
 
@@ -38,6 +40,8 @@ bool baseRecordOnly(int id) { return id >= 3 && id <= 11; }
 ActiveBlock* World::getActBlock(int id) {
     switch (id) {
         case 1: return new ZovaVazi(this, 0, 10, 50, 1);
+        case 2: return new Ship(this);
+        case 4: return new Generator(this, 0, 0, 0, {});
         default: return nullptr;
     }
 }
