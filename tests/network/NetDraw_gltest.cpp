@@ -140,6 +140,19 @@ TEST(NetworkDrawing, ShipModelAndLinkBeamsShowInTheScene) {
     // The hull around the ship's cell, and the beam half way to the relay.
     EXPECT_FALSE(NetFrame::background(px, f.project({5.5f, 0.5f + 3, 5 + 2})));
     EXPECT_FALSE(NetFrame::background(px, f.project((ship->pos + relay->pos) / 2.0f + glm::vec3(0.5f))));
+    // The same scene with the game's own textures, for a person to look at.
+    if (const char* dir = std::getenv("VOV_LOOK")) {
+        loadTextures(dir);
+        auto scene = [&] {
+            ship->render(block);
+            relay->render(block);
+        };
+        NetFrame::save(f.frame(scene), "network_frame_game.png");
+        setUniform(block, "viewMatrix",
+                   glm::lookAt(glm::vec3(9, 5.5f, 12), glm::vec3(5.5f, 3.4f, 7), glm::vec3(0, 1, 0)));
+        NetFrame::save(f.frame([&] { ship->render(block); }), "ship_model_game.png");
+        setUniform(block, "viewMatrix", glm::lookAt(glm::vec3(7, 14, -3), glm::vec3(7, 3, 7), glm::vec3(0, 1, 0)));
+    }
     // A node alone draws no beam, and nothing at all goes into the sun's depth pass.
     auto* lone = new Relay(&w, 0, 0, 0, 12, {});
     w.setActiveBlockAndUpdate(25, 3, 25, lone);
