@@ -27,14 +27,7 @@ World::World(unsigned w, unsigned h, unsigned d, SDL_Window* s)
     }
     // Render targets are made at the first draw, so a world needs no GL context.
     grid.assign(static_cast<size_t>(w) * h * d, Block(0));
-    sectors.resize(w / 10 + 1);
-    for (unsigned sx = 0; sx < sectors.size(); ++sx) {
-        sectors[sx].reserve(d / 10 + 1);
-        for (unsigned sz = 0; sz < d / 10 + 1; ++sz) {
-            sectors[sx].emplace_back(this);
-            sectors[sx].back().setSector(static_cast<int>(sx), static_cast<int>(sz));
-        }
-    }
+    resetSectors();
 }
 
 World::~World() {
@@ -183,13 +176,8 @@ void World::onClick(int x, int y, int z) {
 
 void World::placeEntity(Entity* e) {
     // A shot fired near the edge can start outside the table: keep it in the nearest sector.
-    auto index = [](float v, size_t count) {
-        if (!(v >= 0)) return size_t(0);
-        float s = std::floor(v / 10.0f);
-        return s >= static_cast<float>(count - 1) ? count - 1 : static_cast<size_t>(s);
-    };
-    size_t sx = index(e->pos.x, sectors.size());
-    size_t sz = index(e->pos.z, sectors[sx].size());
+    size_t sx = sectorIndex(e->pos.x, sectors.size());
+    size_t sz = sectorIndex(e->pos.z, sectors[sx].size());
     sectors[sx][sz].addEntity(e);
 }
 
