@@ -116,10 +116,17 @@ void GameManager::run() {
 void GameManager::render() {
     if (!window) return;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    logo.showCredit = creditFits();
     logo.render();
     screen->render();
     SDL_Delay(50);
     SDL_GL_SwapWindow(window);
+}
+
+bool GameManager::creditFits() const {
+    // The last row's top is 5 units per row below the first; its value column hangs 3 units under that.
+    const float lastBottom = static_cast<float>(screen->offset - 5 * (screen->rowCount() - 1)) - 3.0f;
+    return lastBottom > kCreditTop;
 }
 
 void GameManager::pollToggles() {

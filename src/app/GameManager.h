@@ -46,6 +46,9 @@ public:
     void render();
     // Acts on the toggles the current screen's buttons have set (one pass of the menu loop after drawing).
     void pollToggles();
+    // Whether the current screen's rows all end above the title's credit line, which would otherwise be drawn
+    // through them.
+    bool creditFits() const;
     // Rebuilds the campaign screen's rows from the campaign store.
     void refresh();
     // Volume, shadows and singularities apply at once; resolution, field of view and full screen at the next start.

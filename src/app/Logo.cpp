@@ -96,12 +96,14 @@ void LogoVAO::render() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(0);
 
-    setUniform(post, "mode", 3);
-    setUniform(post, "modelMatrix", glm::translate(glm::mat4(1.0f), glm::vec3(5, 5, 0)));
-    TextRenderer text("TextAB");
-    text.setRenderSize(1.6f, 2.6f);
-    // Just under MURK, whose bottom edge is at y = 40.
-    text.renderString(logoCredit, 30.0f);
-    setUniform(post, "modelMatrix", glm::mat4(1.0f));
-    glBindVertexArray(0);
+    if (showCredit) {
+        setUniform(post, "mode", 3);
+        setUniform(post, "modelMatrix", glm::translate(glm::mat4(1.0f), glm::vec3(5, 5, 0)));
+        TextRenderer text("TextAB");
+        text.setRenderSize(1.6f, kCreditTop - kCreditBottom);
+        // Just under MURK, whose bottom edge is at y = 40.
+        text.renderString(logoCredit, kCreditTop - 5.0f);
+        setUniform(post, "modelMatrix", glm::mat4(1.0f));
+        glBindVertexArray(0);
+    }
 }

@@ -13,12 +13,15 @@ struct LogoQuad {
 const std::vector<LogoQuad>& logoQuads();
 // The same blocks as quad corners (x, y, z; z = -20), four per block, in drawing order.
 std::vector<float> logoVertices();
-// The maker's credit shown under the title.
+// The maker's credit shown under the title, and the band it takes (menu units).
 extern const char* const logoCredit;
+const float kCreditTop = 35.0f;
+const float kCreditBottom = 32.4f;
 
 class LogoVAO {
 public:
     int time = 0;  // frames drawn so far; the post program's mode 4 animates with it
+    bool showCredit = true;  // off while a screen's rows reach down into the credit's band
     unsigned int vao = 0;
     unsigned int vbo[1] = {0};
 

@@ -433,3 +433,18 @@ TEST_F(GameManagerTest, CampaignRowsRecordTimesUnlockAndRewriteTheFile) {
     EXPECT_EQ(g->campMan.missions[1].time[2], 0u);
     EXPECT_EQ(g->screen, &g->campaign);
 }
+
+TEST_F(GameManagerTest, TheCreditShowsOnlyUnderScreensThatEndAboveIt) {
+    // Ten maps and Back reach down to y 30: the credit would run through the last rows.
+    for (int i = 0; i < 10; ++i) writeMap(dir.file("Maps/m" + std::to_string(i) + ".map"), 1);
+    auto g = makeManager();
+    const struct {
+        StatusScreen GameManager::*screen;
+        bool fits;
+    } cases[] = {{&GameManager::mainMenu, true}, {&GameManager::settings, true}, {&GameManager::options, true},
+                 {&GameManager::editMap, true},  {&GameManager::campaign, false}, {&GameManager::load, false}};
+    for (const auto& c : cases) {
+        g->screen = &((*g).*c.screen);
+        EXPECT_EQ(g->creditFits(), c.fits) << g->screen->name;
+    }
+}
