@@ -426,8 +426,12 @@ TEST_F(GameManagerTest, CampaignRowsRecordTimesUnlockAndRewriteTheFile) {
     // A locked row's play part does nothing; a missing map is a loss without a match.
     runLog = RunLog();
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     frame(*g, {clickRow(g->campaign, "", true)});
     playCamp(1, 2);
+    // A mission without a name would open the Campaign folder itself: no match either.
+    EXPECT_EQ(g->mission("", false, true, 1), 0u);
+    testing::internal::GetCapturedStderr();
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(runLog.runs.empty());
     EXPECT_EQ(g->campMan.missions[1].time[2], 0u);
