@@ -12,6 +12,8 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -28,8 +30,11 @@ unsigned int runOnScreen(World&) { return 0; }
 
 SButton plainButton(const std::string& name, int* toggle) { return SButton(name, kPlainTex, toggle, 2, 0); }
 
+// A box's number truncated toward zero; a typed value beyond an int is held at its ends, a non-number reads 0.
 int boxInt(const StatusScreen& s, const std::string& name) {
-    return static_cast<int>(std::atof(s.getText(name).c_str()));
+    const double v = std::atof(s.getText(name).c_str());
+    if (std::isnan(v)) return 0;
+    return static_cast<int>(std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
 // A resolution the window can actually open with; anything else would stop the next start.

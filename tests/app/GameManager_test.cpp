@@ -5,10 +5,13 @@
 #include "support/TestSupport.h"
 #include "ui/Input.h"
 #include "world/World.h"
+#include "world/WorldMaker.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -451,4 +454,34 @@ TEST_F(GameManagerTest, TheCreditShowsOnlyUnderScreensThatEndAboveIt) {
         g->screen = &((*g).*c.screen);
         EXPECT_EQ(g->creditFits(), c.fits) << g->screen->name;
     }
+}
+
+TEST_F(GameManagerTest, SkirmishTakesTheOptionsBoxesAndPlaysAGeneratedKindOneWorld) {
+    const skirmishSettings saved = makeSettings;
+    auto g = makeManager();
+    frame(*g, {clickRow(g->mainMenu, "Skirmish")});
+    ASSERT_EQ(g->screen, &g->options);
+    const std::vector<std::pair<std::string, std::string>> typed = {
+        {"Trees", "1e30"}, {"Enemies", "3.9"}, {"Smoothness", "abc"}, {"Height", "4"}, {"Floor", "-1"}};
+    for (size_t i = 0; i < typed.size(); ++i) g->options.boxes[i].text = typed[i].second;
+
+    std::srand(7);
+    frame(*g, {clickRow(g->options, "Skirmish")});
+    EXPECT_EQ(makeSettings.trees, INT_MAX);  // too many to be taken: the generator chooses
+    EXPECT_EQ(makeSettings.enemies, 3);
+    EXPECT_EQ(makeSettings.smoothness, 0);
+    EXPECT_EQ(makeSettings.height, 4);
+    EXPECT_EQ(makeSettings.bed, -1);
+    frame(*g, {clickRow(g->options, "Map Editor")});
+    ASSERT_EQ(runLog.runs.size(), 2u);
+    EXPECT_FALSE(runLog.runs[0].editorMode);
+    EXPECT_TRUE(runLog.runs[1].editorMode);
+    for (const RunLog::Seen& s : runLog.runs) {
+        EXPECT_EQ(s.mapType, 1);
+        EXPECT_EQ(s.mindStrengths.size(), 3u);
+    }
+    EXPECT_EQ(g->screen, &g->options);
+    EXPECT_EQ(g->randMission, 0);
+    EXPECT_EQ(g->editor, 0);
+    makeSettings = saved;
 }
