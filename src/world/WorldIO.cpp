@@ -1,5 +1,6 @@
 // Map files: the writer, the bounded reader and the class-id dispatch.
 #include "app/SafeFile.h"
+#include "defence/AutoTurret.h"
 #include "murk/ZovaVazi.h"
 #include "world/MapRecord.h"
 #include "world/World.h"
@@ -38,6 +39,7 @@ bool baseRecordOnly(int id) { return id >= 3 && id <= 11; }
 ActiveBlock* World::getActBlock(int id) {
     switch (id) {
         case 1: return new ZovaVazi(this, 0, 10, 50, 1);
+        case 15: return new AutoTurret(this);
         default: return nullptr;
     }
 }
@@ -166,6 +168,8 @@ bool World::read(const std::string& path) {
         for (auto& a : newActives) {
             actives.push_back(a.release());
             if (actives.back()->getType() == 2) theShip = reinterpret_cast<Ship*>(actives.back());
+            // An auto turret gathers its head from the cells above it, which are only now in the grid.
+            if (actives.back()->getType() == 15) actives.back()->setPos(actives.back()->pos);
         }
         events.splice(events.end(), newEvents);
         return true;
