@@ -8,7 +8,9 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 
 AutoTurret::AutoTurret(World* w) : ActiveBlock(w) {}
@@ -60,6 +62,28 @@ void AutoTurret::findTarget() {
 bool AutoTurret::canTarget(int x, int y, int z) { return murkInReach(world, pos, range, x, y, z); }
 
 void AutoTurret::editorUpdate() { dir += 1; }
+
+namespace {
+// A typed number, truncated toward zero; text that is no number reads as 0, and a number past what an int
+// holds stops at its end.
+int wholeNumber(const std::string& text) {
+    double v = std::strtod(text.c_str(), nullptr);
+    if (!(v == v)) return 0;
+    return static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));
+}
+}  // namespace
+
+void AutoTurret::applySettings(const std::string& damage, const std::string& pace, const std::string& reach,
+                               const std::string& type) {
+    dmg = wholeNumber(damage);
+    rate = wholeNumber(pace);
+    range = std::strtof(reach.c_str(), nullptr);
+    ammo = wholeNumber(type);
+    if (dmg < 0) dmg = 1;
+    if (rate <= 1) rate = 50;
+    // Not a number counts as too short a reach.
+    if (!(range >= 1)) range = 2;
+}
 
 void AutoTurret::read(std::istream& in) {
     ActiveBlock::read(in);

@@ -6,6 +6,7 @@
 #include "world/ActiveBlock.h"
 
 #include <list>
+#include <string>
 #include <utility>
 
 class AutoTurret : public ActiveBlock {
@@ -45,4 +46,7 @@ public:
 
     void findTarget();
     bool canTarget(int x, int y, int z);
+    // Takes the editor panel's entries as decimal numbers and corrects the ones that cannot work.
+    void applySettings(const std::string& damage, const std::string& pace, const std::string& reach,
+                       const std::string& type);
 };

@@ -25,9 +25,11 @@ const float faceNormals[6][4] = {{1, 0, 0, 0.1f},  {-1, 0, 0, 0.1f}, {0, 0, 1, 0
                                  {0, 0, -1, 0.1f}, {0, 1, 0, 0.1f},  {0, -1, 0, 0.1f}};
 const float cornerTex[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 
+// The first of equals wins. A head straight above the core leaves the core itself: measuring the muzzle
+// from the world's origin instead would fire from the far side of the map.
 template <typename Cells, typename Position>
 vec3 farthestOf(vec3 pos, const Cells& cells, Position at) {
-    vec3 best(0, 0, 0);
+    vec3 best = pos;
     float bestDist = 0;
     for (const auto& c : cells) {
         vec3 p = at(c);

@@ -53,7 +53,7 @@ bool murkInReach(World* w, vec3 from, float range, int x, int y, int z);
 // The two request passes of a machine that needs energy: first the linked relays, then generators, relays and
 // the ship, each asked for capacity - energy, latest link first; the first one that sends locks the requester.
 void requestEnergy(Netable* self, float capacity, float energy);
-// The head cell farthest from `pos` across the ground; (0, 0, 0) when every one is straight above it.
+// The head cell farthest from `pos` across the ground; `pos` itself when every one is straight above it.
 vec3 farthestHead(vec3 pos, const std::list<std::pair<vec3, int>>& cells);
 vec3 farthestHead(vec3 pos, const std::list<vec3>& cells);
 // Where a shot leaves the head turned toward `target`: the tip cell turned with the head, at its centre.
