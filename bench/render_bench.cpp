@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -51,6 +52,22 @@ void BM_MeshWholeWorld100(benchmark::State& state) {
     reportQuads(state, quads);
 }
 BENCHMARK(BM_MeshWholeWorld100)->Unit(benchmark::kMillisecond);
+
+// The same on a skirmish world as the game generates it (fixed seed).
+void BM_MeshGeneratedWorld100(benchmark::State& state) {
+    ensureTypes();
+    std::srand(7);
+    World w(100, 100, 100, nullptr);
+    w.genRandomWorld();
+    size_t quads = 0;
+    for (auto _ : state) {
+        quads = 0;
+        for (auto& column : w.sectors)
+            for (SectorRenderer& s : column) quads += meshSector(w, s);
+    }
+    reportQuads(state, quads);
+}
+BENCHMARK(BM_MeshGeneratedWorld100)->Unit(benchmark::kMillisecond);
 
 void BM_MeshOneSector(benchmark::State& state) {
     ensureTypes();
