@@ -110,12 +110,10 @@ SDL_Window* window() {
     SDL_GL_CreateContext(win);
     SDL_GL_SetSwapInterval(0);
     glewInit();
-    // The shaders from the source tree, the textures from the game folder next to this binary.
-    fs::path source = fs::path(__FILE__).parent_path().parent_path();
-    fs::path game = fs::canonical("/proc/self/exe").parent_path().parent_path() / "game";
-    loadTextures((game / "Textures").string());
+    // Start as the game does, in the game folder next to this binary: its Textures/ and Shaders/.
+    fs::current_path(fs::canonical("/proc/self/exe").parent_path().parent_path() / "game");
+    loadTextures();
     setupGL();
-    setupShaders((source / "assets" / "Shaders").string());
     setupUniforms();
     return win;
 }
