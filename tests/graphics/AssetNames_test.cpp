@@ -25,7 +25,8 @@ struct Found {
 // start of a built name, like "LH" + digit, is not a name), and the texture names of the state maps buttons
 // are built with ({0, "button"}, {1, "unbutton"}).
 Found scanSources(const fs::path& root) {
-    static const std::regex texCall(R"re((?:getTexture|renderEntityBlock|renderNormalBlock|TextRenderer(?:\s+\w+)?)\s*\(\s*"([^"]+)"\s*[,)])re");
+    static const std::regex texCall(
+        R"re((?:getTexture|renderEntityBlock|renderNormalBlock|TextRenderer(?:\s+\w+)?)\s*\(\s*"([^"]+)"\s*[,)])re");
     static const std::regex soundCall(R"re(\bplay\s*\(\s*"([^"]+)"\s*,)re");
     static const std::regex stateTex(R"re(\{\s*\d+\s*,\s*"([^"]+)"\s*\})re");
     Found f;
@@ -54,14 +55,16 @@ Found scanSources(const fs::path& root) {
 // Names the design asks for that code builds at run time ("LH" + a digit) or that other parts of the game
 // draw with: every one must exist whether or not its caller is written yet.
 const char* designTextures[] = {
-    "dne", "country", "sun", "blackground", "TextAB", "matter", "energy", "sensor", "caps", "gens", "relay", "add",
-    "box2", "removeIcon", "breakIcon", "activate", "deactivate", "reticle", "ship", "mind", "turret", "m1", "m2",
-    "beam", "ship2", "energycube", "matterBlock", "genBlock", "capBlock", "relayBlock", "sensorBlock", "gun",
-    "white1", "box", "button", "unbutton", "asept", "unsept", "on", "off", "low", "medium", "high", "very easy",
-    "easy", "normal", "hard", "insane", "play", "noplay", "Fgens", "Fcaps", "Frelay", "Fsensor", "SCmatter",
-    "SCgens", "SCrelay", "SCsensor", "texture"};
-const char* designSounds[] = {"ON",  "OFF", "break", "dead", "LH1",    "LH2",   "LH3",
-                              "LH4", "SG1", "SH1",   "SD",   "RM2",    "place1", "place3"};
+    "dne",        "country",    "sun",         "blackground", "TextAB",   "matter",     "energy",      "sensor",
+    "caps",       "gens",       "relay",       "add",         "box2",     "removeIcon", "breakIcon",   "activate",
+    "deactivate", "reticle",    "ship",        "mind",        "turret",   "m1",         "m2",          "beam",
+    "ship2",      "energycube", "matterBlock", "genBlock",    "capBlock", "relayBlock", "sensorBlock", "gun",
+    "white1",     "box",        "button",      "unbutton",    "asept",    "unsept",     "on",          "off",
+    "low",        "medium",     "high",        "very easy",   "easy",     "normal",     "hard",        "insane",
+    "play",       "noplay",     "Fgens",       "Fcaps",       "Frelay",   "Fsensor",    "SCmatter",    "SCgens",
+    "SCrelay",    "SCsensor",   "texture"};
+const char* designSounds[] = {"ON",  "OFF", "break", "dead", "LH1", "LH2",    "LH3",
+                              "LH4", "SG1", "SH1",   "SD",   "RM2", "place1", "place3"};
 
 }  // namespace
 
