@@ -425,13 +425,20 @@ AssetImage portrait(const std::string& name, Face f) {
     for (int y = 10; y < 24; ++y)
         for (int x = 16; x < 48; ++x) {
             double dx = (x + 0.5 - 32) / (f.helmet ? 15.0 : 13.5), dy = (y + 0.5 - 27) / (f.helmet ? 18.5 : 17.0);
-            if (dx * dx + dy * dy < 1.0 && y < 20 + (f.helmet ? 0 : static_cast<int>(std::fabs(x - 32) / 4)))
-                img.set(x, y, shadeOf(f.helmet ? Rgba{190, 196, 206} : f.hair, 0.9 + rng.unit() * 0.2));
+            if (dx * dx + dy * dy >= 1.0) continue;
+            // A helmet is smooth and lit from the upper left; hair gets a strand texture.
+            if (f.helmet)
+                img.set(x, y, shadeOf({190, 196, 206}, 1.15 - 0.3 * (y - 10) / 14.0 - 0.2 * dx));
+            else if (y < 20 + static_cast<int>(std::fabs(x - 32) / 4))
+                img.set(x, y, shadeOf(f.hair, 0.9 + rng.unit() * 0.2));
         }
     if (f.helmet) {
         img.fillRect(19, 24, 26, 3, {150, 156, 170});
         img.fillRect(16, 26, 4, 12, {150, 156, 170});
         img.fillRect(44, 26, 4, 12, {150, 156, 170});
+        // The visor, pushed up onto the brow.
+        img.fillRect(20, 17, 24, 5, {46, 96, 160});
+        img.fillRect(22, 18, 8, 1, {150, 200, 240});
     }
     // Eyes, or goggles.
     if (f.goggles) {
