@@ -103,6 +103,13 @@ TEST(ScenePreview, AFrameWithEveryBlockModeLooksLikeAWorld) {
     ensureBlockTypes();
     const int W = 800, H = 600;
     GLuint block = shaders["block"], shadow = shaders["shadow"], post = shaders["post"];
+    // The game's fixed state, whatever earlier tests left behind.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
 
     // A 12 x 12 floor of grass with stone, brick, water, murk, window and metal on it.
     std::map<std::string, Mesh> meshes;
