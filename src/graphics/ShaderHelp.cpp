@@ -119,9 +119,7 @@ void cleanupShaders() {
     subShaders.clear();
 }
 
-void setUniform(unsigned int program, const char* name, int v) {
-    glUniform1i(glGetUniformLocation(program, name), v);
-}
+void setUniform(unsigned int program, const char* name, int v) { glUniform1i(glGetUniformLocation(program, name), v); }
 void setUniform(unsigned int program, const char* name, float v) {
     glUniform1f(glGetUniformLocation(program, name), v);
 }

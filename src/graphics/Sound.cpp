@@ -36,8 +36,7 @@ void SoundManager::LoadFile(const std::string& path, size_t prefixLength) {
         return;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16LSB, deviceChannels, deviceRate) <
-        0) {
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16LSB, deviceChannels, deviceRate) < 0) {
         std::fprintf(stderr, "Couldn't load %s: %s\n", path.c_str(), SDL_GetError());
         SDL_FreeWAV(raw);
         return;

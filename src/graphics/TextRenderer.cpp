@@ -33,7 +33,8 @@ void TextRenderer::buildString(const std::string& s, float offset, std::vector<f
     float rw = renderWidth, rh = renderHeight;
     for (size_t i = 0; i < s.size(); ++i) {
         float x0 = static_cast<float>(i) * rw, x1 = static_cast<float>(i + 1) * rw;
-        coords.insert(coords.end(), {x0, offset, -5.0f, x0, offset - rh, -5.0f, x1, offset - rh, -5.0f, x1, offset, -5.0f});
+        coords.insert(coords.end(),
+                      {x0, offset, -5.0f, x0, offset - rh, -5.0f, x1, offset - rh, -5.0f, x1, offset, -5.0f});
         float t[8];
         getTexCoords(s[i], t);
         tex.insert(tex.end(), t, t + 8);
@@ -55,8 +56,7 @@ void TextRenderer::renderString(const std::string& s, float offset) {
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
         glEnableVertexAttribArray(0);
         glBindBuffer(GL_ARRAY_BUFFER, buff[1]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tex.size() * sizeof(float)), tex.data(),
-                     GL_DYNAMIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tex.size() * sizeof(float)), tex.data(), GL_DYNAMIC_DRAW);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
         glEnableVertexAttribArray(2);
         glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(s.size() * 4));
@@ -71,7 +71,7 @@ void TextRenderer::renderString(const std::string& s, float offset) {
 }
 
 std::vector<std::pair<std::string, float>> TextRenderer::layoutBox(const std::string& s, float width,
-                                                                     float height) const {
+                                                                   float height) const {
     std::vector<std::pair<std::string, float>> draws;
     int maxChars = static_cast<int>(width / renderWidth);
     int maxLines = static_cast<int>(height / renderHeight);

@@ -4,8 +4,11 @@
 #include "support/TestSupport.h"
 #include "world/Block.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -25,7 +28,8 @@ struct Found {
 // start of a built name, like "LH" + digit, is not a name), and the texture names of the state maps buttons
 // are built with ({0, "button"}, {1, "unbutton"}).
 Found scanSources(const fs::path& root) {
-    static const std::regex texCall(R"re((?:getTexture|renderEntityBlock|renderNormalBlock|TextRenderer(?:\s+\w+)?)\s*\(\s*"([^"]+)"\s*[,)])re");
+    static const std::regex texCall(
+        R"re((?:getTexture|renderEntityBlock|renderNormalBlock|TextRenderer(?:\s+\w+)?)\s*\(\s*"([^"]+)"\s*[,)])re");
     static const std::regex soundCall(R"re(\bplay\s*\(\s*"([^"]+)"\s*,)re");
     static const std::regex stateTex(R"re(\{\s*\d+\s*,\s*"([^"]+)"\s*\})re");
     Found f;
@@ -54,14 +58,16 @@ Found scanSources(const fs::path& root) {
 // Names the design asks for that code builds at run time ("LH" + a digit) or that other parts of the game
 // draw with: every one must exist whether or not its caller is written yet.
 const char* designTextures[] = {
-    "dne", "country", "sun", "blackground", "TextAB", "matter", "energy", "sensor", "caps", "gens", "relay", "add",
-    "box2", "removeIcon", "breakIcon", "activate", "deactivate", "reticle", "ship", "mind", "turret", "m1", "m2",
-    "beam", "ship2", "energycube", "matterBlock", "genBlock", "capBlock", "relayBlock", "sensorBlock", "gun",
-    "white1", "box", "button", "unbutton", "asept", "unsept", "on", "off", "low", "medium", "high", "very easy",
-    "easy", "normal", "hard", "insane", "play", "noplay", "Fgens", "Fcaps", "Frelay", "Fsensor", "SCmatter",
-    "SCgens", "SCrelay", "SCsensor", "texture"};
-const char* designSounds[] = {"ON",  "OFF", "break", "dead", "LH1",    "LH2",   "LH3",
-                              "LH4", "SG1", "SH1",   "SD",   "RM2",    "place1", "place3"};
+    "dne",        "country",    "sun",         "blackground", "TextAB",   "matter",     "energy",      "sensor",
+    "caps",       "gens",       "relay",       "add",         "box2",     "removeIcon", "breakIcon",   "activate",
+    "deactivate", "reticle",    "ship",        "mind",        "turret",   "m1",         "m2",          "beam",
+    "ship2",      "energycube", "matterBlock", "genBlock",    "capBlock", "relayBlock", "sensorBlock", "gun",
+    "white1",     "box",        "button",      "unbutton",    "asept",    "unsept",     "on",          "off",
+    "low",        "medium",     "high",        "very easy",   "easy",     "normal",     "hard",        "insane",
+    "play",       "noplay",     "Fgens",       "Fcaps",       "Frelay",   "Fsensor",    "SCmatter",    "SCgens",
+    "SCrelay",    "SCsensor",   "texture"};
+const char* designSounds[] = {"ON",  "OFF", "break", "dead", "LH1", "LH2",    "LH3",
+                              "LH4", "SG1", "SH1",   "SD",   "RM2", "place1", "place3"};
 
 }  // namespace
 
@@ -123,5 +129,34 @@ TEST(GameFolder, EveryMadeTextureDecodesAndEverySoundLoads) {
         // Converted to 16-bit stereo: at least 50 ms, at most 2 s of audio.
         EXPECT_GE(s.dlen, 22050u * 4 / 20) << n;
         EXPECT_LE(s.dlen, 22050u * 4 * 2) << n;
+        // Loud enough to hear, and not clipped flat.
+        int peak = 0, atFull = 0;
+        for (uint32_t i = 0; i + 1 < s.dlen; i += 2) {
+            int v = std::abs(static_cast<int16_t>(s.data[i] | (s.data[i + 1] << 8)));
+            peak = std::max(peak, v);
+            atFull += v >= 32767;
+        }
+        EXPECT_GT(peak, 12000) << n;
+        EXPECT_EQ(atFull, 0) << n;
     }
+}
+
+TEST(GameFolder, TheWindowIconReadsWithItsTransparentCorners) {
+    std::string path = std::string(VOV_GAME_DIR) + "/Textures/DuvaZudo.bmp";
+    SDL_Surface* icon = SDL_LoadBMP(path.c_str());
+    ASSERT_NE(icon, nullptr) << SDL_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(icon, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(icon);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, 32);
+    EXPECT_EQ(rgba->h, 32);
+    auto alphaAt = [&](int x, int y) { return static_cast<uint8_t*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3]; };
+    EXPECT_EQ(alphaAt(0, 0), 0);
+    EXPECT_EQ(alphaAt(31, 31), 0);
+    EXPECT_EQ(alphaAt(16, 16), 255);
+    // The eye is magenta: red and blue over green.
+    const uint8_t* c = static_cast<uint8_t*>(rgba->pixels) + 16 * rgba->pitch + 20 * 4;
+    EXPECT_GT(c[0], c[1]);
+    EXPECT_GT(c[2], c[1]);
+    SDL_FreeSurface(rgba);
 }

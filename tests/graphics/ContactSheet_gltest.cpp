@@ -68,7 +68,8 @@ public:
         glDeleteBuffers(2, vbo);
     }
     void draw(GLuint program, GLuint tex, float x, float y, float w, float h) const {
-        setUniform(program, "modelMatrix", glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(x, y, 0)), glm::vec3(w, h, 1)));
+        setUniform(program, "modelMatrix",
+                   glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(x, y, 0)), glm::vec3(w, h, 1)));
         glBindTexture(GL_TEXTURE_2D, tex);
         glBindVertexArray(vao);
         glDrawArrays(GL_QUADS, 0, 4);
@@ -154,7 +155,8 @@ TEST(ContactSheet, EveryTextureAndTheFontDrawnByTheGame) {
         std::string all;
         for (int c = 32; c < 127; ++c) all += static_cast<char>(c);
         text.setRenderSize(1.0f, 1.8f);
-        for (int line = 0; line < 4; ++line) label(post, text, all.substr(static_cast<size_t>(line * 24), 24), 25, top - line * 2.2f);
+        for (int line = 0; line < 4; ++line)
+            label(post, text, all.substr(static_cast<size_t>(line * 24), 24), 25, top - line * 2.2f);
         writePNG("contact_sheet.png", sheet.w, sheet.h, 4, sheet.read().data());
         setUniform(post, "projectionMatrix", orthoMat);
     }
@@ -175,10 +177,10 @@ TEST(ContactSheet, PanelsAtTheDefaultWindowSize) {
     // A settings-like panel: title at 3 x 4, rows of caption at 1.8 x 3 and 20 x 3 buttons.
     text.setRenderSize(3, 4);
     label(post, text, "Settings", 5, 88);
-    const char* rows[][2] = {{"FullScreen", "off"}, {"Singularities", "on"}, {"Shadows", "medium"},
-                             {"Quality", "high"},   {"Detail", "low"},       {"Back", "button"},
+    const char* rows[][2] = {{"FullScreen", "off"},   {"Singularities", "on"},   {"Shadows", "medium"},
+                             {"Quality", "high"},     {"Detail", "low"},         {"Back", "button"},
                              {"Pressed", "unbutton"}, {"Back to Menu", "asept"}, {"Clicked", "unsept"},
-                             {"Mode", "Fgens"},     {"Mode", "Fcaps"},       {"Mode", "SCmatter"}};
+                             {"Mode", "Fgens"},       {"Mode", "Fcaps"},         {"Mode", "SCmatter"}};
     for (int k = 0; k < 12; ++k) {
         float top = 83 - 5.0f * k;
         text.setRenderSize(1.8f, 3);

@@ -96,7 +96,11 @@ public:
         glViewport(0, 0, size, size);
         glClearColor(0.5f, 0.5f, 1.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // Raw shader output: no blending, nothing culled, every fragment written.
         glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
         glBindVertexArray(vao);
         glDrawArrays(GL_QUADS, 0, 4);
         glBindVertexArray(0);
@@ -146,6 +150,8 @@ void resetBlockUniforms(GLuint p) {
     setUniform(p, "time", 0.0f);
     setUniform(p, "depth", 0.3f);
     setUniform(p, "dort", glm::vec4(0.95f, -1.0f, 0.0f, -1.5f));
+    setUniform(p, "Sampler", 0);
+    setUniform(p, "shadowMap", 1);
 }
 
 }  // namespace
@@ -169,6 +175,8 @@ TEST(Programs, AllThreeLinkWithEmptyLogsAndAreAnnounced) {
 
 TEST(Programs, ConstantUniformsAreSetForEachProgram) {
     ensurePrograms();
+    // Other tests draw with these programs; set the constants again, as start-up does.
+    setupUniforms();
     GLuint block = shaders["block"], post = shaders["post"];
     GLint i = -1;
     glGetUniformiv(block, glGetUniformLocation(block, "shadowMap"), &i);
@@ -378,6 +386,8 @@ TEST(PostProgram, EveryModeDrawsWhatItStandsFor) {
     setUniform(p, "projectionMatrix", glm::mat4(1.0f));
     setUniform(p, "modelMatrix", glm::mat4(1.0f));
     setUniform(p, "uColor", glm::vec3(1, 0, 0));
+    setUniform(p, "Sampler", 0);
+    setUniform(p, "Scene", 2);
     rig.setNormals({});
     const RGBA grey = {0.6f, 0.6f, 0.6f, 1.0f};
     GLuint scene = ModeRig::solidTexture(grey);

@@ -16,8 +16,10 @@ namespace {
 struct Mesh {
     std::vector<float> pos, tex, norm;
     void cube(glm::vec3 p, float glow = 0.0f) {
-        static const int corners[6][4] = {{0, 1, 2, 3}, {7, 6, 5, 4}, {3, 7, 4, 0}, {1, 5, 6, 2}, {0, 4, 5, 1}, {3, 2, 6, 7}};
-        static const glm::vec3 ref[8] = {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {1, 0, 0}, {1, 0, 1}, {1, 1, 1}, {1, 1, 0}};
+        static const int corners[6][4] = {{0, 1, 2, 3}, {7, 6, 5, 4}, {3, 7, 4, 0},
+                                          {1, 5, 6, 2}, {0, 4, 5, 1}, {3, 2, 6, 7}};
+        static const glm::vec3 ref[8] = {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0},
+                                         {1, 0, 0}, {1, 0, 1}, {1, 1, 1}, {1, 1, 0}};
         static const glm::vec3 normal[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}, {0, 1, 0}, {0, -1, 0}};
         static const float uv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
         for (int f = 0; f < 6; ++f)
@@ -35,7 +37,8 @@ public:
     GLuint vao = 0, vbo[3] = {0, 0, 0};
     GLsizei count = 0;
     GLenum prim = GL_QUADS;
-    Drawable(const Mesh& m, GLenum primitive = GL_QUADS) : count(static_cast<GLsizei>(m.pos.size() / 3)), prim(primitive) {
+    Drawable(const Mesh& m, GLenum primitive = GL_QUADS)
+        : count(static_cast<GLsizei>(m.pos.size() / 3)), prim(primitive) {
         glGenVertexArrays(1, &vao);
         glBindVertexArray(vao);
         glGenBuffers(3, vbo);
@@ -100,6 +103,13 @@ TEST(ScenePreview, AFrameWithEveryBlockModeLooksLikeAWorld) {
     ensureBlockTypes();
     const int W = 800, H = 600;
     GLuint block = shaders["block"], shadow = shaders["shadow"], post = shaders["post"];
+    // The game's fixed state, whatever earlier tests left behind.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
 
     // A 12 x 12 floor of grass with stone, brick, water, murk, window and metal on it.
     std::map<std::string, Mesh> meshes;
@@ -125,7 +135,8 @@ TEST(ScenePreview, AFrameWithEveryBlockModeLooksLikeAWorld) {
     glm::mat4 view = glm::lookAt(player, centre, glm::vec3(0, 1, 0));
     glm::mat4 lightProj = glm::ortho(-20.0f, 20.0f, -20.0f, 20.0f, 100.0f, 1000.0f);
     glm::mat4 lightView = glm::lookAt(sunPos, centre, glm::vec3(0, 1, 0));
-    glm::mat4 bias(glm::vec4(0.5f, 0, 0, 0), glm::vec4(0, 0.5f, 0, 0), glm::vec4(0, 0, 0.5f, 0), glm::vec4(0.5f, 0.5f, 0.5f, 1));
+    glm::mat4 bias(glm::vec4(0.5f, 0, 0, 0), glm::vec4(0, 0.5f, 0, 0), glm::vec4(0, 0, 0.5f, 0),
+                   glm::vec4(0.5f, 0.5f, 0.5f, 1));
 
     std::map<std::string, std::unique_ptr<Drawable>> solid;
     for (auto& m : meshes) solid[m.first] = std::make_unique<Drawable>(m.second);
@@ -170,13 +181,17 @@ TEST(ScenePreview, AFrameWithEveryBlockModeLooksLikeAWorld) {
     plane.tex = {0, 0, 0, 1, 1, 1, 1, 0};
     Drawable planeD(plane);
     setUniform(block, "mode", 5);
-    setUniform(block, "modelMatrix", glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(-60, -0.02f, -60)), glm::vec3(120, 1, 120)));
+    setUniform(block, "modelMatrix",
+               glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(-60, -0.02f, -60)), glm::vec3(120, 1, 120)));
     glBindTexture(GL_TEXTURE_2D, getTexture("country"));
     planeD.draw();
     setUniform(block, "mode", 8);
     glm::vec3 sunSpot = player + glm::normalize(glm::normalize(centre - player) + glm::vec3(0.25f, 0.45f, 0)) * 300.0f;
     glm::mat4 face = glm::inverse(glm::lookAt(sunSpot, player, glm::vec3(0, 1, 0)));
-    setUniform(block, "modelMatrix", face * glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(1, 0, 0)) * glm::scale(glm::mat4(1.0f), glm::vec3(40, 1, 40)) * glm::translate(glm::mat4(1.0f), glm::vec3(-0.5f, 0, -0.5f)));
+    setUniform(block, "modelMatrix",
+               face * glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(1, 0, 0)) *
+                   glm::scale(glm::mat4(1.0f), glm::vec3(40, 1, 40)) *
+                   glm::translate(glm::mat4(1.0f), glm::vec3(-0.5f, 0, -0.5f)));
     glBindTexture(GL_TEXTURE_2D, getTexture("sun"));
     planeD.draw();
     Mesh box;
@@ -231,7 +246,8 @@ TEST(ScenePreview, AFrameWithEveryBlockModeLooksLikeAWorld) {
     boxD.draw();
     setUniform(block, "mode", 5);
     glBindTexture(GL_TEXTURE_2D, getTexture("energycube"));
-    setUniform(block, "modelMatrix", glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(4.75f, 3.2f, 2.25f)), glm::vec3(0.5f)));
+    setUniform(block, "modelMatrix",
+               glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(4.75f, 3.2f, 2.25f)), glm::vec3(0.5f)));
     boxD.draw();
     Mesh beam;
     beam.pos = {7.5f, 2.5f, 2.5f, 3.5f, 3.5f, 3.5f};
@@ -245,12 +261,14 @@ TEST(ScenePreview, AFrameWithEveryBlockModeLooksLikeAWorld) {
     glLineWidth(1);
     setUniform(block, "mode", 9);
     glBindTexture(GL_TEXTURE_2D, getTexture("ship2"));
-    setUniform(block, "modelMatrix", glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(9, 1, 1)), glm::vec3(2, 1, 3)));
+    setUniform(block, "modelMatrix",
+               glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(9, 1, 1)), glm::vec3(2, 1, 3)));
     boxD.draw();
     setUniform(block, "mode", 6);
     setUniform(block, "depth", -1.0f);
     glBindTexture(GL_TEXTURE_2D, getTexture("dne"));
-    setUniform(block, "modelMatrix", glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(5, 1, 0.5f)), glm::vec3(4, 3.5f, 3.5f)));
+    setUniform(block, "modelMatrix",
+               glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(5, 1, 0.5f)), glm::vec3(4, 3.5f, 3.5f)));
     boxD.draw();
     setUniform(block, "depth", 0.3f);
     // The lens (7), looking through at the scene texture drawn so far.
@@ -261,7 +279,9 @@ TEST(ScenePreview, AFrameWithEveryBlockModeLooksLikeAWorld) {
     lens.pos = {0, 0, 0, 0, 2, 0, 2, 2, 0, 2, 0, 0};
     lens.tex = {0, 0, 0, 1, 1, 1, 1, 0};
     Drawable lensD(lens);
-    setUniform(block, "modelMatrix", glm::translate(glm::mat4(1.0f), glm::vec3(1.5f, 4.5f, 6.5f)) * glm::rotate(glm::mat4(1.0f), glm::radians(45.0f), glm::vec3(0, 1, 0)));
+    setUniform(block, "modelMatrix",
+               glm::translate(glm::mat4(1.0f), glm::vec3(1.5f, 4.5f, 6.5f)) *
+                   glm::rotate(glm::mat4(1.0f), glm::radians(45.0f), glm::vec3(0, 1, 0)));
     lensD.draw();
 
     // Final pass: the scene quad with the red vignette of a hurt player.
@@ -285,12 +305,16 @@ TEST(ScenePreview, AFrameWithEveryBlockModeLooksLikeAWorld) {
     quadD.draw();
     std::vector<uint8_t> px(W * H * 4), flipped(px.size());
     glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    for (int y = 0; y < H; ++y) std::copy_n(&px[static_cast<size_t>((H - 1 - y) * W * 4)], W * 4, &flipped[static_cast<size_t>(y * W * 4)]);
+    for (int y = 0; y < H; ++y)
+        std::copy_n(&px[static_cast<size_t>((H - 1 - y) * W * 4)], W * 4, &flipped[static_cast<size_t>(y * W * 4)]);
     writePNG("scene_preview.png", W, H, 4, flipped.data());
     std::printf("wrote scene_preview.png\n");
 
     // The sky shows at the top centre, the ground at the bottom centre, nothing is black.
-    auto at = [&](int x, int y) { const uint8_t* q = &flipped[static_cast<size_t>((y * W + x) * 4)]; return glm::ivec3(q[0], q[1], q[2]); };
+    auto at = [&](int x, int y) {
+        const uint8_t* q = &flipped[static_cast<size_t>((y * W + x) * 4)];
+        return glm::ivec3(q[0], q[1], q[2]);
+    };
     glm::ivec3 sky = at(W / 2, 8), ground = at(W / 2, H - 60);
     EXPECT_GT(sky.b, sky.r) << sky.r << " " << sky.g << " " << sky.b;
     EXPECT_GT(ground.g, ground.b) << ground.r << " " << ground.g << " " << ground.b;

@@ -21,8 +21,8 @@ TEST(ShaderFiles, StageIsTheFirstWordFoundInTheName) {
 }
 
 TEST(ShaderFiles, ListingGroupsIntoProgramsByKeyInByteOrder) {
-    std::vector<std::string> listing = {"shadow.frag", ".",          "..",       "block.vert", "post.frag",
-                                        ".block.swp",  "block.frag", "Zed.vert", "post.vert",  "shadow.vert",
+    std::vector<std::string> listing = {"shadow.frag",   ".",          "..",       "block.vert", "post.frag",
+                                        ".block.swp",    "block.frag", "Zed.vert", "post.vert",  "shadow.vert",
                                         "vertfrag.glsl", "README"};
     std::vector<ShaderGroup> groups = groupShaderFiles(listing);
     std::vector<std::string> names;

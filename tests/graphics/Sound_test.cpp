@@ -102,14 +102,14 @@ TEST(SoundMixer, PlayVolumeIsClampedToZeroToOneAndMasterScales) {
         float master, play;
         int16_t expected;
     } cases[] = {
-        {0.5f, 1.0f, 2056},                                          // volume 64
-        {1.0f, 1.0f, 4112},                                          // volume 128
-        {1.0f, 0.25f, 1028},                                         // volume 32
-        {1.0f, 1.0f / 0.2f, 4112},                                   // standing next to a turret
-        {1.0f, std::numeric_limits<float>::infinity(), 4112},        // standing on it
-        {1.0f, -2.0f, 0},                                            // never inverts
-        {1.0f, std::numeric_limits<float>::quiet_NaN(), 0},          // 1 / 0 * 0 style garbage stays silent
-        {3.0f, 1.0f, 4112},                                          // master past 1 stays on the 0..128 scale
+        {0.5f, 1.0f, 2056},                                    // volume 64
+        {1.0f, 1.0f, 4112},                                    // volume 128
+        {1.0f, 0.25f, 1028},                                   // volume 32
+        {1.0f, 1.0f / 0.2f, 4112},                             // standing next to a turret
+        {1.0f, std::numeric_limits<float>::infinity(), 4112},  // standing on it
+        {1.0f, -2.0f, 0},                                      // never inverts
+        {1.0f, std::numeric_limits<float>::quiet_NaN(), 0},    // 1 / 0 * 0 style garbage stays silent
+        {3.0f, 1.0f, 4112},                                    // master past 1 stays on the 0..128 scale
     };
     for (const Case& c : cases) {
         MixerFixture f(2048);

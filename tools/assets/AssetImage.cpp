@@ -41,7 +41,9 @@ void AssetImage::set(int x, int y, Rgba c) {
     p[3] = static_cast<uint8_t>(clampByte(c.a));
 }
 
-void AssetImage::setWrapped(int x, int y, Rgba c) { set(((x % width) + width) % width, ((y % height) + height) % height, c); }
+void AssetImage::setWrapped(int x, int y, Rgba c) {
+    set(((x % width) + width) % width, ((y % height) + height) % height, c);
+}
 
 void AssetImage::blend(int x, int y, Rgba c) {
     if (x < 0 || y < 0 || x >= width || y >= height || c.a <= 0) return;
@@ -142,8 +144,7 @@ int AssetImage::textWidth(const std::string& s, int sx) {
     return (static_cast<int>(s.size()) * PixelFont::advance - 1) * sx;
 }
 
-void AssetImage::textCentred(const std::string& s, int x, int y, int w, int h, int sx, int sy, Rgba c,
-                             Rgba outline) {
+void AssetImage::textCentred(const std::string& s, int x, int y, int w, int h, int sx, int sy, Rgba c, Rgba outline) {
     // Centre on the cap height (rows 0..6); descenders hang below.
     int tw = textWidth(s, sx), th = 7 * sy;
     text(s, x + (w - tw) / 2, y + (h - th) / 2, sx, sy, c, outline);

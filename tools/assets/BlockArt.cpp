@@ -225,8 +225,10 @@ AssetImage water() {
         for (int x = 0; x < S; ++x) {
             double wave = std::sin((x * 2.0 + y * 1.0) * 3.14159 * 2.0 / S + n[static_cast<size_t>(y * S + x)] * 3.0);
             Rgba c{38, 92, 176, 150};
-            if (wave > 0.8) c = {120, 175, 230, 170};
-            else if (wave < -0.7) c = {28, 70, 150, 160};
+            if (wave > 0.8)
+                c = {120, 175, 230, 170};
+            else if (wave < -0.7)
+                c = {28, 70, 150, 160};
             img.set(x, y, c);
         }
     return img;
@@ -331,7 +333,8 @@ AssetImage shingles(const std::string& name, Rgba base) {
             for (int y = row * 4; y < row * 4 + 4; ++y)
                 for (int x = t * 4 + shift; x < t * 4 + shift + 4; ++x) {
                     Rgba p = shadeOf(c, 1.0 - (y - row * 4) * 0.07);
-                    bool edge = (x - shift) % 4 == 3 || (y == row * 4 + 3 && (x - shift) % 4 != 1 && (x - shift) % 4 != 2);
+                    bool edge =
+                        (x - shift) % 4 == 3 || (y == row * 4 + 3 && (x - shift) % 4 != 1 && (x - shift) % 4 != 2);
                     img.setWrapped(x, y, edge ? shadeOf(base, 0.55) : p);
                 }
         }
@@ -392,8 +395,10 @@ AssetImage marble() {
             double v = n[static_cast<size_t>(y * S + x)];
             double vein = std::fabs(std::sin((x + y) * 3.14159 / 8.0 + v * 6.0));
             Rgba c = shadeOf({230, 228, 222}, 0.97 + rng.unit() * 0.04);
-            if (vein < 0.18) c = {150, 150, 158};
-            else if (vein < 0.3) c = {196, 196, 200};
+            if (vein < 0.18)
+                c = {150, 150, 158};
+            else if (vein < 0.3)
+                c = {196, 196, 200};
             img.set(x, y, c);
         }
     return img;
@@ -403,8 +408,10 @@ AssetImage desert() {
     AssetImage img = speckled("redDesert", {184, 88, 52}, 0.2, 0.05);
     for (int y = 0; y < S; ++y)
         for (int x = 0; x < S; ++x)
-            if ((x + 2 * y) % 8 == 0) img.set(x, y, shadeOf(img.get(x, y), 0.82));
-            else if ((x + 2 * y) % 8 == 1) img.set(x, y, shadeOf(img.get(x, y), 1.1));
+            if ((x + 2 * y) % 8 == 0)
+                img.set(x, y, shadeOf(img.get(x, y), 0.82));
+            else if ((x + 2 * y) % 8 == 1)
+                img.set(x, y, shadeOf(img.get(x, y), 1.1));
     return img;
 }
 
@@ -556,8 +563,14 @@ AssetImage machineCore() {
 const std::map<std::string, std::function<AssetImage()>>& blockArt() {
     static const std::map<std::string, std::function<AssetImage()>> art = {
         {"murk", murk},
-        {"stone", [] { return stone("stone", {128, 128, 130}, {84, 84, 88}, {168, 168, 170}); }},
-        {"stoneDark", [] { return stone("stoneDark", {80, 82, 92}, {48, 50, 58}, {112, 114, 126}); }},
+        {"stone",
+         [] {
+             return stone("stone", {128, 128, 130}, {84, 84, 88}, {168, 168, 170});
+         }},
+        {"stoneDark",
+         [] {
+             return stone("stoneDark", {80, 82, 92}, {48, 50, 58}, {112, 114, 126});
+         }},
         {"stoneSand",
          [] {
              AssetImage img = stone("stoneSand", {198, 172, 122}, {160, 136, 92}, {226, 204, 160});
@@ -619,16 +632,34 @@ const std::map<std::string, std::function<AssetImage()>>& blockArt() {
              });
          }},
         {"machine", machineCore},
-        {"trunk", [] { return bark("trunk", {104, 74, 46}); }},
+        {"trunk",
+         [] {
+             return bark("trunk", {104, 74, 46});
+         }},
         {"leaves", leaves},
         {"water", water},
         {"BBlock", basalt},
         {"clover", clover},
-        {"grass", [] { return grass("grass", {84, 150, 56}, 0, {}); }},
-        {"grass2", [] { return grass("grass2", {58, 128, 48}, 0, {}); }},
-        {"grass3", [] { return grass("grass3", {146, 160, 72}, 0, {}); }},
-        {"grass4", [] { return grass("grass4", {80, 146, 58}, 4, {244, 232, 90}); }},
-        {"grass5", [] { return grass("grass5", {70, 138, 60}, 4, {150, 160, 250}); }},
+        {"grass",
+         [] {
+             return grass("grass", {84, 150, 56}, 0, {});
+         }},
+        {"grass2",
+         [] {
+             return grass("grass2", {58, 128, 48}, 0, {});
+         }},
+        {"grass3",
+         [] {
+             return grass("grass3", {146, 160, 72}, 0, {});
+         }},
+        {"grass4",
+         [] {
+             return grass("grass4", {80, 146, 58}, 4, {244, 232, 90});
+         }},
+        {"grass5",
+         [] {
+             return grass("grass5", {70, 138, 60}, 4, {150, 160, 250});
+         }},
         {"road", [] { return asphalt("road"); }},
         {"road2",
          [] {
@@ -642,21 +673,48 @@ const std::map<std::string, std::function<AssetImage()>>& blockArt() {
              for (int y = 1; y < S; y += 4) img.fillRect(0, y, S, 2, {220, 220, 214});
              return img;
          }},
-        {"roof", [] { return shingles("roof", {162, 64, 42}); }},
-        {"roof2", [] { return shingles("roof2", {92, 98, 110}); }},
-        {"dirt", [] { return dirt("dirt", {122, 86, 56}); }},
+        {"roof",
+         [] {
+             return shingles("roof", {162, 64, 42});
+         }},
+        {"roof2",
+         [] {
+             return shingles("roof2", {92, 98, 110});
+         }},
+        {"dirt",
+         [] {
+             return dirt("dirt", {122, 86, 56});
+         }},
         {"obj", objective},
-        {"conc1", [] { return concrete("conc1", {168, 168, 162}, false); }},
-        {"conc2", [] { return concrete("conc2", {128, 128, 124}, true); }},
+        {"conc1",
+         [] {
+             return concrete("conc1", {168, 168, 162}, false);
+         }},
+        {"conc2",
+         [] {
+             return concrete("conc2", {128, 128, 124}, true);
+         }},
         {"woodTile", parquet},
         {"marble", marble},
         {"wood", planks},
-        {"pine", [] { return needles("pine", {46, 104, 58}); }},
+        {"pine",
+         [] {
+             return needles("pine", {46, 104, 58});
+         }},
         {"window", window},
         {"redDesert", desert},
-        {"pink", [] { return painted("pink", {222, 132, 172}); }},
-        {"blue", [] { return painted("blue", {72, 112, 204}); }},
-        {"green", [] { return painted("green", {72, 172, 92}); }},
+        {"pink",
+         [] {
+             return painted("pink", {222, 132, 172});
+         }},
+        {"blue",
+         [] {
+             return painted("blue", {72, 112, 204});
+         }},
+        {"green",
+         [] {
+             return painted("green", {72, 172, 92});
+         }},
         {"wheel", wheel},
         {"metal", metal},
         {"rolldoor", rolldoor},

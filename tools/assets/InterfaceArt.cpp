@@ -367,7 +367,8 @@ AssetImage gunSlug() {
     AssetRng rng("gun");
     AssetImage img(16, 16);
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) img.set(x, y, shadeOf({176, 140, 70}, 0.8 + 0.4 * (16 - y) / 16.0 + rng.signedUnit() * 0.04));
+        for (int x = 0; x < 16; ++x)
+            img.set(x, y, shadeOf({176, 140, 70}, 0.8 + 0.4 * (16 - y) / 16.0 + rng.signedUnit() * 0.04));
     img.bevel(0, 0, 16, 16, 1, {240, 210, 140}, {90, 66, 30});
     img.fillRect(6, 6, 4, 4, {70, 72, 80});
     return img;
@@ -424,13 +425,20 @@ AssetImage portrait(const std::string& name, Face f) {
     for (int y = 10; y < 24; ++y)
         for (int x = 16; x < 48; ++x) {
             double dx = (x + 0.5 - 32) / (f.helmet ? 15.0 : 13.5), dy = (y + 0.5 - 27) / (f.helmet ? 18.5 : 17.0);
-            if (dx * dx + dy * dy < 1.0 && y < 20 + (f.helmet ? 0 : static_cast<int>(std::fabs(x - 32) / 4)))
-                img.set(x, y, shadeOf(f.helmet ? Rgba{190, 196, 206} : f.hair, 0.9 + rng.unit() * 0.2));
+            if (dx * dx + dy * dy >= 1.0) continue;
+            // A helmet is smooth and lit from the upper left; hair gets a strand texture.
+            if (f.helmet)
+                img.set(x, y, shadeOf({190, 196, 206}, 1.15 - 0.3 * (y - 10) / 14.0 - 0.2 * dx));
+            else if (y < 20 + static_cast<int>(std::fabs(x - 32) / 4))
+                img.set(x, y, shadeOf(f.hair, 0.9 + rng.unit() * 0.2));
         }
     if (f.helmet) {
         img.fillRect(19, 24, 26, 3, {150, 156, 170});
         img.fillRect(16, 26, 4, 12, {150, 156, 170});
         img.fillRect(44, 26, 4, 12, {150, 156, 170});
+        // The visor, pushed up onto the brow.
+        img.fillRect(20, 17, 24, 5, {46, 96, 160});
+        img.fillRect(22, 18, 8, 1, {150, 200, 240});
     }
     // Eyes, or goggles.
     if (f.goggles) {
@@ -503,18 +511,33 @@ const std::map<std::string, std::function<AssetImage()>>& interfaceArt() {
         {"sun", sun},
         {"blackground", blackground},
         {"TextAB", fontSheet},
-        {"matter", [] { return outlined(cubeIcon({214, 222, 236}, {150, 160, 184}, {104, 114, 140})); }},
-        {"energy", [] { return outlined(boltIcon({255, 226, 60})); }},
+        {"matter",
+         [] {
+             return outlined(cubeIcon({214, 222, 236}, {150, 160, 184}, {104, 114, 140}));
+         }},
+        {"energy",
+         [] {
+             return outlined(boltIcon({255, 226, 60}));
+         }},
         {"sensor", [] { return outlined(eyeIcon()); }},
-        {"caps", [] { return outlined(batteryIcon({110, 240, 140})); }},
+        {"caps",
+         [] {
+             return outlined(batteryIcon({110, 240, 140}));
+         }},
         {"gens", [] { return outlined(gensIcon()); }},
         {"relay", [] { return outlined(relayIcon()); }},
         {"add", slotIcon},
         {"box2", selectBox},
         {"removeIcon", [] { return outlined(pickIcon()); }},
         {"breakIcon", [] { return outlined(hammerIcon()); }},
-        {"activate", [] { return outlined(powerIcon({90, 240, 120}, false)); }},
-        {"deactivate", [] { return outlined(powerIcon({170, 176, 190}, true)); }},
+        {"activate",
+         [] {
+             return outlined(powerIcon({90, 240, 120}, false));
+         }},
+        {"deactivate",
+         [] {
+             return outlined(powerIcon({170, 176, 190}, true));
+         }},
         {"reticle", reticle},
         {"ship", [] { return outlined(shipIcon()); }},
         {"turret", [] { return outlined(turretIcon()); }},
@@ -524,22 +547,46 @@ const std::map<std::string, std::function<AssetImage()>>& interfaceArt() {
         {"ship2", shipHull},
         {"energycube", energyCube},
         {"gun", gunSlug},
-        {"white1", [] { return AssetImage(8, 8, {255, 255, 255}); }},
+        {"white1",
+         [] {
+             return AssetImage(8, 8, {255, 255, 255});
+         }},
         {"box", panelFrame},
         {"button", [] { return arrowButton(false); }},
         {"unbutton", [] { return arrowButton(true); }},
-        {"asept", [] { return wordButton("OK", 320, {150, 255, 160}); }},
-        {"unsept", [] { return wordButton("OK", 320, {255, 230, 120}, true); }},
+        {"asept",
+         [] {
+             return wordButton("OK", 320, {150, 255, 160});
+         }},
+        {"unsept",
+         [] {
+             return wordButton("OK", 320, {255, 230, 120}, true);
+         }},
         {"on", [] { return ledButton("ON", true); }},
         {"off", [] { return ledButton("OFF", false); }},
         {"low", [] { return levelButton("LOW", 1); }},
         {"medium", [] { return levelButton("MEDIUM", 2); }},
         {"high", [] { return levelButton("HIGH", 3); }},
-        {"very easy", [] { return wordButton("VERY EASY", 128, {140, 220, 255}); }},
-        {"easy", [] { return wordButton("EASY", 128, {130, 240, 140}); }},
-        {"normal", [] { return wordButton("NORMAL", 128, {250, 230, 110}); }},
-        {"hard", [] { return wordButton("HARD", 128, {255, 160, 70}); }},
-        {"insane", [] { return wordButton("INSANE", 128, {255, 80, 80}); }},
+        {"very easy",
+         [] {
+             return wordButton("VERY EASY", 128, {140, 220, 255});
+         }},
+        {"easy",
+         [] {
+             return wordButton("EASY", 128, {130, 240, 140});
+         }},
+        {"normal",
+         [] {
+             return wordButton("NORMAL", 128, {250, 230, 110});
+         }},
+        {"hard",
+         [] {
+             return wordButton("HARD", 128, {255, 160, 70});
+         }},
+        {"insane",
+         [] {
+             return wordButton("INSANE", 128, {255, 80, 80});
+         }},
         {"play", [] { return playButton(true); }},
         {"noplay", [] { return playButton(false); }},
         {"Fgens", [] { return iconWordButton("GENERATORS", componentIcon("genBlock")); }},
@@ -550,9 +597,18 @@ const std::map<std::string, std::function<AssetImage()>>& interfaceArt() {
         {"SCgens", [] { return iconWordButton("GENERATORS", componentIcon("genBlock")); }},
         {"SCrelay", [] { return iconWordButton("RELAYS", componentIcon("relayBlock")); }},
         {"SCsensor", [] { return iconWordButton("SENSORS", componentIcon("sensorBlock")); }},
-        {"texture", [] { return portrait("texture", {{226, 184, 150}, {90, 60, 36}, {30, 60, 90}, {60, 80, 110}, false, false}); }},
-        {"pilot", [] { return portrait("pilot", {{200, 150, 120}, {40, 30, 24}, {40, 50, 80}, {110, 120, 60}, true, false}); }},
-        {"engineer", [] { return portrait("engineer", {{236, 200, 170}, {180, 80, 40}, {60, 60, 60}, {190, 120, 40}, false, true}); }},
+        {"texture",
+         [] {
+             return portrait("texture", {{226, 184, 150}, {90, 60, 36}, {30, 60, 90}, {60, 80, 110}, false, false});
+         }},
+        {"pilot",
+         [] {
+             return portrait("pilot", {{200, 150, 120}, {40, 30, 24}, {40, 50, 80}, {110, 120, 60}, true, false});
+         }},
+        {"engineer",
+         [] {
+             return portrait("engineer", {{236, 200, 170}, {180, 80, 40}, {60, 60, 60}, {190, 120, 40}, false, true});
+         }},
         {"vovudid", murkPortrait},
     };
     return art;

@@ -10,10 +10,14 @@ constexpr double twoPi = 6.283185307179586;
 double waveAt(int wave, double phase) {
     double p = phase - std::floor(phase);
     switch (wave) {
-        case 1: return p < 0.5 ? 1.0 : -1.0;
-        case 2: return 2.0 * p - 1.0;
-        case 3: return 1.0 - 4.0 * std::fabs(p - 0.5);
-        default: return std::sin(twoPi * p);
+        case 1:
+            return p < 0.5 ? 1.0 : -1.0;
+        case 2:
+            return 2.0 * p - 1.0;
+        case 3:
+            return 1.0 - 4.0 * std::fabs(p - 0.5);
+        default:
+            return std::sin(twoPi * p);
     }
 }
 
@@ -208,8 +212,7 @@ SoundSynth shieldHit() {
         double buzz = (std::fmod(t * 120.0, 1.0) < 0.5 ? 1.0 : -1.0) * std::sin(6.283185 * 1300.0 * t);
         s.samples[static_cast<size_t>(i)] += 0.4 * buzz * decayEnv(u, 5);
     }
-    for (int i = 0; i < 7; ++i)
-        s.noise(s.rng.unit() * 0.22, 0.01, 7000, 0.7, [](double u) { return 1.0 - u; });
+    for (int i = 0; i < 7; ++i) s.noise(s.rng.unit() * 0.22, 0.01, 7000, 0.7, [](double u) { return 1.0 - u; });
     s.lowpass(6000);
     s.finish(0.6);
     return s;
