@@ -4,6 +4,7 @@
 #include "graphics/Sound.h"
 #include "murk/ZovaVazi.h"
 #include "network/Ship.h"
+#include "render/FrameCapture.h"
 #include "world/Block.h"
 #include "world/World.h"
 
@@ -234,6 +235,25 @@ int runCommandLine(const CommandLine& c, std::ostream& out, std::ostream& err) {
     silenceAudio();
     if (c.mode == CommandLine::Simulate) return simulate(c, out, err);
     if (c.mode == CommandLine::Generate) return generate(c, err);
-    err << "vovudid: --preview needs the game's frame drawing, which this build does not have\n";
+    err << "vovudid: --preview runs after the window opens\n";
     return 1;
+}
+
+int runPreview(const CommandLine& c, SDL_Window* window, std::ostream& out, std::ostream& err) {
+    silenceAudio();
+    if (!std::ifstream(c.map, std::ios::binary)) {
+        err << "Could not open map " << c.map << "\n";
+        return 1;
+    }
+    World w(100, 100, 100, window);
+    if (!w.read(c.map)) {
+        err << "No preview of " << c.map << ": the map is broken\n";
+        return 1;
+    }
+    if (!saveFramePng(w, c.out)) {
+        err << "Could not write the preview to " << c.out << "\n";
+        return 1;
+    }
+    out << "preview of " << c.map << " written to " << c.out << "\n";
+    return 0;
 }
