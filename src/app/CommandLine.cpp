@@ -15,6 +15,7 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -63,17 +64,25 @@ void silenceAudio() {
     }
 }
 
+// The map as a mission loads it: a 100-cube world that takes the file's size when read. Null, with a
+// reason, when the file is missing or broken; `what` names what is then not done.
+std::unique_ptr<World> loadMap(const std::string& path, SDL_Window* window, const char* what, std::ostream& err) {
+    if (!std::ifstream(path, std::ios::binary)) {
+        err << "Could not open map " << path << "\n";
+        return nullptr;
+    }
+    auto w = std::make_unique<World>(100, 100, 100, window);
+    if (!w->read(path)) {
+        err << what << " " << path << ": the map is broken\n";
+        return nullptr;
+    }
+    return w;
+}
+
 int simulate(const CommandLine& c, std::ostream& out, std::ostream& err) {
-    if (!std::ifstream(c.map, std::ios::binary)) {
-        err << "Could not open map " << c.map << "\n";
-        return 1;
-    }
-    // As a mission: a 100-cube world that takes the file's size when read.
-    World w(100, 100, 100, nullptr);
-    if (!w.read(c.map)) {
-        err << "Not simulating " << c.map << ": the map is broken\n";
-        return 1;
-    }
+    std::unique_ptr<World> loaded = loadMap(c.map, nullptr, "Not simulating", err);
+    if (!loaded) return 1;
+    World& w = *loaded;
     w.applyDif(difficultyFactor(c.difficulty));
     long long t = 0;
     while (t < c.ticks && w.result == 0) {
@@ -241,16 +250,9 @@ int runCommandLine(const CommandLine& c, std::ostream& out, std::ostream& err) {
 
 int runPreview(const CommandLine& c, SDL_Window* window, std::ostream& out, std::ostream& err) {
     silenceAudio();
-    if (!std::ifstream(c.map, std::ios::binary)) {
-        err << "Could not open map " << c.map << "\n";
-        return 1;
-    }
-    World w(100, 100, 100, window);
-    if (!w.read(c.map)) {
-        err << "No preview of " << c.map << ": the map is broken\n";
-        return 1;
-    }
-    if (!saveFramePng(w, c.out)) {
+    std::unique_ptr<World> w = loadMap(c.map, window, "No preview of", err);
+    if (!w) return 1;
+    if (!saveFramePng(*w, c.out)) {
         err << "Could not write the preview to " << c.out << "\n";
         return 1;
     }
