@@ -18,9 +18,10 @@
 #include <iostream>
 
 extern "C" int SDL_main(int argc, char** argv) {
-    // Help, version and the headless modes run before SDL, a window or GL exist.
+    // Help, version and the headless modes run before SDL, a window or GL exist; a preview needs them.
     CommandLine commandLine = parseCommandLine(argc, argv);
-    if (commandLine.mode != CommandLine::Play) return runCommandLine(commandLine, std::cout, std::cerr);
+    bool preview = commandLine.mode == CommandLine::Preview;
+    if (commandLine.mode != CommandLine::Play && !preview) return runCommandLine(commandLine, std::cout, std::cerr);
 
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
         std::printf("Unable to init SDL: %s\n", SDL_GetError());
@@ -56,7 +57,10 @@ extern "C" int SDL_main(int argc, char** argv) {
     soundManager.setVolume(gameOptions.getFloat("VOL", 0.5f));
     universeWin = win;
 
-    {
+    int exitCode = 0;
+    if (preview) {
+        exitCode = runPreview(commandLine, win, std::cout, std::cerr);
+    } else {
         // The menus and everything they own go while the GL context still exists, so their GL objects die with it.
         GameManager game(win);
         mainGame = &game;
@@ -69,7 +73,7 @@ extern "C" int SDL_main(int argc, char** argv) {
     SDL_GL_DeleteContext(ctx);
     std::printf("Exited cleanly\n");
     std::fflush(stdout);
-    return 0;
+    return exitCode;
 }
 
 int main(int argc, char** argv) { return SDL_main(argc, argv); }

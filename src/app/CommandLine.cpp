@@ -4,6 +4,7 @@
 #include "graphics/Sound.h"
 #include "murk/ZovaVazi.h"
 #include "network/Ship.h"
+#include "render/FrameCapture.h"
 #include "world/Block.h"
 #include "world/World.h"
 
@@ -14,6 +15,7 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -62,17 +64,25 @@ void silenceAudio() {
     }
 }
 
+// The map as a mission loads it: a 100-cube world that takes the file's size when read. Null, with a
+// reason, when the file is missing or broken; `what` names what is then not done.
+std::unique_ptr<World> loadMap(const std::string& path, SDL_Window* window, const char* what, std::ostream& err) {
+    if (!std::ifstream(path, std::ios::binary)) {
+        err << "Could not open map " << path << "\n";
+        return nullptr;
+    }
+    auto w = std::make_unique<World>(100, 100, 100, window);
+    if (!w->read(path)) {
+        err << what << " " << path << ": the map is broken\n";
+        return nullptr;
+    }
+    return w;
+}
+
 int simulate(const CommandLine& c, std::ostream& out, std::ostream& err) {
-    if (!std::ifstream(c.map, std::ios::binary)) {
-        err << "Could not open map " << c.map << "\n";
-        return 1;
-    }
-    // As a mission: a 100-cube world that takes the file's size when read.
-    World w(100, 100, 100, nullptr);
-    if (!w.read(c.map)) {
-        err << "Not simulating " << c.map << ": the map is broken\n";
-        return 1;
-    }
+    std::unique_ptr<World> loaded = loadMap(c.map, nullptr, "Not simulating", err);
+    if (!loaded) return 1;
+    World& w = *loaded;
     w.applyDif(difficultyFactor(c.difficulty));
     long long t = 0;
     while (t < c.ticks && w.result == 0) {
@@ -234,6 +244,18 @@ int runCommandLine(const CommandLine& c, std::ostream& out, std::ostream& err) {
     silenceAudio();
     if (c.mode == CommandLine::Simulate) return simulate(c, out, err);
     if (c.mode == CommandLine::Generate) return generate(c, err);
-    err << "vovudid: --preview needs the game's frame drawing, which this build does not have\n";
+    err << "vovudid: --preview runs after the window opens\n";
     return 1;
+}
+
+int runPreview(const CommandLine& c, SDL_Window* window, std::ostream& out, std::ostream& err) {
+    silenceAudio();
+    std::unique_ptr<World> w = loadMap(c.map, window, "No preview of", err);
+    if (!w) return 1;
+    if (!saveFramePng(*w, c.out)) {
+        err << "Could not write the preview to " << c.out << "\n";
+        return 1;
+    }
+    out << "preview of " << c.map << " written to " << c.out << "\n";
+    return 0;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class World;
+struct SDL_Window;
 
 class CommandLine {
 public:
@@ -36,3 +37,6 @@ std::string simulationSummary(World& w, long long ticks);
 // Runs a mode other than Play (help, version, a headless simulation or generation, or the parse error)
 // and returns the process's exit code. Block types and the random seed are set up here.
 int runCommandLine(const CommandLine& c, std::ostream& out, std::ostream& err);
+// --preview: one frame of the map from its player position into a PNG. Needs the window's GL context
+// with textures and programs loaded, which the entry point sets up before calling it.
+int runPreview(const CommandLine& c, SDL_Window* window, std::ostream& out, std::ostream& err);

@@ -2,8 +2,10 @@
 
 #include "graphics/Sound.h"
 #include "network/Netable.h"
+#include "ui/StatusScreen.h"
 #include "world/World.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -385,9 +387,52 @@ void ZovaVazi::clampFromFile() {
     if (size > kMaxSize) size = kMaxSize;
 }
 
-void ZovaVazi::editorUpdate() {}
+namespace {
+// A box's text as the editor reads it: a decimal number, truncated; anything else reads as 0.
+int boxNumber(const StatusScreen& s, const std::string& name) {
+    double v = std::atof(s.getText(name).c_str());
+    if (!(v > INT_MIN && v < INT_MAX)) return v >= INT_MAX ? INT_MAX : (v <= INT_MIN ? INT_MIN : 0);
+    return static_cast<int>(v);
+}
+}  // namespace
 
-void ZovaVazi::onClick() {}
+ZovaVazi::~ZovaVazi() {
+    // A panel left open on a removed mind would step a field that no longer exists.
+    StatusScreen* s = getStatusScreen(world);
+    if (!s) return;
+    for (const SButton& b : s->buttons)
+        if (b.toggle == &edited) {
+            setStatusScreen(world, nullptr);
+            return;
+        }
+}
+
+void ZovaVazi::editorUpdate() {
+    if (edited == 0) return;
+    edited = 0;
+    if (StatusScreen* s = getStatusScreen(world)) {
+        strength = boxNumber(*s, "Strength");
+        speed = boxNumber(*s, "Speed");
+        size = boxNumber(*s, "Size");
+        ai = boxNumber(*s, "Type");
+        if (speed <= 0) speed = 10;
+        if (strength <= 0) strength = 1;
+        if (size <= 0) size = 1;
+        if (size > kMaxSize) size = kMaxSize;
+    }
+    setStatusScreen(world, nullptr);
+}
+
+void ZovaVazi::onClick() {
+    if (!editMode(world)) return;
+    auto* s = new StatusScreen("ZovaVazi", pos);
+    s->addBox(SNumBox("Size", std::to_string(size), false));
+    s->addBox(SNumBox("Speed", std::to_string(speed), false));
+    s->addBox(SNumBox("Strength", std::to_string(strength), false));
+    s->addBox(SNumBox("Type", std::to_string(ai), false));
+    s->addButton(SButton("Save", {{0, "button"}, {1, "unbutton"}}, &edited, 2, 0));
+    setStatusScreen(world, s);
+}
 
 void ZovaVazi::write(std::ostream& out) {
     ActiveBlock::write(out);

@@ -19,13 +19,17 @@ public:
     int edited = 0;
 
     ZovaVazi(World* w, int ai, int strength, int speed, int size);
+    // Closes the editor panel if it is this mind's.
+    ~ZovaVazi() override;
 
     void update(long long tick) override;
+    // After the panel's "Save": reads its boxes into the settings (non-positive speed 10, strength and size 1).
     void editorUpdate() override;
     int getType() override { return 1; }
     int getBlock() override { return 5; }
     // A mind is seen as its grid block; nothing of its own to draw.
     void render(unsigned int) override {}
+    // In the editor: the panel with the four settings and "Save".
     void onClick() override;
     // Record: base, size, speed, strength, ai. A speed of 0 or below reads as 1, a size outside 1..kMaxSize is clamped.
     void read(std::istream& in) override;

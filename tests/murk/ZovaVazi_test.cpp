@@ -1,5 +1,6 @@
 #include "graphics/Sound.h"
 #include "murk/ZovaVazi.h"
+#include "ui/StatusScreen.h"
 #include "world/WorldTestFixture.h"
 
 #include <cstdlib>
@@ -448,4 +449,71 @@ TEST_F(Minds, MovesLeaveMurkAndStepOutsideWithoutWriting) {
     m->move(vec3(0, 5, 5));
     EXPECT_EQ(type(0, 5, 5), 5);
     EXPECT_EQ(data(0, 5, 5), 10);
+}
+
+TEST_F(Minds, EditorPanelShowsAndSavesTheSettings) {
+    ZovaVazi* m = mind(4, 5, 6, 9, 2, 40);
+    m->speed = 33;
+    m->onClick();
+    EXPECT_EQ(getStatusScreen(world.get()), nullptr);  // only in the editor
+
+    w().editorMode = true;
+    m->onClick();
+    StatusScreen* s = getStatusScreen(world.get());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->name, "ZovaVazi");
+    EXPECT_EQ(s->source, vec3(4, 5, 6));
+    ASSERT_EQ(s->boxes.size(), 4u);
+    const char* names[] = {"Size", "Speed", "Strength", "Type"};
+    const char* values[] = {"2", "33", "40", "9"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(s->boxes[i].name, names[i]);
+        EXPECT_EQ(s->boxes[i].text, values[i]);
+    }
+    ASSERT_EQ(s->buttons.size(), 1u);
+    EXPECT_EQ(s->buttons[0].name, "Save");
+    EXPECT_EQ(s->buttons[0].tex.at(0), "button");
+    EXPECT_EQ(s->buttons[0].tex.at(1), "unbutton");
+
+    m->editorUpdate();  // nothing saved yet: the panel stays
+    EXPECT_EQ(getStatusScreen(world.get()), s);
+
+    struct Case {
+        const char *size, *speed, *strength, *type;
+        int wantSize, wantSpeed, wantStrength, wantAi;
+    } cases[] = {
+        {"3", "12.9", "25", "4", 3, 12, 25, 4},
+        {"0", "0", "0", "17", 1, 10, 1, 17},     // non-positive settings get safe values
+        {"-2", "-5", "x", "-1", 1, 10, 1, -1},   // text reads as 0
+        {"900", "1e30", "7", "2", ZovaVazi::kMaxSize, 2147483647, 7, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        m->onClick();
+        s = getStatusScreen(world.get());
+        s->boxes[0].text = c.size;
+        s->boxes[1].text = c.speed;
+        s->boxes[2].text = c.strength;
+        s->boxes[3].text = c.type;
+        s->buttons[0].activate();
+        EXPECT_EQ(m->edited, 1);
+        m->editorUpdate();
+        EXPECT_EQ(m->edited, 0);
+        EXPECT_EQ(getStatusScreen(world.get()), nullptr);
+        EXPECT_EQ(m->size, c.wantSize);
+        EXPECT_EQ(m->speed, c.wantSpeed);
+        EXPECT_EQ(m->strength, c.wantStrength);
+        EXPECT_EQ(m->ai, c.wantAi);
+    }
+}
+
+TEST_F(Minds, RemovingAMindClosesOnlyItsOwnPanel) {
+    w().editorMode = true;
+    ZovaVazi* a = mind(4, 5, 6, 0);
+    mind(8, 5, 6, 0);
+    a->onClick();
+    w().removeActiveBlock(8, 5, 6);
+    EXPECT_NE(getStatusScreen(world.get()), nullptr);
+    w().removeActiveBlock(4, 5, 6);
+    EXPECT_EQ(getStatusScreen(world.get()), nullptr);
 }

@@ -120,6 +120,9 @@ TEST_F(MapFaults, CorruptedOversizedAndRandomFilesNeverCrash) {
     }
     // Some damage is harmless (a cell's type, a mind's strength): such files still load.
     EXPECT_GT(accepted, 0);
+#ifndef __SANITIZE_ADDRESS__
     // Worlds of a few hundred bytes: the process must not have grown by more than a few megabytes.
+    // (AddressSanitizer keeps freed memory in quarantine, so the figure means nothing there.)
     EXPECT_LT(maxRssKb() - rssBefore, 64 * 1024);
+#endif
 }
