@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <iostream>
 
 AutoTurret::AutoTurret(World* w) : ActiveBlock(w) {}
 
