@@ -4,6 +4,7 @@
 #include "graphics/ShaderHelp.h"
 #include "graphics/Textures.h"
 #include "network/Activate.h"
+#include "ui/StatusScreen.h"
 #include "world/World.h"
 
 #include <GL/glew.h>
@@ -11,11 +12,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <iostream>
 
 AutoTurret::AutoTurret(World* w) : ActiveBlock(w) {}
 
-AutoTurret::~AutoTurret() { releaseHeadCube(Tvao, Tvbo); }
+AutoTurret::~AutoTurret() {
+    closePanelOf(world, pos, "AutoTurret");
+    releaseHeadCube(Tvao, Tvbo);
+}
 
 void AutoTurret::setPos(vec3 p) {
     pos = p;
@@ -61,7 +64,18 @@ void AutoTurret::findTarget() {
 
 bool AutoTurret::canTarget(int x, int y, int z) { return murkInReach(world, pos, range, x, y, z); }
 
-void AutoTurret::editorUpdate() { dir += 1; }
+void AutoTurret::editorUpdate() {
+    dir += 1;
+    if (edited == 0) return;
+    edited = 0;
+    // Only this turret's own panel is read: another one's entries are not ours to take.
+    StatusScreen* s = getStatusScreen(world);
+    if (s && s->source == pos && s->name == "AutoTurret")
+        applySettings(s->getText("Damage"), s->getText("Rate"), s->getText("Range"), s->getText("Type"));
+    else
+        correctSettings();
+    closePanelOf(world, pos, "AutoTurret");
+}
 
 namespace {
 // A typed number, truncated toward zero; text that is no number reads as 0, and a number past what an int
@@ -79,6 +93,10 @@ void AutoTurret::applySettings(const std::string& damage, const std::string& pac
     rate = wholeNumber(pace);
     range = std::strtof(reach.c_str(), nullptr);
     ammo = wholeNumber(type);
+    correctSettings();
+}
+
+void AutoTurret::correctSettings() {
     if (dmg < 0) dmg = 1;
     if (rate <= 1) rate = 50;
     // Not a number counts as too short a reach.
@@ -110,7 +128,17 @@ void AutoTurret::render(unsigned int program) {
     setUniform(program, "mode", 0);
     setUniform(program, "shiny", vec2(0.2f, 2.0f));
     for (const auto& c : top)
-        drawHeadCube(Tvao, Tvbo, program, headModel(pos, c.first, yaw, pit, dir), getTexture(blockAttribs[c.second].tex));
+        drawHeadCube(Tvao, Tvbo, program, headModel(pos, c.first, yaw, pit, dir),
+                     getTexture(blockAttribs[c.second].tex));
 }
 
-void AutoTurret::onClick() {}
+void AutoTurret::onClick() {
+    if (!editMode(world)) return;
+    auto* s = new StatusScreen("AutoTurret", pos);
+    s->addBox(SNumBox("Damage", std::to_string(dmg), false));
+    s->addBox(SNumBox("Rate", std::to_string(rate), false));
+    s->addBox(SNumBox("Range", std::to_string(range), false));
+    s->addBox(SNumBox("Type", std::to_string(ammo), false));
+    s->addButton(SButton("Save", {{0, "button"}, {1, "unbutton"}}, &edited, 2, 0));
+    setStatusScreen(world, s);
+}

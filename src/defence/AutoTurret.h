@@ -49,4 +49,6 @@ public:
     // Takes the editor panel's entries as decimal numbers and corrects the ones that cannot work.
     void applySettings(const std::string& damage, const std::string& pace, const std::string& reach,
                        const std::string& type);
+    // Damage below 0 becomes 1, a pace of 1 or less 50, a reach below 1 (or no number) 2.
+    void correctSettings();
 };

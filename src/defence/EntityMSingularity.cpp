@@ -3,12 +3,14 @@
 #include "app/GameOptions.h"
 #include "graphics/ShaderHelp.h"
 #include "graphics/Sound.h"
+#include "network/NetDraw.h"
 #include "world/World.h"
 
 #include <GL/glew.h>
 #include <SDL2/SDL_video.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <iostream>
@@ -69,8 +71,7 @@ EntityMSingularity::~EntityMSingularity() {
     if (frameBuffer) glDeleteFramebuffers(1, &frameBuffer);
     if (texture) glDeleteTextures(1, &texture);
     if (frameDepth) glDeleteTextures(1, &frameDepth);
-    if (vao) glDeleteVertexArrays(1, &vao);
-    if (vbo[0]) glDeleteBuffers(2, vbo);
+    releaseArrays(vao, vbo, 2);
 }
 
 void EntityMSingularity::update() {
@@ -161,8 +162,7 @@ void EntityMSingularity::makeSquare() {
 }
 
 void EntityMSingularity::render(unsigned int program) {
-    auto shadow = shaders.find("shadow");
-    if ((shadow != shaders.end() && program == shadow->second) || rendering) return;
+    if (isShadowPass(program) || rendering) return;
     // A world run without a screen never draws; a draw call without a context must not make GL objects.
     if (!SDL_GL_GetCurrentContext() || !glGenFramebuffers) return;
     spot = pos;
@@ -172,11 +172,22 @@ void EntityMSingularity::render(unsigned int program) {
     if (lens && !frameBuffer && !lensFailed) lensFailed = !makeFrameBuffer();
     lens = lens && !lensFailed;
     Player* player = getPlayer(world);
+    if (lens) {
+        // The world behind the square, seen from the eye: a frustum whose near face is the square itself.
+        rendering = true;
+        vec3 eye = player->getPos();
+        float near = std::max(glm::length(eye - spot), 0.05f);
+        glUseProgram(program);
+        setUniform(program, "modelMatrix", mat4(1.0f));
+        setUniform(program, "viewMatrix", lensView(eye, spot));
+        setUniform(program, "projectionMatrix", glm::frustum(-size, size, -size, size, near, 500.0f));
+        glViewport(0, 0, kLensSide, kLensSide);
+        renderSingle(world, frameBuffer);
+    }
     glUseProgram(program);
     setUniform(program, "dort", distort);
     glBindTexture(GL_TEXTURE_2D, texture);
-    mat4 model = glm::translate(mat4(1.0f), spot) *
-                 glm::rotate(mat4(1.0f), glm::radians(-player->yaw), vec3(0, 1, 0)) *
+    mat4 model = glm::translate(mat4(1.0f), spot) * glm::rotate(mat4(1.0f), glm::radians(-player->yaw), vec3(0, 1, 0)) *
                  glm::rotate(mat4(1.0f), glm::radians(-player->pit), vec3(1, 0, 0));
     setUniform(program, "modelMatrix", model);
     setUniform(program, "mode", lens ? 7 : 8);

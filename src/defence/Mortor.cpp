@@ -5,6 +5,7 @@
 #include "graphics/ShaderHelp.h"
 #include "graphics/Sound.h"
 #include "graphics/Textures.h"
+#include "ui/StatusScreen.h"
 #include "world/World.h"
 
 #include <GL/glew.h>
@@ -29,7 +30,10 @@ Mortor::Mortor(World* w, resourceStruct& comp, const std::set<vec3, veccomp>& b,
     for (const vec3& c : top) setBlockWithNotify(w, int(c.x), int(c.y), int(c.z), 6, 10);
 }
 
-Mortor::~Mortor() { releaseHeadCube(Tvao, Tvbo); }
+Mortor::~Mortor() {
+    closePanelOf(world, pos, "Singularity Generator");
+    releaseHeadCube(Tvao, Tvbo);
+}
 
 void Mortor::setPos(vec3 p) {
     Netable::setPos(p);
@@ -90,4 +94,6 @@ void Mortor::render(unsigned int program) {
     for (const vec3& c : top) drawHeadCube(Tvao, Tvbo, program, headModel(pos, c, yaw, 0, dir), tex);
 }
 
-void Mortor::onClick() {}
+void Mortor::onClick() {
+    openWeaponPanel(world, "Singularity Generator", pos, &range, &energy, &capacity, &hp, &dmg, &rate, {});
+}

@@ -3,6 +3,8 @@
 #include "defence/Turret.h"
 #include "graphics/ShaderHelp.h"
 #include "graphics/Sound.h"
+#include "network/NetDraw.h"
+#include "ui/StatusScreen.h"
 #include "world/World.h"
 
 #include <GL/glew.h>
@@ -19,6 +21,8 @@ Shield::Shield(World* w, resourceStruct& comp, const std::set<vec3, veccomp>& b)
     size = static_cast<float>(comp.gens / 2 + 1);
     maxStrength = (L.relays + 5) * 2 * comp.gens;
 }
+
+Shield::~Shield() { closePanelOf(world, pos, "Shield"); }
 
 void Shield::update(long long tick) {
     Netable::update(tick);
@@ -71,11 +75,13 @@ void Shield::takeCargo(resourceStruct r) {
 
 void Shield::render(unsigned int program) {
     Netable::render(program);
-    auto block = shaders.find("block");
-    if (strength <= 0 || block == shaders.end() || program != block->second) return;
+    if (strength <= 0 || program == 0 || program != programNamed("block")) return;
     glUseProgram(program);
     setUniform(program, "depth", -1.0f);
-    // FIELD_DRAW
+    getBlockRenderer(world)->renderField(vec3(2 * size), pos - vec3(size - 0.5f));
 }
 
-void Shield::onClick() {}
+void Shield::onClick() {
+    openWeaponPanel(world, "Shield", pos, &range, &energy, &capacity, &hp, &dmg, &rate,
+                    {SLabel("Strength", &strength, &maxStrength, 2), SLabel("Strength", &strength, nullptr, 0)});
+}

@@ -5,6 +5,8 @@
 #include "graphics/ShaderHelp.h"
 #include "graphics/Sound.h"
 #include "graphics/Textures.h"
+#include "network/NetDraw.h"
+#include "ui/StatusScreen.h"
 #include "world/World.h"
 
 #include <GL/glew.h>
@@ -20,7 +22,8 @@ const int kMurk = 2;
 
 // The unit cube of a head cell: 6 faces of 4 corners, the same winding as the sector meshes.
 const int cubeFaces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 4, 7, 3}, {1, 5, 6, 2}, {0, 4, 5, 1}, {7, 6, 2, 3}};
-const float cubeCorners[8][3] = {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {1, 0, 0}, {1, 0, 1}, {1, 1, 1}, {1, 1, 0}};
+const float cubeCorners[8][3] = {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0},
+                                 {1, 0, 0}, {1, 0, 1}, {1, 1, 1}, {1, 1, 0}};
 const float faceNormals[6][4] = {{1, 0, 0, 0.1f},  {-1, 0, 0, 0.1f}, {0, 0, 1, 0.1f},
                                  {0, 0, -1, 0.1f}, {0, 1, 0, 0.1f},  {0, -1, 0, 0.1f}};
 const float cornerTex[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -67,9 +70,8 @@ bool findMurkInShells(World* w, vec3 from, float range, vec3& found) {
     for (int s = 1; reach > static_cast<float>(s); ++s)
         for (int x = -s; x < s; ++x)
             for (int z = -s; z < s; ++z) {
-                const int probes[6][3] = {{px + x, py + s, pz + z}, {px + x, py - s, pz + z},
-                                          {px + x, py + z, pz + s}, {px + x, py + z, pz - s},
-                                          {px + s, py + x, pz + z}, {px - s, py + x, pz + z}};
+                const int probes[6][3] = {{px + x, py + s, pz + z}, {px + x, py - s, pz + z}, {px + x, py + z, pz + s},
+                                          {px + x, py + z, pz - s}, {px + s, py + x, pz + z}, {px - s, py + x, pz + z}};
                 for (const auto& c : probes)
                     if (murkInReach(w, from, range, c[0], c[1], c[2])) {
                         found = vec3(c[0], c[1], c[2]);
@@ -155,7 +157,8 @@ void drawHeadCube(unsigned int& vao, unsigned int* vbo, unsigned int program, co
         for (int i = 0; i < 3; ++i) {
             glBindBuffer(GL_ARRAY_BUFFER, vbo[i]);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(attribs[i].bytes), attribs[i].data, GL_STATIC_DRAW);
-            glVertexAttribPointer(static_cast<GLuint>(attribs[i].loc), attribs[i].width, GL_FLOAT, GL_FALSE, 0, nullptr);
+            glVertexAttribPointer(static_cast<GLuint>(attribs[i].loc), attribs[i].width, GL_FLOAT, GL_FALSE, 0,
+                                  nullptr);
             glEnableVertexAttribArray(static_cast<GLuint>(attribs[i].loc));
         }
         glBindVertexArray(0);
@@ -168,12 +171,24 @@ void drawHeadCube(unsigned int& vao, unsigned int* vbo, unsigned int program, co
     glBindVertexArray(0);
 }
 
-void releaseHeadCube(unsigned int& vao, unsigned int* vbo) {
-    if (vao) glDeleteVertexArrays(1, &vao);
-    if (vbo[0]) glDeleteBuffers(3, vbo);
-    vao = 0;
-    vbo[0] = vbo[1] = vbo[2] = 0;
+void openWeaponPanel(World* w, const char* title, vec3 pos, float* range, float* energy, float* capacity, int* hp,
+                     int* dmg, int* rate, const std::vector<SLabel>& between) {
+    auto* s = new StatusScreen(title, pos);
+    s->addLabel(SLabel("Range", range, nullptr, 1));
+    s->addLabel(SLabel("Energy Storage", energy, capacity, 1));
+    for (const SLabel& l : between) s->addLabel(l);
+    s->addLabel(SLabel("HP", hp, nullptr, 0));
+    s->addLabel(SLabel("Damage", dmg, nullptr, 0));
+    s->addLabel(SLabel("Rate", rate, nullptr, 0));
+    setStatusScreen(w, s);
 }
+
+void closePanelOf(World* w, vec3 pos, const char* name) {
+    StatusScreen* s = getStatusScreen(w);
+    if (s && s->source == pos && s->name == name) setStatusScreen(w, nullptr);
+}
+
+void releaseHeadCube(unsigned int& vao, unsigned int* vbo) { releaseArrays(vao, vbo, 3); }
 
 Turret::Turret(World* w, resourceStruct& comp, const std::set<vec3, veccomp>& b,
                const std::list<std::pair<vec3, int>>& t, int head)
@@ -191,7 +206,10 @@ Turret::Turret(World* w, resourceStruct& comp, const std::set<vec3, veccomp>& b,
     for (const auto& c : top) setBlockWithNotify(w, int(c.first.x), int(c.first.y), int(c.first.z), 6, 10);
 }
 
-Turret::~Turret() { releaseHeadCube(Tvao, Tvbo); }
+Turret::~Turret() {
+    closePanelOf(world, pos, "Turret");
+    releaseHeadCube(Tvao, Tvbo);
+}
 
 void Turret::setPos(vec3 p) {
     Netable::setPos(p);
@@ -208,7 +226,8 @@ void Turret::update(long long tick) {
     if (!alive) {
         for (const auto& c : top) {
             int x = int(c.first.x), y = int(c.first.y), z = int(c.first.z);
-            if (blockAttribs.flags(getWBlock(world, x, y, z).type).machine) setBlockWithNotify(world, x, y, z, c.second, 10);
+            if (blockAttribs.flags(getWBlock(world, x, y, z).type).machine)
+                setBlockWithNotify(world, x, y, z, c.second, 10);
         }
         return;
     }
@@ -246,7 +265,8 @@ void Turret::render(unsigned int program) {
     setUniform(program, "mode", 0);
     setUniform(program, "shiny", vec2(0.2f, 2.0f));
     for (const auto& c : top)
-        drawHeadCube(Tvao, Tvbo, program, headModel(pos, c.first, yaw, pit, dir), getTexture(blockAttribs[c.second].tex));
+        drawHeadCube(Tvao, Tvbo, program, headModel(pos, c.first, yaw, pit, dir),
+                     getTexture(blockAttribs[c.second].tex));
 }
 
-void Turret::onClick() {}
+void Turret::onClick() { openWeaponPanel(world, "Turret", pos, &range, &energy, &capacity, &hp, &dmg, &rate, {}); }

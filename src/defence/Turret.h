@@ -5,6 +5,9 @@
 
 #include <list>
 #include <utility>
+#include <vector>
+
+class SLabel;
 
 class Turret : public Netable {
 public:
@@ -69,3 +72,9 @@ mat4 headModel(vec3 pos, vec3 cell, float yaw, float pit, float dir);
 void drawHeadCube(unsigned int& vao, unsigned int* vbo, unsigned int program, const mat4& model, unsigned int tex);
 // Deletes the head cube's arrays if they were ever made.
 void releaseHeadCube(unsigned int& vao, unsigned int* vbo);
+// Opens a machine's panel: "Range" and "Energy Storage", the rows in between, then "HP", "Damage" and "Rate".
+// The rows point into the machine, which closes its own panel when it goes.
+void openWeaponPanel(World* w, const char* title, vec3 pos, float* range, float* energy, float* capacity, int* hp,
+                     int* dmg, int* rate, const std::vector<SLabel>& between);
+// Closes the open panel if it is the one titled `name` opened at `pos`, so no row outlives its machine.
+void closePanelOf(World* w, vec3 pos, const char* name);

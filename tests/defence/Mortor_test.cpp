@@ -22,8 +22,8 @@ TEST_F(Mortars, NumbersFollowTheClusterAndTheTechLevels) {
         int dmg, rate;
         float capacity, range;
     } cases[] = {
-        {5, 0, 0, 0, 0, 3, 300, 5, 10},  {4, 2, 1, 1, 3, 3, 290, 11, 13}, {1, 0, 0, 0, 17, 0, 10, 5, 10},
-        {8, 1, 0, 0, 18, 6, 1, 7, 10},  // 350 - 360 would be no pace at all
+        {5, 0, 0, 0, 0, 3, 300, 5, 10}, {4, 2, 1, 1, 3, 3, 290, 11, 13},
+        {1, 0, 0, 0, 17, 0, 10, 5, 10}, {8, 1, 0, 0, 18, 6, 1, 7, 10},  // 350 - 360 would be no pace at all
         {8, 1, 0, 0, 40, 6, 1, 7, 10},
     };
     for (const Case& c : cases) {
@@ -206,7 +206,7 @@ TEST_F(Singularities, LensCameraLooksStraightAtTheSpot) {
     struct Case {
         vec3 eye, spot;
     } cases[] = {
-        {{0, 0, 0}, {0, 0, -5}}, {{0, 0, 0}, {5, 0, 0}},  {{0, 0, 0}, {0, 5, 0.001f}},
+        {{0, 0, 0}, {0, 0, -5}}, {{0, 0, 0}, {5, 0, 0}},       {{0, 0, 0}, {0, 5, 0.001f}},
         {{3, 4, 5}, {7, 2, 1}},  {{50, 90, 50}, {40, 20, 70}},
     };
     for (const Case& c : cases) {

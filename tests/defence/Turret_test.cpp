@@ -37,11 +37,8 @@ TEST_F(Turrets, NumbersFollowTheClusterAndTheTechLevels) {
         int dmg, rate;
         float capacity;
     } cases[] = {
-        {2, 0, 3, 0, 0, 2, 16, 5},
-        {2, 1, 3, 1, 0, 2, 16, 7},
-        {3, 2, 1, 0, 2, 9, 50, 7},
-        {1, 0, 50, 0, 0, 1, 1, 5},
-        {1, 0, 51, 0, 0, 1, 1, 5},  // 50 / 51 is 0: never a divisor
+        {2, 0, 3, 0, 0, 2, 16, 5},  {2, 1, 3, 1, 0, 2, 16, 7}, {3, 2, 1, 0, 2, 9, 50, 7},
+        {1, 0, 50, 0, 0, 1, 1, 5},  {1, 0, 51, 0, 0, 1, 1, 5},  // 50 / 51 is 0: never a divisor
         {1, 0, 200, 0, 0, 1, 1, 5},
     };
     for (const Case& c : cases) {
@@ -95,8 +92,10 @@ TEST_F(Turrets, ShellSearchProbesInItsFixedOrderWithinRange) {
         {"the +s corner of a far shell is never probed either", {{{px + 3, py + 3, pz + 3}, 10}}, 10, {px, py, pz}},
         {"range 6 reaches shell 5", {{{px, py + 5, pz}, 10}}, 6, {px, py + 5, pz}},
         {"range 6 never searches shell 6", {{{px, py - 6, pz}, 10}}, 6, {px, py, pz}},
-        {"a probed cell beyond range is skipped", {{{px - 4, py + 4, pz - 4}, 10}, {{px, py + 5, pz}, 10}},
-         6, {px, py + 5, pz}},
+        {"a probed cell beyond range is skipped",
+         {{{px - 4, py + 4, pz - 4}, 10}, {{px, py + 5, pz}, 10}},
+         6,
+         {px, py + 5, pz}},
         {"only murk is a target", {{{px - 1, py + 1, pz - 1}, 0}}, 5, {px, py, pz}},
     };
     for (const Case& c : cases) {
