@@ -63,6 +63,17 @@ void removeMenu(std::vector<HudItem>& out, int remMode) {
     out.push_back(icon("breakIcon", 20, 21, 0, 3, 1));
 }
 
+// Fills a buffer of the bound vertex array: as the element list when location is -1, else as the vertex
+// attribute at that location with `size` floats a vertex.
+void fillBuffer(unsigned int buffer, const void* data, GLsizeiptr bytes, GLenum usage, int location, int size) {
+    GLenum target = location < 0 ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
+    glBindBuffer(target, buffer);
+    glBufferData(target, bytes, data, usage);
+    if (location < 0) return;
+    glVertexAttribPointer(static_cast<GLuint>(location), size, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(static_cast<GLuint>(location));
+}
+
 // The icon quad, 2.34 units across, centred on its position.
 const float kIconCoords[] = {-1.17f, -1.17f, -5, -1.17f, 1.17f, -5, 1.17f, 1.17f, -5, 1.17f, -1.17f, -5};
 const float kIconTex[] = {0, 1, 0, 0, 1, 0, 1, 1};
@@ -205,16 +216,9 @@ void PlayerRenderer::drawItems(const std::vector<HudItem>& items) {
         glGenVertexArrays(1, &vao);
         glGenBuffers(3, vbo);
         glBindVertexArray(vao);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo[0]);
-        glBufferData(GL_ARRAY_BUFFER, sizeof kIconCoords, kIconCoords, GL_STATIC_DRAW);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glEnableVertexAttribArray(0);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo[1]);
-        glBufferData(GL_ARRAY_BUFFER, sizeof kIconTex, kIconTex, GL_STATIC_DRAW);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glEnableVertexAttribArray(2);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, vbo[2]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof kIconIndices, kIconIndices, GL_STATIC_DRAW);
+        fillBuffer(vbo[0], kIconCoords, sizeof kIconCoords, GL_STATIC_DRAW, 0, 3);
+        fillBuffer(vbo[1], kIconTex, sizeof kIconTex, GL_STATIC_DRAW, 2, 2);
+        fillBuffer(vbo[2], kIconIndices, sizeof kIconIndices, GL_STATIC_DRAW, -1, 0);
     }
     TextRenderer font("TextAB");
     for (const HudItem& h : items) {
@@ -274,12 +278,8 @@ void PlayerRenderer::renderRemoval() {
     glGenVertexArrays(1, &tmpVao);
     glGenBuffers(2, tmpVbo);
     glBindVertexArray(tmpVao);
-    glBindBuffer(GL_ARRAY_BUFFER, tmpVbo[0]);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_DYNAMIC_DRAW);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glEnableVertexAttribArray(0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, tmpVbo[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof edges, edges, GL_DYNAMIC_DRAW);
+    fillBuffer(tmpVbo[0], corners, sizeof corners, GL_DYNAMIC_DRAW, 0, 3);
+    fillBuffer(tmpVbo[1], edges, sizeof edges, GL_DYNAMIC_DRAW, -1, 0);
     setUniform(block, "modelMatrix", glm::mat4(1.0f));
     setUniform(block, "mode", 3);
     glLineWidth(static_cast<float>(width));
