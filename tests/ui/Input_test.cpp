@@ -616,13 +616,13 @@ TEST_F(InputWithShipTest, TheTemplateToolRecordsMachineClustersAndStampsSites) {
     EXPECT_EQ(type(15, 3, 15), 0);
 }
 
-TEST_F(InputWithShipTest, TheEditorPlacesShipsAndMindsInFrontOfTheClickedFace) {
+TEST_F(InputWithShipTest, TheEditorPlacesShipsMindsAndAutoTurretsInFrontOfTheClickedFace) {
     w().editorMode = true;
     struct Case {
         int actMode;
         int classId;
         int block;
-    } cases[] = {{0, 2, 14}, {1, 1, 5}};
+    } cases[] = {{0, 2, 14}, {1, 1, 5}, {2, 15, 14}};
     for (const Case& c : cases) {
         p().mode = 1;
         p().actMode = c.actMode;
