@@ -2,6 +2,7 @@
 
 #include "app/GameOptions.h"
 #include "app/Globals.h"
+#include "defence/AutoTurret.h"
 #include "graphics/Sound.h"
 #include "murk/ZovaVazi.h"
 #include "network/Activate.h"
@@ -208,6 +209,7 @@ void editorRightClick(Player& p) {
             ActiveBlock* a = nullptr;
             if (p.actMode == 0) a = new Ship(w);
             if (p.actMode == 1) a = new ZovaVazi(w, 0, 10, 50, 1);
+            if (p.actMode == 2) a = new AutoTurret(w);
             if (a) w->setActiveBlockAndUpdate(static_cast<int>(t.x), static_cast<int>(t.y), static_cast<int>(t.z), a);
             break;
         }
