@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/GameManager.h"
 #include "app/GameOptions.h"
+#include "app/QuickMatch.h"
 #include "app/Globals.h"
 #include "graphics/GLHelp.h"
 #include "graphics/ShaderHelp.h"
@@ -20,7 +21,7 @@
 extern "C" int SDL_main(int argc, char** argv) {
     // Help, version and the headless modes run before SDL, a window or GL exist.
     CommandLine commandLine = parseCommandLine(argc, argv);
-    if (commandLine.mode != CommandLine::Play) return runCommandLine(commandLine, std::cout, std::cerr);
+    if (!opensWindow(commandLine)) return runCommandLine(commandLine, std::cout, std::cerr);
 
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
         std::printf("Unable to init SDL: %s\n", SDL_GetError());
@@ -56,12 +57,16 @@ extern "C" int SDL_main(int argc, char** argv) {
     soundManager.setVolume(gameOptions.getFloat("VOL", 0.5f));
     universeWin = win;
 
-    {
+    int code = 0;
+    if (commandLine.mode == CommandLine::Play) {
         // The menus and everything they own go while the GL context still exists, so their GL objects die with it.
         GameManager game(win);
         mainGame = &game;
         game.run();
         mainGame = nullptr;
+    } else {
+        code = playQuickMatch(commandLine, win, std::cout, std::cerr);
+        std::cout.flush();
     }
 
     shutdownGL();
@@ -69,7 +74,7 @@ extern "C" int SDL_main(int argc, char** argv) {
     SDL_GL_DeleteContext(ctx);
     std::printf("Exited cleanly\n");
     std::fflush(stdout);
-    return 0;
+    return code;
 }
 
 int main(int argc, char** argv) { return SDL_main(argc, argv); }

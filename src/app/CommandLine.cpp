@@ -151,6 +151,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& a) {
             if (o == "--height") c.settings.height = s;
             if (o == "--floor") c.settings.bed = s;
             genOnly = true;
+        } else if (o == "--play") {
+            ok = setMode(CommandLine::PlayMap, o) && takeValue(a, i, c, c.map);
+        } else if (o == "--skirmish") {
+            ok = setMode(CommandLine::Skirmish, o);
         } else if (o == "--preview") {
             ok = setMode(CommandLine::Preview, o);
             if (ok && i + 2 >= a.size()) {
@@ -168,8 +172,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& a) {
     }
     if (c.mode == CommandLine::Help || c.mode == CommandLine::Version) return c;
     if (simOnly && c.mode != CommandLine::Simulate) return invalid(c, "--ticks, --difficulty and --save go with --simulate");
-    if (genOnly && c.mode != CommandLine::Generate)
-        return invalid(c, "--trees, --enemies, --smoothness, --height and --floor go with --generate");
+    if (genOnly && c.mode != CommandLine::Generate && c.mode != CommandLine::Skirmish)
+        return invalid(c, "--trees, --enemies, --smoothness, --height and --floor go with --generate or --skirmish");
     if (c.mode == CommandLine::Simulate && c.ticks < 0) return invalid(c, "--simulate needs --ticks N");
     return c;
 }
@@ -195,7 +199,12 @@ std::string helpText() {
            "  --generate OUT [--trees N] [--enemies N] [--smoothness N] [--height N] [--floor N]\n"
            "                         generate a 100 x 100 x 100 skirmish world and write it to OUT as a map;\n"
            "                         each setting as on the skirmish screen, -1 (the default) for random\n"
-           "  --preview MAP OUT.png  draw one frame of MAP from its player position into a PNG (needs a display)\n";
+           "  --preview MAP OUT.png  draw one frame of MAP from its player position into a PNG (needs a display)\n"
+           "  --play MAP             play the map file MAP (difficulty factor 1) straight away; the game ends\n"
+           "                         when the match's end screen is left\n"
+           "  --skirmish [--trees N] [--enemies N] [--smoothness N] [--height N] [--floor N]\n"
+           "                         play a freshly generated skirmish world straight away, settings as for\n"
+           "                         --generate; the game ends when the match's end screen is left\n";
 }
 
 std::string simulationSummary(World& w, long long ticks) {
@@ -220,6 +229,10 @@ std::string simulationSummary(World& w, long long ticks) {
       << " energy=" << store.energy << " matter=" << store.matter << " gens=" << store.gens << " caps=" << store.caps
       << " relays=" << store.relays << " sensors=" << store.sensors;
     return s.str();
+}
+
+bool opensWindow(const CommandLine& c) {
+    return c.mode == CommandLine::Play || c.mode == CommandLine::PlayMap || c.mode == CommandLine::Skirmish;
 }
 
 int runCommandLine(const CommandLine& c, std::ostream& out, std::ostream& err) {

@@ -11,11 +11,12 @@ class World;
 
 class CommandLine {
 public:
-    enum Mode { Play, Help, Version, Simulate, Generate, Preview, Invalid };
+    // Play is the main menu; PlayMap and Skirmish go straight into a match on a window.
+    enum Mode { Play, Help, Version, Simulate, Generate, Preview, PlayMap, Skirmish, Invalid };
     Mode mode = Play;
     bool seeded = false;
     unsigned int seed = 0;
-    std::string map;   // --simulate MAP, --preview MAP
+    std::string map;   // --simulate MAP, --preview MAP, --play MAP
     std::string out;   // --generate OUT, --preview ... OUT.png
     std::string save;  // --simulate ... --save OUT
     long long ticks = -1;
@@ -32,6 +33,9 @@ std::string versionText();
 
 // result=R ticks=T minds=M murk=C murkStrength=S ship=0|1 health=H energy=E matter=A gens=G caps=P relays=L sensors=N
 std::string simulationSummary(World& w, long long ticks);
+
+// True for the modes that need the window: the menu and the two straight starts into a match.
+bool opensWindow(const CommandLine& c);
 
 // Runs a mode other than Play (help, version, a headless simulation or generation, or the parse error)
 // and returns the process's exit code. Block types and the random seed are set up here.

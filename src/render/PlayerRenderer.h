@@ -1,11 +1,54 @@
-// The match and editor HUD; holds the status panel that is open, if any.
+// The match and editor HUD drawn over the scene, the wire cube around a block being dug, and the open panel.
 #pragma once
 
+#include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
+
+class Player;
 class StatusScreen;
+
+// One thing the HUD draws, in HUD units (0..100 both ways, origin bottom left).
+struct HudItem {
+    enum Kind { Icon, Text, TemplateIcon };
+    Kind kind = Icon;
+    std::string name;  // the texture of an icon, or the text
+    glm::vec3 pos{0, 0, 0};
+    float scale = 1;           // an icon's size: 1 is 2.34 units wide
+    glm::vec2 textSize{0, 0};  // character width and height of a text
+    int mode = 1;              // the "post" program's mode uniform
+    int templateIndex = -1;    // the player's template drawn as an icon
+};
 
 class PlayerRenderer {
 public:
-    StatusScreen* screen = nullptr;  // owned by the world, replaced through setStatusScreen
+    Player* player = nullptr;
+    StatusScreen* screen = nullptr;  // the open panel, owned; replaced through setStatusScreen
+    unsigned int vao = 0;
+    unsigned int vbo[3] = {0, 0, 0};
 
-    PlayerRenderer() = default;
+    explicit PlayerRenderer(Player* p = nullptr) : player(p) {}
+    ~PlayerRenderer();
+    PlayerRenderer(const PlayerRenderer&) = delete;
+    PlayerRenderer& operator=(const PlayerRenderer&) = delete;
+
+    void renderHUD();
+    void renderEditorHUD();
+    // The wire cube around the player's remBlock, in the scene's "block" program.
+    void renderRemoval();
+
+    // What the two HUDs draw, in order; kept apart from GL so they can be checked without a window.
+    std::vector<HudItem> hudLayout() const;
+    std::vector<HudItem> editorHudLayout() const;
+    // Closes a machine panel whose machine is gone; true while a panel is still open.
+    bool closeOrphanPanel();
+
+    static std::string modeToIcon(int m);
+    static std::string getTemplateTex(int slot);
+    // Swells from 0 to 15 and back as the dig timer counts through 0..30.
+    static int removalLineWidth(int remStatus);
+
+private:
+    void drawItems(const std::vector<HudItem>& items);
 };

@@ -13,7 +13,7 @@
 #include <iostream>
 
 World::World(unsigned w, unsigned h, unsigned d, SDL_Window* s)
-    : depth(d), width(w), height(h), player(this), screen(s), miny(0), maxy(static_cast<int>(h)) {
+    : depth(d), width(w), height(h), player(this), screen(s), pRend(&player), miny(0), maxy(static_cast<int>(h)) {
     int shadows = gameOptions.getInt("SHADOWS", 3);
     if (shadows == 3) {
         SHADOWBUFF_X = 2048;

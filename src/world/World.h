@@ -95,9 +95,9 @@ public:
     bool hurtPlayer();
     void updatePlayer();
     int getResult() const { return result; }
-    // Plays the match (or the editor) to its end and through the end screen: the tick count on a victory, else 0.
+    // Runs the match (or the editor) to its end screen; the tick count on a victory, else 0.
     unsigned int run();
-    // The pause screen; leaves result at 0 (resume) or 2 (quit).
+    // The pause screen: returns with result 0 (resume) or 2 (quit); no tick runs meanwhile.
     void pause(long long count);
 
     // Map files.

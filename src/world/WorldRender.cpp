@@ -235,7 +235,7 @@ void World::renderScene(long long t) {
                                      player.selected + player.selFace);
         }
     }
-    // The removal cube of the HUD (remStatus > 0) is drawn by the player renderer.
+    if (player.remStatus > 0) pRend.renderRemoval();
 
     for (ActiveBlock* a : actives)
         if (a->getType() != 10) a->render(block);
@@ -285,7 +285,10 @@ void World::renderPost(long long) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawSceneQuad();
-    // The HUD (match or editor) goes here, on top of the scene, from the player renderer.
+    if (editorMode)
+        pRend.renderEditorHUD();
+    else
+        pRend.renderHUD();
     glUseProgram(0);
     if (screen) SDL_GL_SwapWindow(screen);
 }

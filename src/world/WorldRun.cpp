@@ -1,22 +1,49 @@
-// The match loop on screen: one tick per iteration held to 60 a second, the pause screen and the end screen.
+// The match loop with its pause and end screens, and the modal loop that shows an event's dialog.
+#include "app/Globals.h"
+#include "ui/Dialog.h"
 #include "ui/Input.h"
 #include "ui/StatusScreen.h"
 #include "world/FramePacer.h"
 #include "world/World.h"
 
+#include <GL/glew.h>
 #include <SDL2/SDL.h>
 
 #include <chrono>
-#include <map>
-#include <string>
+#include <thread>
 
 namespace {
-double millisecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 void waitMs(double ms) {
-    if (ms >= 1) SDL_Delay(static_cast<Uint32>(ms));
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
+}
+
+// Drawn frames come at most 60 times a second, also where the swap does not wait for the display.
+void holdToSixtieth(Clock::time_point start) { waitMs(1000.0 / 60.0 - msSince(start)); }
+
+const std::map<int, std::string> kButtonTex{{0, "button"}, {1, "unbutton"}};
+
+// Shows an event's lines over the frozen view until they are read, Escape is pressed or the window closes.
+void showDialog(Event* e, World* w) {
+    // An event made in the editor may have no lines yet: there is nothing to show.
+    if (e->items.empty()) return;
+    Dialog d;
+    for (const DialogItem& item : e->items) d.addItem(item);
+    int quit = 0;
+    while (!d.done && quit == 0) {
+        Clock::time_point start = Clock::now();
+        dialogInput(quit, &d);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        w->renderForDialog();
+        d.render();
+        SDL_GL_SwapWindow(universeWin);
+        holdToSixtieth(start);
+    }
 }
 }  // namespace
 
@@ -24,9 +51,13 @@ unsigned int World::run() {
     long long counter = 0;
     int endFlag = 0;
     FramePacer pacer;
+    // Ask the swap to wait for the display; where it cannot, the pacer's wait holds the pace.
+    if (SDL_GL_GetCurrentContext()) SDL_GL_SetSwapInterval(1);
+    dialogLoop = showDialog;
+
     while (result == 0) {
         ++counter;
-        const auto start = std::chrono::steady_clock::now();
+        Clock::time_point start = Clock::now();
         if (editorMode) {
             editorTick(counter);
             editorInput(result, player);
@@ -34,11 +65,12 @@ unsigned int World::run() {
             gameInput(result, player);
             tick(counter);
         }
-        const bool drew = !pacer.skip;
+        bool drew = !pacer.skip;
         if (drew) render(counter);
-        waitMs(pacer.iterationDone(millisecondsSince(start), drew));
+        waitMs(pacer.iterationDone(msSince(start), drew));
         if (result == -1) pause(counter);
     }
+
     if (result == 1) fireEvents(-1);
     setBlock(1, 1, 1, 14, 0);
 
@@ -46,13 +78,13 @@ unsigned int World::run() {
     end->addButton(SButton("Back to Menu", {{0, "asept"}, {1, "unsept"}}, &endFlag, 2, 0));
     setStatusScreen(this, end);
     while (endFlag == 0) {
-        const auto start = std::chrono::steady_clock::now();
+        Clock::time_point start = Clock::now();
         ++counter;
         gameInput(endFlag, player);
         player.health -= 1;
         render(counter);
         if (!getStatusScreen(this)) break;
-        waitMs(pacer.iterationDone(millisecondsSince(start), true));
+        holdToSixtieth(start);
     }
     return result == 1 ? static_cast<unsigned int>(counter) : 0;
 }
@@ -60,22 +92,21 @@ unsigned int World::run() {
 void World::pause(long long count) {
     setBlock(0, 0, 0, 14, 0);
     int quit = 0, resume = 0;
-    const std::map<int, std::string> tex = {{0, "button"}, {1, "unbutton"}};
-    auto* panel = new StatusScreen("Paused", vec3(0, 0, 0));
-    panel->addButton(SButton("Quit", tex, &quit, 2, 0));
-    panel->addButton(SButton("Resume", tex, &resume, 2, 0));
-    setStatusScreen(this, panel);
+    auto* s = new StatusScreen("Paused", vec3(0, 0, 0));
+    s->addButton(SButton("Quit", kButtonTex, &quit, 2, 0));
+    s->addButton(SButton("Resume", kButtonTex, &resume, 2, 0));
+    setStatusScreen(this, s);
     while (quit == 0 && resume == 0) {
         gameInput(quit, player);
-        render(count);
+        // Escape (or E) closed the panel: back to the match, whatever else came in the same frame.
         if (!getStatusScreen(this)) {
-            // Escape closed the panel: back to the match.
             result = 0;
             return;
         }
+        render(count);
         SDL_Delay(50);
     }
-    if (quit) result = 2;
-    if (resume) result = 0;
+    if (quit != 0) result = 2;
+    if (resume != 0) result = 0;
     setStatusScreen(this, nullptr);
 }

@@ -53,6 +53,21 @@ TEST(CommandLineParse, ModesAndTheirOptions) {
     EXPECT_EQ(c.map, "a.map");
     EXPECT_EQ(c.out, "shot.png");
 
+    c = parse("--play Maps/ridge.map --seed 2");
+    EXPECT_EQ(c.mode, CommandLine::PlayMap);
+    EXPECT_EQ(c.map, "Maps/ridge.map");
+    EXPECT_TRUE(opensWindow(c));
+
+    c = parse("--seed 7 --skirmish --enemies 2 --trees 0");
+    EXPECT_EQ(c.mode, CommandLine::Skirmish);
+    EXPECT_EQ(c.seed, 7u);
+    EXPECT_EQ(c.settings.enemies, 2);
+    EXPECT_EQ(c.settings.trees, 0);
+    EXPECT_EQ(c.settings.height, -1);
+    EXPECT_TRUE(opensWindow(c));
+    EXPECT_TRUE(opensWindow(parse("")));
+    EXPECT_FALSE(opensWindow(parse("--generate w.map")));
+
     EXPECT_EQ(parse("--help").mode, CommandLine::Help);
     EXPECT_EQ(parse("-h").mode, CommandLine::Help);
     EXPECT_EQ(parse("--version").mode, CommandLine::Version);
@@ -77,6 +92,10 @@ TEST(CommandLineParse, MistakesAreNamed) {
         {"--generate w.map --trees -2", "--trees takes a whole number from -1"},
         {"--generate w.map --simulate a.map --ticks 1", "cannot be combined"},
         {"--preview a.map", "--preview needs MAP and OUT.png"},
+        {"--play", "--play needs a value"},
+        {"--play a.map --skirmish", "cannot be combined"},
+        {"--skirmish --ticks 100", "go with --simulate"},
+        {"--play a.map --trees 2", "go with --generate or --skirmish"},
     };
     for (const Case& c : cases) {
         CommandLine r = parse(c.line);
@@ -94,7 +113,7 @@ TEST(CommandLineParse, HelpNamesEveryOption) {
     EXPECT_EQ(runCommandLine(parse("--help"), out, err), 0);
     for (const char* o : {"--help", "--version", "--seed N", "--simulate MAP --ticks N", "--difficulty", "--save OUT",
                           "--generate OUT", "--trees", "--enemies", "--smoothness", "--height", "--floor",
-                          "--preview MAP OUT.png", "result=R ticks=T minds=M"})
+                          "--preview MAP OUT.png", "result=R ticks=T minds=M", "--play MAP", "--skirmish"})
         EXPECT_NE(out.str().find(o), std::string::npos) << o;
     std::ostringstream v;
     EXPECT_EQ(runCommandLine(parse("--version"), v, err), 0);

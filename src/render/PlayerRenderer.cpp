@@ -1,0 +1,291 @@
+#include "render/PlayerRenderer.h"
+
+#include "graphics/ShaderHelp.h"
+#include "graphics/TextRenderer.h"
+#include "graphics/Textures.h"
+#include "network/Ship.h"
+#include "ui/Player.h"
+#include "ui/StatusScreen.h"
+#include "world/Block.h"
+#include "world/World.h"
+
+#include <GL/glew.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+HudItem icon(const std::string& tex, float x, float y, float z, float scale, int mode) {
+    HudItem h;
+    h.kind = HudItem::Icon;
+    h.name = tex;
+    h.pos = glm::vec3(x, y, z);
+    h.scale = scale;
+    h.mode = mode;
+    return h;
+}
+
+HudItem text(const std::string& s, float x, float y, glm::vec2 size, int mode) {
+    HudItem h;
+    h.kind = HudItem::Text;
+    h.name = s;
+    h.pos = glm::vec3(x, y, 0);
+    h.textSize = size;
+    h.mode = mode;
+    return h;
+}
+
+HudItem templateIcon(int index, float x, float y, float z) {
+    HudItem h;
+    h.kind = HudItem::TemplateIcon;
+    h.templateIndex = index;
+    h.pos = glm::vec3(x, y, z);
+    return h;
+}
+
+template <typename T>
+std::string plain(T v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+// The four tool boxes of the bottom row, the current tool highlighted.
+void toolBoxes(std::vector<HudItem>& out, int mode) {
+    for (int t = 0; t < 4; ++t) out.push_back(icon("box2", 20.0f + 7 * t, 7, 0, 3, mode == t ? 2 : 1));
+}
+
+void removeMenu(std::vector<HudItem>& out, int remMode) {
+    for (int i = 0; i < 2; ++i) out.push_back(icon("box2", 20, 14.0f + 7 * i, 0, 3, remMode == i ? 2 : 1));
+    out.push_back(icon("removeIcon", 20, 14, 0, 3, 1));
+    out.push_back(icon("breakIcon", 20, 21, 0, 3, 1));
+}
+
+// The icon quad, 2.34 units across, centred on its position.
+const float kIconCoords[] = {-1.17f, -1.17f, -5, -1.17f, 1.17f, -5, 1.17f, 1.17f, -5, 1.17f, -1.17f, -5};
+const float kIconTex[] = {0, 1, 0, 0, 1, 0, 1, 1};
+const unsigned int kIconIndices[] = {0, 1, 2, 3};
+}  // namespace
+
+PlayerRenderer::~PlayerRenderer() {
+    delete screen;
+    if (vao) glDeleteVertexArrays(1, &vao);
+    if (vbo[0]) glDeleteBuffers(3, vbo);
+}
+
+std::string PlayerRenderer::modeToIcon(int m) {
+    static const char* const names[] = {"matter", "gens", "caps", "relay", "sensor"};
+    return m >= 0 && m < 5 ? names[m] : "add";
+}
+
+std::string PlayerRenderer::getTemplateTex(int slot) { return slot != 0 ? "box2" : "add"; }
+
+int PlayerRenderer::removalLineWidth(int remStatus) { return std::abs(15 - std::abs(remStatus - 15)); }
+
+std::vector<HudItem> PlayerRenderer::hudLayout() const {
+    std::vector<HudItem> out;
+    const Player& p = *player;
+    struct Slot {
+        const char* tex;
+        float x;
+    };
+    for (Slot s : {Slot{"matter", 5}, {"energy", 15}, {"sensor", 25}, {"caps", 35}, {"gens", 45}, {"relay", 55}})
+        out.push_back(icon(s.tex, s.x, 95, 0, 1, 1));
+
+    out.push_back(icon(p.remMode != 0 ? "breakIcon" : "removeIcon", 20, 7, 0, 3, 1));
+    out.push_back(icon(p.actMode != 0 ? "deactivate" : "activate", 27, 7, 0, 3, 1));
+    out.push_back(icon(modeToIcon(p.blockMode), 34, 7, -1, 2, 1));
+    out.push_back(icon("add", 34, 7, 0, 3, 1));
+    int templates = static_cast<int>(p.templates.size());
+    if (p.tempMode == 0 || p.tempMode > templates)
+        out.push_back(icon("add", 41, 7, -1, 3, 1));
+    else
+        out.push_back(templateIcon(p.tempMode - 1, 41, 7, -1));
+
+    out.push_back(icon("reticle", 50, 50, 0, 1, 3));
+
+    resourceStruct n = getNumbers(p.world);
+    const glm::vec2 size(1.5f, 2);
+    out.push_back(text(plain(n.matter), 7, 96, size, 3));
+    out.push_back(text(plain(n.energy), 17, 96, size, 3));
+    out.push_back(text(plain(n.sensors), 27, 96, size, 3));
+    out.push_back(text(plain(n.caps), 37, 96, size, 3));
+    out.push_back(text(plain(n.gens), 47, 96, size, 3));
+    out.push_back(text(plain(n.relays), 57, 96, size, 3));
+
+    toolBoxes(out, p.mode);
+
+    switch (p.menu) {
+        case 0:
+            removeMenu(out, p.remMode);
+            break;
+        case 1:
+            for (int i = 0; i < 2; ++i) out.push_back(icon("box2", 27, 14.0f + 7 * i, 0, 3, p.actMode == i ? 2 : 1));
+            out.push_back(icon("activate", 27, 14, 0, 3, 1));
+            out.push_back(icon("deactivate", 27, 21, 0, 3, 1));
+            break;
+        case 2:
+            for (int i = 0; i < 5; ++i) {
+                out.push_back(icon("box2", 34, 14.0f + 7 * i, 0, 3, p.blockMode == i ? 2 : 1));
+                out.push_back(icon(modeToIcon(i), 34, 14.0f + 7 * i, 0, 2, 1));
+            }
+            break;
+        case 3:
+            for (int i = 0; i <= templates; ++i) {
+                float y = 14.0f + 7 * i;
+                out.push_back(icon("box2", 41, y, 0, 3, p.tempMode == i ? 2 : 1));
+                if (i > 0) {
+                    out.push_back(templateIcon(i - 1, 41, y, -1));
+                    out.push_back(icon(getTemplateTex(i), 41, y, 0, 2, 1));
+                }
+            }
+            break;
+        default:
+            break;
+    }
+    return out;
+}
+
+std::vector<HudItem> PlayerRenderer::editorHudLayout() const {
+    std::vector<HudItem> out;
+    const Player& p = *player;
+    static const char* const specials[] = {"ship", "mind", "turret"};
+    out.push_back(icon(p.remMode != 0 ? "breakIcon" : "removeIcon", 20, 7, 0, 3, 1));
+    out.push_back(icon(p.actMode >= 0 && p.actMode < 3 ? specials[p.actMode] : "add", 27, 7, 0, 3, 1));
+    out.push_back(icon(blockAttribs[p.blockMode].tex, 34, 7, -1, 2, 1));
+    out.push_back(icon("add", 34, 7, 0, 3, 1));
+    out.push_back(icon(p.mass1 == glm::vec3(0, 0, 0) ? "m1" : "m2", 41, 7, 0, 3, 1));
+
+    out.push_back(icon("reticle", 50, 50, 0, 1, 3));
+    out.push_back(text(plain(p.blockMode), 31, 10, glm::vec2(1, 1.5f), 2));
+
+    toolBoxes(out, p.mode);
+
+    switch (p.menu) {
+        case 0:
+            removeMenu(out, p.remMode);
+            break;
+        case 1:
+            for (int i = 0; i < 3; ++i) out.push_back(icon("box2", 27, 14.0f + 7 * i, 0, 3, p.actMode == i ? 2 : 1));
+            for (int i = 0; i < 3; ++i) out.push_back(icon(specials[i], 27, 14.0f + 7 * i, 0, 3, 1));
+            break;
+        case 2: {
+            int n = static_cast<int>(blockAttribs.size());
+            for (int i = 0; i < 5; ++i) {
+                out.push_back(icon("box2", 34, 14.0f + 7 * i, 0, 3, 1));
+                int type = n > 0 ? ((p.blockMode + i) % n + n) % n : 0;
+                out.push_back(icon(blockAttribs[type].tex, 34, 14.0f + 7 * i, 0, 2, 1));
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return out;
+}
+
+bool PlayerRenderer::closeOrphanPanel() {
+    if (!screen) return false;
+    World* w = player->world;
+    if (screen->source != glm::vec3(0, 0, 0) && !getActiveBlock(w, screen->source)) {
+        setStatusScreen(w, nullptr);
+        return false;
+    }
+    return true;
+}
+
+void PlayerRenderer::drawItems(const std::vector<HudItem>& items) {
+    unsigned int post = shaders["post"];
+    glUseProgram(post);
+    setUniform(post, "projectionMatrix", orthoMat);
+    setUniform(post, "uColor", glm::vec3(1, 0, 0));
+    if (!vao) {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(3, vbo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo[0]);
+        glBufferData(GL_ARRAY_BUFFER, sizeof kIconCoords, kIconCoords, GL_STATIC_DRAW);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glEnableVertexAttribArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo[1]);
+        glBufferData(GL_ARRAY_BUFFER, sizeof kIconTex, kIconTex, GL_STATIC_DRAW);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glEnableVertexAttribArray(2);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, vbo[2]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof kIconIndices, kIconIndices, GL_STATIC_DRAW);
+    }
+    TextRenderer font("TextAB");
+    for (const HudItem& h : items) {
+        glm::mat4 at = glm::translate(glm::mat4(1.0f), h.pos);
+        if (h.kind == HudItem::Icon) {
+            glBindVertexArray(vao);
+            glBindTexture(GL_TEXTURE_2D, getTexture(h.name));
+            setUniform(post, "mode", h.mode);
+            setUniform(post, "modelMatrix", glm::scale(at, glm::vec3(h.scale, h.scale, 1)));
+            glDrawElements(GL_QUADS, 4, GL_UNSIGNED_INT, nullptr);
+        } else if (h.kind == HudItem::Text) {
+            setUniform(post, "mode", h.mode);
+            setUniform(post, "modelMatrix", at);
+            font.setRenderSize(h.textSize.x, h.textSize.y);
+            font.renderString(h.name, 0);
+        } else if (h.templateIndex >= 0 && static_cast<size_t>(h.templateIndex) < player->templates.size()) {
+            setUniform(post, "mode", 1);
+            player->world->blockRend.renderTemplateIcon(player->templates[static_cast<size_t>(h.templateIndex)], h.pos);
+            glUseProgram(post);
+        }
+    }
+    glBindVertexArray(0);
+}
+
+void PlayerRenderer::renderHUD() {
+    drawItems(hudLayout());
+    if (closeOrphanPanel()) screen->render();
+    unsigned int post = shaders["post"];
+    glUseProgram(post);
+    setUniform(post, "modelMatrix", glm::mat4(1.0f));
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+}
+
+void PlayerRenderer::renderEditorHUD() {
+    drawItems(editorHudLayout());
+    if (screen) screen->render();
+    unsigned int post = shaders["post"];
+    glUseProgram(post);
+    setUniform(post, "modelMatrix", glm::mat4(1.0f));
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+}
+
+void PlayerRenderer::renderRemoval() {
+    int width = removalLineWidth(player->remStatus);
+    // GL refuses a width of 0: at the ends of the swell there is nothing to draw.
+    if (width <= 0) return;
+    glm::vec3 c = player->remBlock;
+    const float x = c.x, y = c.y, z = c.z;
+    const float corners[] = {x, y + 1, z,     x + 1, y + 1, z,     x + 1, y, z,     x, y, z,
+                             x, y + 1, z + 1, x + 1, y + 1, z + 1, x + 1, y, z + 1, x, y, z + 1};
+    const unsigned int edges[] = {0, 1, 1, 2, 2, 3, 3, 0, 4, 5, 5, 6, 6, 7, 7, 4, 0, 4, 1, 5, 2, 6, 3, 7};
+    unsigned int block = shaders["block"];
+    glUseProgram(block);
+    unsigned int tmpVao = 0, tmpVbo[2] = {0, 0};
+    glGenVertexArrays(1, &tmpVao);
+    glGenBuffers(2, tmpVbo);
+    glBindVertexArray(tmpVao);
+    glBindBuffer(GL_ARRAY_BUFFER, tmpVbo[0]);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_DYNAMIC_DRAW);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, tmpVbo[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof edges, edges, GL_DYNAMIC_DRAW);
+    setUniform(block, "modelMatrix", glm::mat4(1.0f));
+    setUniform(block, "mode", 3);
+    glLineWidth(static_cast<float>(width));
+    glDrawElements(GL_LINES, 24, GL_UNSIGNED_INT, nullptr);
+    glLineWidth(1);
+    glBindVertexArray(0);
+    glDeleteBuffers(2, tmpVbo);
+    glDeleteVertexArrays(1, &tmpVao);
+}

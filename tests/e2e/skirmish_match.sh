@@ -1,0 +1,67 @@
+# A skirmish started from the command line, played with real input: walk, pause and resume,
+# quit to the end screen and back, and the process ends with "Exited cleanly". Screenshots of each
+# screen are kept in $SHOTS (default: the scratch folder, removed at the end) for a person to look at.
+GAME_DIR=$1
+. "$(dirname "$0")/../support/e2e_lib.sh"
+
+make_scratch_game
+SHOTS=${SHOTS:-$SCRATCH}
+mkdir -p "$SHOTS"
+
+# Pixels that differ by more than the fuzz between two shots, over the whole window or one region (WxH+X+Y).
+diff_px() {  # a.png b.png [region]
+    if [ -n "${3:-}" ]; then
+        convert "$1" -crop "$3" +repage "$SCRATCH/da.png"
+        convert "$2" -crop "$3" +repage "$SCRATCH/db.png"
+        set -- "$SCRATCH/da.png" "$SCRATCH/db.png"
+    fi
+    compare -metric AE -fuzz 8% "$1" "$2" null: 2>&1 | sed 's/[^0-9].*//'
+}
+
+shot() { import -window "$WIN" "$SHOTS/$1.png"; }
+click_at() { xdotool mousemove --window "$WIN" "$1" "$2" click "${3:-1}"; }
+game_alive() { kill -0 "$GAME_PID" 2>/dev/null; }
+
+start_game --skirmish --seed 7
+WIN=$(wait_window 30) || fail "no game window"
+xdotool windowfocus --sync "$WIN" 2>/dev/null || xdotool windowfocus "$WIN"
+sleep 10  # the player drops onto the ground
+game_alive || fail "the game ended before it was played: $(tail -n 3 "$SCRATCH/err.txt")"
+
+# Walking forward for two seconds changes the view.
+shot stand
+xdotool keydown w
+sleep 2
+xdotool keyup w
+sleep 0.5
+shot walked
+moved=$(diff_px "$SHOTS/stand.png" "$SHOTS/walked.png")
+echo "pixels changed by walking: $moved"
+[ "$moved" -gt 20000 ] || fail "walking forward hardly changed the view ($moved pixels)"
+
+# Escape opens the pause screen, a second Escape resumes.
+buttons=160x40+240+100  # the first two button rows of a panel
+press "$WIN" Escape
+sleep 1.5
+shot paused
+game_alive || fail "the game ended on Escape"
+[ "$(diff_px "$SHOTS/walked.png" "$SHOTS/paused.png" $buttons)" -gt 1500 ] || fail "no pause panel"
+press "$WIN" Escape
+sleep 1.5
+shot resumed
+[ "$(diff_px "$SHOTS/paused.png" "$SHOTS/resumed.png" $buttons)" -gt 1500 ] || fail "the pause panel stayed"
+
+# Pause again and quit: the end screen waits for "Back to Menu".
+press "$WIN" Escape
+sleep 1.5
+click_at 320 111  # "Quit", first row
+sleep 2
+shot ended
+game_alive || fail "the game ended without an end screen"
+[ "$(diff_px "$SHOTS/resumed.png" "$SHOTS/ended.png" $buttons)" -gt 1500 ] || fail "no end screen"
+click_at 320 111  # "Back to Menu"
+wait_exit 20 || fail "the game did not finish after the end screen"
+[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE: $(tail -n 3 "$SCRATCH/err.txt")"
+[ "$(tail -n 1 "$SCRATCH/out.txt")" = "Exited cleanly" ] || fail "last line: $(tail -n 1 "$SCRATCH/out.txt")"
+grep '^Match over: failure' "$SCRATCH/out.txt" || fail "no match summary"
+echo "1 passed, 0 failed"

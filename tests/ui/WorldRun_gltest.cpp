@@ -1,0 +1,115 @@
+// The match loop on a real window: its pace, its ending, victory events and dialogs inside a tick.
+#include "app/GameOptions.h"
+#include "app/Globals.h"
+#include "graphics/GraphicsFixture.h"
+#include "support/TestSupport.h"
+#include "ui/StatusScreen.h"
+#include "world/World.h"
+
+#include <SDL2/SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// A stand-in for a mind (class id 1) or the ship (2) that runs a callback every tick.
+class Probe : public ActiveBlock {
+public:
+    int id;
+    std::function<void(long long)> onTick;
+    Probe(World* w, int id) : ActiveBlock(w), id(id) {}
+    void update(long long tick) override {
+        if (onTick) onTick(tick);
+    }
+    int getType() override { return id; }
+    int getBlock() override { return id == 1 ? 5 : 14; }
+    void render(unsigned int) override {}
+    void onClick() override {}
+};
+
+// Clicks where the first button of a panel sits, every 50 ms, until stopped: harmless in the match
+// (nothing is under the reticle), it advances dialogs and presses "Back to Menu" on the end screen.
+class Clicker {
+public:
+    Clicker()
+        : worker([this] {
+              while (!stop) {
+                  SDL_Event e{};
+                  e.type = SDL_MOUSEBUTTONDOWN;
+                  e.button.button = SDL_BUTTON_LEFT;
+                  e.button.x = 320;
+                  e.button.y = 111;
+                  SDL_PushEvent(&e);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+              }
+          }) {}
+    ~Clicker() {
+        stop = true;
+        worker.join();
+    }
+
+private:
+    std::atomic<bool> stop{false};
+    std::thread worker;
+};
+
+std::vector<long long> firedAt;
+void recordVictoryEvent(Event*, World*) { firedAt.push_back(-1); }
+}  // namespace
+
+TEST(MatchLoop, NeverOutrunsSixtyTicksASecondAndEndsInVictoryWithItsEvents) {
+    ensureBlockTypes();
+    ensurePrograms();
+    ensureGameTextures();
+    universeWin = testWindow();
+    SDL_ShowWindow(universeWin);
+    gameOptions.setString("SHADOWS", "0");  // the software renderer draws a frame well inside 1/60 s then
+    World w(30, 20, 30, universeWin);
+    for (int x = 0; x < 30; ++x)
+        for (int z = 0; z < 30; ++z) w.setBlockAndUpdate(x, 0, z, 3, 0);
+    w.player.setPos(vec3(15, 6, 15));
+    auto* mind = new Probe(&w, 1);
+    auto* ship = new Probe(&w, 2);
+    w.setActiveBlockAndUpdate(5, 1, 5, mind);
+    w.setActiveBlockAndUpdate(25, 1, 25, ship);
+    Clock::time_point at30, at120;
+    mind->onTick = [&](long long t) {
+        if (t == 30) at30 = Clock::now();
+        if (t == 120) at120 = Clock::now();
+        if (t == 150) mind->alive = false;  // the last mind dies: victory
+    };
+    Event talk;  // two lines at tick 130, clicked through
+    talk.activate = &displayDialog;
+    talk.time = 130;
+    talk.items.emplace_back("Vovka", "The murk moves.", "face1");
+    talk.items.emplace_back("Vovka", "Hold the line.", "face1");
+    Event silent;  // made in the editor, never given a line: over at once
+    silent.activate = &displayDialog;
+    silent.time = 20;
+    Event won;
+    won.activate = &recordVictoryEvent;
+    won.time = -1;
+    w.events = {talk, silent, won};
+    firedAt.clear();
+
+    unsigned int ticks;
+    {
+        Clicker clicker;
+        ticks = w.run();
+    }
+    gameOptions.properties.erase("SHADOWS");
+    double rate = 90 / std::chrono::duration<double>(at120 - at30).count();
+    std::printf("match pace: %.1f ticks per second\n", rate);
+    // Never faster than the display's sixty; slower only when drawing itself takes longer than 1/60 s.
+    EXPECT_LT(rate, 63);
+    EXPECT_EQ(w.getResult(), 1);
+    EXPECT_GE(ticks, 151u);  // the count goes on through the end screen
+    EXPECT_EQ(firedAt, (std::vector<long long>{-1}));
+    EXPECT_TRUE(w.events.empty());
+    EXPECT_LT(w.player.health, 100);  // the end screen drains it frame by frame
+    universeWin = nullptr;
+}
