@@ -1,8 +1,12 @@
 #include "murk/ZovaVazi.h"
 #include "ui/Dialog.h"
+#include "ui/Input.h"
 #include "ui/StatusScreen.h"
 #include "world/WorldTestFixture.h"
 
+#include <SDL2/SDL.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -215,4 +219,43 @@ TEST_F(WorldEditorTest, NoMatchRuleRunsWhileEditing) {
     EXPECT_EQ(world->result, 0);
     EXPECT_EQ(world->events.size(), 1u);
     EXPECT_EQ(world->sunPos, sun);
+}
+
+TEST_F(WorldEditorTest, TheEditorPlacesShipsMindsAndAutoTurretsThatASaveKeeps) {
+    // Floor at y 0..1; the player looks straight down onto it from above three columns.
+    for (int x = 0; x < 30; ++x)
+        for (int z = 0; z < 30; ++z) world->setBlockAndUpdate(x, 1, z, 3, 0);
+    world->mapType = 1;
+    const struct {
+        int actMode;
+        int x;
+        int classId;
+    } cases[] = {{0, 5, 2}, {1, 10, 1}, {2, 15, 15}};
+    for (const auto& c : cases) {
+        Player& p = world->player;
+        p.setPos(vec3(c.x + 0.5f, 8, 12.5f));
+        p.pit = 90;
+        p.mode = 1;
+        p.actMode = c.actMode;
+        world->castViewRay();
+        SDL_Event click{};
+        click.type = SDL_MOUSEBUTTONDOWN;
+        click.button.button = SDL_BUTTON_RIGHT;
+        int quit = 0;
+        testing::internal::CaptureStdout();
+        editorEvent(quit, p, click);
+        testing::internal::GetCapturedStdout();
+        ActiveBlock* a = world->getActBlock(vec3(c.x, 2, 12));
+        ASSERT_NE(a, nullptr) << c.actMode;
+        EXPECT_EQ(a->getType(), c.classId);
+    }
+    openPanel("Save", "Save as", "placed", &world->saveButton);
+    world->saveButton = 1;
+    tick();
+    std::unique_ptr<World> back = reread("Maps/placed.map");
+    std::vector<int> ids;
+    for (ActiveBlock* a : back->actives) ids.push_back(a->getType());
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 15}));
+    EXPECT_EQ(back->mapType, 1);
 }
