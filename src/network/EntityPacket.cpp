@@ -34,10 +34,7 @@ void EntityPacket::update() {
         alive = false;
         return;
     }
-    if (glm::dot(d, d) > speed * speed)
-        pos += glm::normalize(d) * speed;
-    else
-        pos += d;
+    pos += stepToward(d, speed);
 }
 
 void EntityPacket::render(unsigned int) {}

@@ -38,9 +38,7 @@ void Factory::update(long long tick) {
         if (reqLock) break;
         int t = n->getType();
         if (t == 4 && maxEnergy > store.energy) {
-            resourceStruct r;
-            r.energy = maxEnergy - store.energy;
-            if (n->handleRequest(r, this)) reqLock = true;
+            if (askEnergy(n, maxEnergy - store.energy)) reqLock = true;
         } else if (t == 5 && cargo < maxStore) {
             resourceStruct r;
             r.matter = maxStore - cargo;

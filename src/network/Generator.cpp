@@ -30,11 +30,7 @@ void Generator::update(long long tick) {
         if (reqLock) break;
         if (n->getType() != 4) continue;
         float other = static_cast<Generator*>(n)->storage;
-        if (other - storage > 5 && storage < maxStorage) {
-            resourceStruct r;
-            r.energy = (other - storage) / 2;
-            if (n->handleRequest(r, this)) reqLock = true;
-        }
+        if (other - storage > 5 && storage < maxStorage && askEnergy(n, (other - storage) / 2)) reqLock = true;
     }
 }
 

@@ -46,6 +46,8 @@ public:
     virtual bool handleRequest(resourceStruct, Netable*) { return false; }
     virtual void reNet();
 
+    // Asks n for that much energy; true when a packet was sent.
+    bool askEnergy(Netable* n, float amount);
     void addNeighbor(Netable* n);
     void removeNeighbor(Netable* n);
 };

@@ -21,11 +21,7 @@ void Relay::update(long long tick) {
     if (!alive || tick % 10 != 5 || reqLock) return;
     for (Netable* n : adjacent) {
         int t = n->getType();
-        if (t == 4 && maxStore.energy > store.energy) {
-            resourceStruct r;
-            r.energy = maxStore.energy - store.energy;
-            n->handleRequest(r, this);
-        }
+        if (t == 4 && maxStore.energy > store.energy) askEnergy(n, maxStore.energy - store.energy);
         if (t == 5 && store.matter < maxStore.matter) {
             resourceStruct r;
             r.matter = maxStore.matter - store.matter;

@@ -33,11 +33,7 @@ void ScienceCenter::update(long long tick) {
     for (Netable* n : adjacent) {
         if (reqLock) break;
         int t = n->getType();
-        if ((t == 4 || t == 6 || t == 2) && capacity > energy) {
-            resourceStruct r;
-            r.energy = capacity - energy;
-            if (n->handleRequest(r, this)) reqLock = true;
-        }
+        if ((t == 4 || t == 6 || t == 2) && capacity > energy && askEnergy(n, capacity - energy)) reqLock = true;
     }
 }
 
