@@ -1,7 +1,9 @@
 #include "network/EntityPacket.h"
 
+#include "network/NetDraw.h"
 #include "network/Netable.h"
 #include "network/Ship.h"
+#include "render/BlockRenderer.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>
@@ -37,7 +39,10 @@ void EntityPacket::update() {
     pos += stepToward(d, speed);
 }
 
-void EntityPacket::render(unsigned int) {}
+void EntityPacket::render(unsigned int program) {
+    std::string tex = packetTexture(cargo, isShadowPass(program));
+    if (!tex.empty()) rend->renderEntityBlock(tex, pos, program);
+}
 
 std::string packetTexture(const resourceStruct& c, bool shadowPass) {
     if (c.matter > 0) return "matter";

@@ -1,6 +1,7 @@
 #include "network/Generator.h"
 
 #include "network/EntityPacket.h"
+#include "ui/StatusScreen.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -34,7 +35,12 @@ void Generator::update(long long tick) {
     }
 }
 
-void Generator::onClick() {}
+void Generator::onClick() {
+    auto* s = new StatusScreen("Generator", pos);
+    s->addLabel(SLabel("Range", &range, nullptr, 1));
+    s->addLabel(SLabel("Energy Storage", &storage, &maxStorage, 1));
+    openPanel(s);
+}
 
 void Generator::takeCargo(resourceStruct c) {
     storage = std::clamp(storage + c.energy, 0.0f, maxStorage);

@@ -3,6 +3,7 @@
 #include "graphics/ShaderHelp.h"
 #include "network/EntityPacket.h"
 #include "network/NetDraw.h"
+#include "ui/StatusScreen.h"
 #include "world/World.h"
 
 #include <GL/glew.h>
@@ -122,7 +123,13 @@ float mineMarkerWidth(int progress) {
     return std::max(w, 1.0f);
 }
 
-void Mine::onClick() {}
+void Mine::onClick() {
+    auto* s = new StatusScreen("Mine", pos);
+    s->addLabel(SLabel("Range", &range, nullptr, 1));
+    s->addLabel(SLabel("Energy", &energy, &capacity, 1));
+    s->addLabel(SLabel("Mass Storage", &store, &maxStore, 0));
+    openPanel(s);
+}
 
 void Mine::takeCargo(resourceStruct c) {
     energy = std::clamp(energy + c.energy, 0.0f, 1.5f * capacity);

@@ -5,6 +5,7 @@
 #include "graphics/Textures.h"
 #include "network/NetDraw.h"
 #include "network/Ship.h"
+#include "ui/StatusScreen.h"
 #include "world/World.h"
 
 #include <GL/glew.h>
@@ -21,7 +22,13 @@ Netable::~Netable() {
     // however the node goes (the world's tick, the editor, the end of the world).
     for (Netable* n : adjacent)
         n->adjacent.erase(std::remove(n->adjacent.begin(), n->adjacent.end(), this), n->adjacent.end());
+    if (panel && getStatusScreen(world) == panel) setStatusScreen(world, nullptr);
     releaseArrays(Nvao, Nvbo, 3);
+}
+
+void Netable::openPanel(StatusScreen* s) {
+    panel = s;
+    setStatusScreen(world, s);
 }
 
 void Netable::update(long long tick) {
