@@ -51,6 +51,10 @@ void World::tick(long long l) {
 
     checkEnd();
     if (renet) updateNet();
+
+    // Packets and shots move, hit and die; an entity placed this tick waits for the next one.
+    for (auto& column : sectors)
+        for (SectorRenderer& s : column) s.update();
 }
 
 void World::checkEnd() {

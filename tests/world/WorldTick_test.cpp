@@ -1,3 +1,4 @@
+#include "defence/Entity.h"
 #include "murk/ZovaVazi.h"
 #include "network/Relay.h"
 #include "network/Ship.h"
@@ -246,4 +247,30 @@ TEST_F(Tick, ADeadNodeIsUnlinkedBeforeItIsDeleted) {
     w().tick(3);
     EXPECT_EQ(w().theShip, nullptr);
     EXPECT_EQ(w().getResult(), 2);
+}
+
+namespace {
+class Mote : public Entity {
+public:
+    Mote(World* w, vec3 p, int* updates, int* deaths) : Entity(w, p), updates(updates), deaths(deaths) {}
+    ~Mote() override { ++*deaths; }
+    void update() override { ++*updates; }
+    void render(unsigned int) override {}
+    int* updates;
+    int* deaths;
+};
+}  // namespace
+
+TEST_F(Tick, EntitiesMoveLastAndTheDeadAreDeleted) {
+    int updates = 0, deaths = 0;
+    auto* live = new Mote(world.get(), vec3(3, 5, 3), &updates, &deaths);
+    auto* dead = new Mote(world.get(), vec3(25, 5, 25), &updates, &deaths);
+    dead->alive = false;
+    w().placeEntity(live);
+    w().placeEntity(dead);
+    w().tick(1);
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_TRUE(w().sectors[2][2].ents.empty());
+    ASSERT_EQ(w().sectors[0][0].ents.size(), 1u);
 }
