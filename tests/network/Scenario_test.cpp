@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -50,6 +51,60 @@ std::map<std::string, double> simulate(const std::string& map, const std::string
     return code == 0 ? summary(out.str()) : std::map<std::string, double>{};
 }
 }  // namespace
+
+// The same script without one of its lines, to see what that machine brought.
+std::string without(const ScratchDir& dir, const std::string& script, const std::string& line) {
+    std::ifstream in(script);
+    std::ostringstream kept;
+    for (std::string l; std::getline(in, l);)
+        if (l != line) kept << l << "\n";
+    std::string name = "without " + line + ".actions";
+    dir.write(name, kept.str());
+    return dir.file(name);
+}
+
+TEST(Scenario, ASmallEconomyFeedsTheShip) {
+    ScratchDir dir;
+    writeField(dir.file("field.map"));
+    const std::string script = VOV_SOURCE_DIR "/tests/network/small_economy.actions";
+    struct Run {
+        const char* name;
+        std::string actions;
+        int ticks;
+        std::map<std::string, double> end;
+    } runs[] = {
+        {"idle", "/dev/null", 8000, {}},
+        {"before the relay", script, 2990, {}},
+        {"built", script, 8000, {}},
+        {"no generator", without(dir, script, "13 activate 14 3 10"), 8000, {}},
+    };
+    for (Run& r : runs) {
+        int code = 0;
+        std::string err;
+        r.end = simulate(dir.file("field.map"), r.actions, r.ticks, code, err);
+        ASSERT_EQ(code, 0) << r.name << ": " << err;
+        EXPECT_EQ(r.end["result"], 0) << r.name;
+        EXPECT_EQ(r.end["ship"], 1) << r.name;
+        EXPECT_EQ(r.end["ticks"], r.ticks) << r.name;
+    }
+    auto& idle = runs[0].end;
+    auto& early = runs[1].end;
+    auto& built = runs[2].end;
+    // Left alone the ship only trickles energy and keeps its stock.
+    EXPECT_EQ(idle["energy"], 160);
+    EXPECT_EQ(idle["matter"], 5);
+    EXPECT_EQ(idle["gens"], 5);
+    // Before the relay and factory exist, the mine's stones and the hand-dug one are home as matter.
+    EXPECT_GE(early["matter"], 5 + 1 + 3);
+    EXPECT_EQ(early["gens"], 0);
+    EXPECT_EQ(early["relays"], 4);
+    // Every gen the ship had went into the generator and the mine: any gen it holds at the end was made by
+    // the factory, which sits out of the ship's reach, and came home through the relay.
+    EXPECT_GE(built["gens"], 1);
+    EXPECT_EQ(built["relays"], 2);
+    // The generator's energy reaches the ship over the links.
+    EXPECT_GT(built["energy"], runs[3].end["energy"]);
+}
 
 TEST(Scenario, ABadActionLineStopsTheRunWithItsNumber) {
     ScratchDir dir;
