@@ -3,6 +3,7 @@
 #include "app/CampaignManager.h"
 #include "graphics/Sound.h"
 #include "murk/ZovaVazi.h"
+#include "network/ActionScript.h"
 #include "network/Ship.h"
 #include "render/FrameCapture.h"
 #include "world/Block.h"
@@ -83,10 +84,18 @@ int simulate(const CommandLine& c, std::ostream& out, std::ostream& err) {
     std::unique_ptr<World> loaded = loadMap(c.map, nullptr, "Not simulating", err);
     if (!loaded) return 1;
     World& w = *loaded;
+    ActionScript script;
+    std::string why;
+    if (!c.actions.empty() && !script.load(c.actions, why)) {
+        err << "Not simulating: actions " << why << "\n";
+        return 1;
+    }
     w.applyDif(difficultyFactor(c.difficulty));
     long long t = 0;
     while (t < c.ticks && w.result == 0) {
-        w.tick(++t);
+        // The player's actions of a tick come first, as input does before the world moves.
+        script.apply(&w, ++t);
+        w.tick(t);
         // Nothing mixes these without a device; keep the list from growing through a long run.
         soundManager.curSounds.clear();
     }
@@ -150,6 +159,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& a) {
         } else if (o == "--save") {
             ok = takeValue(a, i, c, c.save);
             simOnly = true;
+        } else if (o == "--actions") {
+            ok = takeValue(a, i, c, c.actions);
+            simOnly = true;
         } else if (o == "--generate") {
             ok = setMode(CommandLine::Generate, o) && takeValue(a, i, c, c.out);
         } else if (o == "--trees" || o == "--enemies" || o == "--smoothness" || o == "--height" || o == "--floor") {
@@ -181,7 +193,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& a) {
         if (!ok) return invalid(c, c.error);
     }
     if (c.mode == CommandLine::Help || c.mode == CommandLine::Version) return c;
-    if (simOnly && c.mode != CommandLine::Simulate) return invalid(c, "--ticks, --difficulty and --save go with --simulate");
+    if (simOnly && c.mode != CommandLine::Simulate)
+        return invalid(c, "--ticks, --difficulty, --save and --actions go with --simulate");
     if (genOnly && c.mode != CommandLine::Generate && c.mode != CommandLine::Skirmish)
         return invalid(c, "--trees, --enemies, --smoothness, --height and --floor go with --generate or --skirmish");
     if (c.mode == CommandLine::Simulate && c.ticks < 0) return invalid(c, "--simulate needs --ticks N");
@@ -198,14 +211,14 @@ std::string helpText() {
            "  --version              the game's version\n"
            "  --seed N               seed the random generator with N (0 to 4294967295) instead of the time,\n"
            "                         so a skirmish, a generation or a simulation can be repeated\n"
-           "  --simulate MAP --ticks N [--difficulty D] [--save OUT]\n"
+           "  --simulate MAP --ticks N [--difficulty D] [--save OUT] [--actions FILE]\n"
            "                         load MAP as a campaign mission (difficulty D from 0 to 4: factor 0.25, 0.5,\n"
            "                         1, 2 or 4 on the minds' strength; 2 by default), run N world ticks or until\n"
            "                         the match ends, with no window, GL or sound, and print one line:\n"
            "                         result=R ticks=T minds=M murk=C murkStrength=S ship=0|1 health=H energy=E\n"
            "                         matter=A gens=G caps=P relays=L sensors=N\n"
            "                         (R: 0 running, 1 won, 2 lost; the last six are the ship's store).\n"
-           "                         --save writes the world as it ends to OUT in the map format\n"
+           "                         --save writes the world as it ends to OUT in the map format\n"           "                         --actions plays the player's actions of FILE during the run (below)\n"
            "  --generate OUT [--trees N] [--enemies N] [--smoothness N] [--height N] [--floor N]\n"
            "                         generate a 100 x 100 x 100 skirmish world and write it to OUT as a map;\n"
            "                         each setting as on the skirmish screen, -1 (the default) for random\n"
@@ -214,7 +227,9 @@ std::string helpText() {
            "                         when the match's end screen is left\n"
            "  --skirmish [--trees N] [--enemies N] [--smoothness N] [--height N] [--floor N]\n"
            "                         play a freshly generated skirmish world straight away, settings as for\n"
-           "                         --generate; the game ends when the match's end screen is left\n";
+           "                         --generate; the game ends when the match's end screen is left\n"
+           "\n" +
+           std::string(actionScriptHelp());
 }
 
 std::string simulationSummary(World& w, long long ticks) {

@@ -20,6 +20,7 @@ public:
     std::string map;   // --simulate MAP, --preview MAP, --play MAP
     std::string out;   // --generate OUT, --preview ... OUT.png
     std::string save;  // --simulate ... --save OUT
+    std::string actions;  // --simulate ... --actions FILE
     long long ticks = -1;
     int difficulty = 2;  // index into the five mission factors; 2 is a factor of 1
     skirmishSettings settings;

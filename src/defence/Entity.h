@@ -16,3 +16,8 @@ public:
     virtual void update() = 0;
     virtual void render(unsigned int program) = 0;
 };
+
+// One tick's move towards a point d away: `speed` along d, or the whole of d when that is nearer (landing on it).
+inline glm::vec3 stepToward(glm::vec3 d, float speed) {
+    return glm::dot(d, d) > speed * speed ? glm::normalize(d) * speed : d;
+}

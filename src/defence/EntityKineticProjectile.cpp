@@ -1,5 +1,6 @@
 #include "defence/EntityKineticProjectile.h"
 
+#include "render/BlockRenderer.h"
 #include "world/World.h"
 
 #include <cmath>
@@ -20,4 +21,4 @@ void EntityKineticProjectile::update() {
     advance(d);
 }
 
-void EntityKineticProjectile::render(unsigned int) {}
+void EntityKineticProjectile::render(unsigned int program) { rend->renderEntityBlock("gun", pos, program); }

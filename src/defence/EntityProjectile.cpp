@@ -55,40 +55,19 @@ void EntityProjectile::advance(vec3 d) {
         alive = false;
         return;
     }
-    if (glm::dot(d, d) > speed * speed)
-        pos += glm::normalize(d) * speed;
-    else
-        pos += d;
+    pos += stepToward(d, speed);
 }
 
 void EntityProjectile::update() { advance(arrive()); }
 
 void EntityProjectile::render(unsigned int program) {
     if (figurePos.empty()) return;
-    if (!vao) {
-        glGenVertexArrays(1, &vao);
-        glGenBuffers(3, vbo);
-        glBindVertexArray(vao);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo[0]);
-        glBufferData(GL_ARRAY_BUFFER, figurePos.size() * sizeof(float), figurePos.data(), GL_STATIC_DRAW);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glEnableVertexAttribArray(0);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo[1]);
-        glBufferData(GL_ARRAY_BUFFER, figureTex.size() * sizeof(float), figureTex.data(), GL_STATIC_DRAW);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glEnableVertexAttribArray(2);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, vbo[2]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(beamIndices), beamIndices, GL_STATIC_DRAW);
-        glBindVertexArray(0);
-    }
+    if (!vao)
+        uploadMesh(vao, vbo, figurePos.data(), figurePos.size(), figureTex.data(), figureTex.size(), beamIndices, 9);
     unsigned int block = programNamed("block");
     glUseProgram(block);
     setUniform(block, "modelMatrix", glm::mat4(1.0f));
     setUniform(block, "mode", 2);
-    glBindTexture(GL_TEXTURE_2D, getTexture("beam"));
-    glBindVertexArray(vao);
-    glDrawElements(GL_TRIANGLES, 9, GL_UNSIGNED_SHORT, nullptr);
-    glBindVertexArray(0);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    drawMesh(vao, GL_TRIANGLES, 9, "beam");
     if (program != block) glUseProgram(program);
 }

@@ -1,7 +1,9 @@
 #include "network/EntityPacket.h"
 
+#include "network/NetDraw.h"
 #include "network/Netable.h"
 #include "network/Ship.h"
+#include "render/BlockRenderer.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>
@@ -34,13 +36,13 @@ void EntityPacket::update() {
         alive = false;
         return;
     }
-    if (glm::dot(d, d) > speed * speed)
-        pos += glm::normalize(d) * speed;
-    else
-        pos += d;
+    pos += stepToward(d, speed);
 }
 
-void EntityPacket::render(unsigned int) {}
+void EntityPacket::render(unsigned int program) {
+    std::string tex = packetTexture(cargo, isShadowPass(program));
+    if (!tex.empty()) rend->renderEntityBlock(tex, pos, program);
+}
 
 std::string packetTexture(const resourceStruct& c, bool shadowPass) {
     if (c.matter > 0) return "matter";

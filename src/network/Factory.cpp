@@ -1,6 +1,7 @@
 #include "network/Factory.h"
 
 #include "network/EntityPacket.h"
+#include "ui/StatusScreen.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -38,9 +39,7 @@ void Factory::update(long long tick) {
         if (reqLock) break;
         int t = n->getType();
         if (t == 4 && maxEnergy > store.energy) {
-            resourceStruct r;
-            r.energy = maxEnergy - store.energy;
-            if (n->handleRequest(r, this)) reqLock = true;
+            if (askEnergy(n, maxEnergy - store.energy)) reqLock = true;
         } else if (t == 5 && cargo < maxStore) {
             resourceStruct r;
             r.matter = maxStore - cargo;
@@ -54,7 +53,17 @@ void Factory::update(long long tick) {
     }
 }
 
-void Factory::onClick() {}
+void Factory::onClick() {
+    auto* s = new StatusScreen("Factory", pos);
+    s->addLabel(SLabel("Range", &range, nullptr, 1));
+    s->addLabel(SLabel("Energy", &store.energy, &maxEnergy, 1));
+    const char* names[5] = {"Mass", "Generatrors", "Capactitors", "Relays", "Sensors"};
+    for (int i = 0; i < 5; ++i) s->addLabel(SLabel(names[i], &store.data[i], nullptr, 0));
+    s->addLabel(SLabel("Space", &cargo, &maxStore, 0));
+    s->addLabel(SLabel("Progress", &progress, &difficulty, 2));
+    s->addButton(SButton("Mode", {{0, "Fgens"}, {1, "Fcaps"}, {2, "Frelay"}, {3, "Fsensor"}}, &mode, 4, 0));
+    openPanel(s);
+}
 
 void Factory::takeCargo(resourceStruct c) {
     store.energy += c.energy;

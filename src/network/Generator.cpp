@@ -1,6 +1,7 @@
 #include "network/Generator.h"
 
 #include "network/EntityPacket.h"
+#include "ui/StatusScreen.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -30,15 +31,16 @@ void Generator::update(long long tick) {
         if (reqLock) break;
         if (n->getType() != 4) continue;
         float other = static_cast<Generator*>(n)->storage;
-        if (other - storage > 5 && storage < maxStorage) {
-            resourceStruct r;
-            r.energy = (other - storage) / 2;
-            if (n->handleRequest(r, this)) reqLock = true;
-        }
+        if (other - storage > 5 && storage < maxStorage && askEnergy(n, (other - storage) / 2)) reqLock = true;
     }
 }
 
-void Generator::onClick() {}
+void Generator::onClick() {
+    auto* s = new StatusScreen("Generator", pos);
+    s->addLabel(SLabel("Range", &range, nullptr, 1));
+    s->addLabel(SLabel("Energy Storage", &storage, &maxStorage, 1));
+    openPanel(s);
+}
 
 void Generator::takeCargo(resourceStruct c) {
     storage = std::clamp(storage + c.energy, 0.0f, maxStorage);

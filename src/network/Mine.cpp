@@ -3,6 +3,7 @@
 #include "graphics/ShaderHelp.h"
 #include "network/EntityPacket.h"
 #include "network/NetDraw.h"
+#include "ui/StatusScreen.h"
 #include "world/World.h"
 
 #include <GL/glew.h>
@@ -55,17 +56,12 @@ void Mine::update(long long tick) {
         if (reqLock) break;
         int t = n->getType();
         if ((t == 4 || t == 6 || t == 2) && capacity > energy) {
-            resourceStruct r;
-            r.energy = capacity - energy;
-            if (n->handleRequest(r, this)) reqLock = true;
+            if (askEnergy(n, capacity - energy)) reqLock = true;
         } else if (t == 5) {
             // Mines share: energy and then matter flow from a clearly richer mine to this one.
             Mine* other = static_cast<Mine*>(n);
-            if (other->energy - energy > 5 && energy < capacity) {
-                resourceStruct r;
-                r.energy = (other->energy - energy) / 2;
-                if (n->handleRequest(r, this)) reqLock = true;
-            }
+            if (other->energy - energy > 5 && energy < capacity && askEnergy(n, (other->energy - energy) / 2))
+                reqLock = true;
             if (!reqLock && other->store - store > 5 && store < maxStore) {
                 resourceStruct r;
                 r.matter = (other->store - store) / 2;
@@ -98,27 +94,16 @@ void Mine::render(unsigned int program) {
     std::vector<float> corners = mineMarker(target, pos);
     std::vector<float> tex(corners.size() / 3 * 2, 0.5f);
     unsigned int mvao = 0, mvbo[3] = {0, 0, 0};
-    glGenVertexArrays(1, &mvao);
-    glGenBuffers(3, mvbo);
-    glBindVertexArray(mvao);
-    glBindBuffer(GL_ARRAY_BUFFER, mvbo[0]);
-    glBufferData(GL_ARRAY_BUFFER, corners.size() * sizeof(float), corners.data(), GL_STREAM_DRAW);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glEnableVertexAttribArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, mvbo[1]);
-    glBufferData(GL_ARRAY_BUFFER, tex.size() * sizeof(float), tex.data(), GL_STREAM_DRAW);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glEnableVertexAttribArray(2);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mvbo[2]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(mineMarkerLines), mineMarkerLines, GL_STREAM_DRAW);
+    uploadMesh(mvao, mvbo, corners.data(), corners.size(), tex.data(), tex.size(), mineMarkerLines, 40, true);
     unsigned int block = programNamed("block");
     glUseProgram(block);
     setUniform(block, "modelMatrix", glm::mat4(1.0f));
     setUniform(block, "mode", 3);
     glLineWidth(mineMarkerWidth(progress));
+    glBindVertexArray(mvao);
     glDrawElements(GL_LINES, 40, GL_UNSIGNED_SHORT, nullptr);
-    glLineWidth(1);
     glBindVertexArray(0);
+    glLineWidth(1);
     releaseArrays(mvao, mvbo, 3);
     if (program != block) glUseProgram(program);
 }
@@ -138,7 +123,13 @@ float mineMarkerWidth(int progress) {
     return std::max(w, 1.0f);
 }
 
-void Mine::onClick() {}
+void Mine::onClick() {
+    auto* s = new StatusScreen("Mine", pos);
+    s->addLabel(SLabel("Range", &range, nullptr, 1));
+    s->addLabel(SLabel("Energy", &energy, &capacity, 1));
+    s->addLabel(SLabel("Mass Storage", &store, &maxStore, 0));
+    openPanel(s);
+}
 
 void Mine::takeCargo(resourceStruct c) {
     energy = std::clamp(energy + c.energy, 0.0f, 1.5f * capacity);

@@ -5,6 +5,7 @@
 #include "graphics/Textures.h"
 #include "network/NetDraw.h"
 #include "network/Ship.h"
+#include "ui/StatusScreen.h"
 #include "world/World.h"
 
 #include <GL/glew.h>
@@ -21,7 +22,13 @@ Netable::~Netable() {
     // however the node goes (the world's tick, the editor, the end of the world).
     for (Netable* n : adjacent)
         n->adjacent.erase(std::remove(n->adjacent.begin(), n->adjacent.end(), this), n->adjacent.end());
+    if (panel && getStatusScreen(world) == panel) setStatusScreen(world, nullptr);
     releaseArrays(Nvao, Nvbo, 3);
+}
+
+void Netable::openPanel(StatusScreen* s) {
+    panel = s;
+    setStatusScreen(world, s);
 }
 
 void Netable::update(long long tick) {
@@ -51,22 +58,8 @@ void Netable::render(unsigned int program) {
             texData.insert(texData.end(), {0.5f, 0.5f});
             lines.insert(lines.end(), {0, static_cast<unsigned short>(i + 1)});
         }
-        if (!Nvao) {
-            glGenVertexArrays(1, &Nvao);
-            glGenBuffers(3, Nvbo);
-        }
-        glBindVertexArray(Nvao);
-        glBindBuffer(GL_ARRAY_BUFFER, Nvbo[0]);
-        glBufferData(GL_ARRAY_BUFFER, posData.size() * sizeof(float), posData.data(), GL_STATIC_DRAW);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glEnableVertexAttribArray(0);
-        glBindBuffer(GL_ARRAY_BUFFER, Nvbo[1]);
-        glBufferData(GL_ARRAY_BUFFER, texData.size() * sizeof(float), texData.data(), GL_STATIC_DRAW);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glEnableVertexAttribArray(2);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, Nvbo[2]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, lines.size() * sizeof(unsigned short), lines.data(), GL_STATIC_DRAW);
-        glBindVertexArray(0);
+        uploadMesh(Nvao, Nvbo, posData.data(), posData.size(), texData.data(), texData.size(), lines.data(),
+                   lines.size());
         lastSize = static_cast<int>(adjacent.size());
         drawnFor = adjacent;
     }
@@ -74,13 +67,9 @@ void Netable::render(unsigned int program) {
     glUseProgram(block);
     setUniform(block, "modelMatrix", glm::mat4(1.0f));
     setUniform(block, "mode", 2);
-    glBindTexture(GL_TEXTURE_2D, getTexture("beam"));
     glLineWidth(50);
-    glBindVertexArray(Nvao);
-    glDrawElements(GL_LINES, lastSize * 2, GL_UNSIGNED_SHORT, nullptr);
-    glBindVertexArray(0);
+    drawMesh(Nvao, GL_LINES, lastSize * 2, "beam");
     glLineWidth(1);
-    glBindTexture(GL_TEXTURE_2D, 0);
     if (program != block) glUseProgram(program);
 }
 
@@ -112,6 +101,12 @@ void Netable::reNet() {
     std::set<Netable*> marked;
     Ship* ship = world->theShip;
     connected = ship && inNetwork(this, ship, marked);
+}
+
+bool Netable::askEnergy(Netable* n, float amount) {
+    resourceStruct r;
+    r.energy = amount;
+    return n->handleRequest(r, this);
 }
 
 void Netable::addNeighbor(Netable* n) {

@@ -2,6 +2,7 @@
 
 #include "network/EntityPacket.h"
 #include "network/Ship.h"
+#include "ui/StatusScreen.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -21,11 +22,7 @@ void Relay::update(long long tick) {
     if (!alive || tick % 10 != 5 || reqLock) return;
     for (Netable* n : adjacent) {
         int t = n->getType();
-        if (t == 4 && maxStore.energy > store.energy) {
-            resourceStruct r;
-            r.energy = maxStore.energy - store.energy;
-            n->handleRequest(r, this);
-        }
+        if (t == 4 && maxStore.energy > store.energy) askEnergy(n, maxStore.energy - store.energy);
         if (t == 5 && store.matter < maxStore.matter) {
             resourceStruct r;
             r.matter = maxStore.matter - store.matter;
@@ -59,7 +56,14 @@ void Relay::update(long long tick) {
     }
 }
 
-void Relay::onClick() {}
+void Relay::onClick() {
+    auto* s = new StatusScreen("Relay", pos);
+    s->addLabel(SLabel("Range", &range, nullptr, 1));
+    s->addLabel(SLabel("Energy", &store.energy, &maxStore.energy, 1));
+    const char* names[5] = {"Mass", "Generatrors", "Capactitors", "Relays", "Sensors"};
+    for (int i = 0; i < 5; ++i) s->addLabel(SLabel(names[i], &store.data[i], &maxStore.data[i], 0));
+    openPanel(s);
+}
 
 void Relay::takeCargo(resourceStruct c) {
     store.energy = std::min(store.energy + c.energy, 1.5f * maxStore.energy);

@@ -1,6 +1,7 @@
 #include "network/ScienceCenter.h"
 
 #include "network/Ship.h"
+#include "ui/StatusScreen.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -15,6 +16,8 @@ ScienceCenter::ScienceCenter(World* w, const resourceStruct& cmp, const std::set
 void ScienceCenter::update(long long tick) {
     Netable::update(tick);
     if (!alive) return;
+    Ship* home = getShip(world);
+    shownLevels = home ? home->levels : resourceStruct();
     float cost = static_cast<float>(rate) / 10.0f;
     if (energy > cost) {
         progress += rate;
@@ -33,15 +36,23 @@ void ScienceCenter::update(long long tick) {
     for (Netable* n : adjacent) {
         if (reqLock) break;
         int t = n->getType();
-        if ((t == 4 || t == 6 || t == 2) && capacity > energy) {
-            resourceStruct r;
-            r.energy = capacity - energy;
-            if (n->handleRequest(r, this)) reqLock = true;
-        }
+        if ((t == 4 || t == 6 || t == 2) && capacity > energy && askEnergy(n, capacity - energy)) reqLock = true;
     }
 }
 
-void ScienceCenter::onClick() {}
+void ScienceCenter::onClick() {
+    Ship* home = getShip(world);
+    shownLevels = home ? home->levels : resourceStruct();
+    auto* s = new StatusScreen("ScienceCenter", pos);
+    s->addLabel(SLabel("Range", &range, nullptr, 1));
+    s->addLabel(SLabel("Energy", &energy, &capacity, 1));
+    const char* names[5] = {"Matter", "Generators", "Capacitors", "Relays", "Sensors"};
+    for (int i = 0; i < 5; ++i) s->addLabel(SLabel(names[i], &shownLevels.data[i], nullptr, 0));
+    s->addLabel(SLabel("Progress", &progress, &difficulty, 2));
+    s->addButton(
+        SButton("Mode", {{0, "SCmatter"}, {1, "SCgens"}, {2, "Fcaps"}, {3, "SCrelay"}, {4, "SCsensor"}}, &mode, 5, 0));
+    openPanel(s);
+}
 
 void ScienceCenter::takeCargo(resourceStruct c) {
     energy = std::clamp(energy + c.energy, 0.0f, 1.5f * capacity);

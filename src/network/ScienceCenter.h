@@ -13,6 +13,8 @@ public:
     int mode = 0;
     float energy = 0;
     float capacity;
+    // The ship's tech levels as the panel shows them (all 0 without a ship), refreshed every tick.
+    resourceStruct shownLevels;
 
     ScienceCenter(World* w, const resourceStruct& cmp, const std::set<vec3, veccomp>& s);
 

@@ -63,30 +63,11 @@ void Ship::update(long long tick) {
 
 void Ship::render(unsigned int program) {
     Netable::render(program);
-    if (!vao) {
-        glGenVertexArrays(1, &vao);
-        glGenBuffers(3, vbo);
-        glBindVertexArray(vao);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo[0]);
-        glBufferData(GL_ARRAY_BUFFER, sizeof(shipModelPos), shipModelPos, GL_STATIC_DRAW);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glEnableVertexAttribArray(0);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo[1]);
-        glBufferData(GL_ARRAY_BUFFER, sizeof(shipModelTex), shipModelTex, GL_STATIC_DRAW);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glEnableVertexAttribArray(2);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, vbo[2]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(shipModelIndices), shipModelIndices, GL_STATIC_DRAW);
-        glBindVertexArray(0);
-    }
+    if (!vao) uploadMesh(vao, vbo, shipModelPos, 36 * 3, shipModelTex, 36 * 2, shipModelIndices, 31 * 4);
     glUseProgram(program);
     setUniform(program, "modelMatrix", glm::translate(glm::mat4(1.0f), pos));
     setUniform(program, "mode", 9);
-    glBindTexture(GL_TEXTURE_2D, getTexture("ship2"));
-    glBindVertexArray(vao);
-    glDrawElements(GL_QUADS, 124, GL_UNSIGNED_SHORT, nullptr);
-    glBindVertexArray(0);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    drawMesh(vao, GL_QUADS, 124, "ship2");
 }
 
 void Ship::read(std::istream& in) {

@@ -1,5 +1,7 @@
 #include "network/Template.h"
 
+#include "defence/Mortor.h"
+#include "defence/Turret.h"
 #include "network/FloodFill.h"
 #include "network/Netable.h"
 #include "world/World.h"
@@ -29,7 +31,12 @@ void Template::getComposition(vec3 pos, World* w, std::set<std::pair<vec3, int>,
     });
 }
 
-void templateActiveBlock(World*, vec3, std::set<std::pair<vec3, int>, paircomp>&) {
-    // Turrets and mortars keep barrel and dish cells outside the grid; those machines add them
-    // here once they exist. Every other machine is all in the grid.
+void templateActiveBlock(World* w, vec3 pos, std::set<std::pair<vec3, int>, paircomp>& l) {
+    // Turrets and mortars keep their barrel and dish out of the grid; every other machine is all in it.
+    ActiveBlock* a = w->getActBlock(pos);
+    if (!a) return;
+    if (a->getType() == 3)
+        for (const auto& cell : static_cast<Turret*>(a)->top) l.insert(cell);
+    if (a->getType() == 9)
+        for (const vec3& cell : static_cast<Mortor*>(a)->top) l.insert({cell, 12});
 }

@@ -1,6 +1,7 @@
 #include "network/TemplateBlock.h"
 
 #include "network/Ship.h"
+#include "ui/StatusScreen.h"
 #include "world/World.h"
 
 TemplateBlock::TemplateBlock(World* w, const Template& t) : Netable(w, 0.0f, 0), plan(t) {
@@ -40,7 +41,12 @@ void TemplateBlock::update(long long tick) {
     }
 }
 
-void TemplateBlock::onClick() {}
+void TemplateBlock::onClick() {
+    auto* s = new StatusScreen("TemplateBlock", pos);
+    const char* names[5] = {"Mass", "Generatrors", "Capactitors", "Relays", "Sensors"};
+    for (int i = 0; i < 5; ++i) s->addLabel(SLabel(names[i], &needs.data[i], nullptr, 0));
+    openPanel(s);
+}
 
 void TemplateBlock::takeCargo(resourceStruct c) {
     for (int i = 0; i < 5; ++i) needs.data[i] -= c.data[i];

@@ -1,4 +1,6 @@
 #include "graphics/GraphicsFixture.h"
+#include "defence/EntityKineticProjectile.h"
+#include "network/EntityPacket.h"
 #include "network/Mine.h"
 #include "network/Relay.h"
 #include "network/Ship.h"
@@ -158,4 +160,47 @@ TEST(NetworkDrawing, ShipModelAndLinkBeamsShowInTheScene) {
     w.setActiveBlockAndUpdate(25, 3, 25, lone);
     EXPECT_EQ(NetFrame::drawnPixels(f.frame([&] { lone->render(block); })), 0);
     EXPECT_EQ(NetFrame::drawnPixels(f.frame([&] { relay->render(shaders["shadow"]); })), 0);
+}
+
+TEST(NetworkDrawing, PacketsShowTheirCargoAndEnergyCastsNoShadow) {
+    ensureBlockTypes();
+    NetFrame f;
+    loadedTextures["matter"] = f.solid(200, 120, 40);
+    loadedTextures["energycube"] = f.solid(80, 255, 255);
+    loadedTextures["gun"] = f.solid(40, 40, 40);
+    World w(30, 20, 30, nullptr);
+    w.setBlock(5, 3, 5, 14, 0);
+    auto* ship = new Ship(&w);
+    w.theShip = ship;
+    w.setActiveBlockAndUpdate(5, 3, 5, ship);
+    GLuint block = shaders["block"];
+    glm::vec3 at(8.5f, 3.5f, 7.5f);
+    EntityPacket matter(&w, at, {ship});
+    matter.cargo.matter = 2;
+    matter.cargo.energy = 1;
+    EntityPacket energy(&w, at, {ship});
+    energy.cargo.energy = 1;
+    EntityPacket empty(&w, at, {ship});
+    EntityKineticProjectile shot(&w, at, {glm::vec3(20, 3, 20)}, 1);
+    struct Case {
+        const char* name;
+        Entity* e;
+        GLuint program;
+        bool drawn;
+    } cases[] = {
+        {"matter", &matter, block, true},
+        {"energy", &energy, block, true},
+        {"energy in the depth pass", &energy, shaders["shadow"], false},
+        {"an empty packet", &empty, block, false},
+        {"kinetic shot", &shot, block, true},
+    };
+    for (const Case& c : cases) {
+        auto px = f.frame([&] { c.e->render(c.program); });
+        EXPECT_EQ(!NetFrame::background(px, f.project(at)), c.drawn) << c.name;
+        if (std::string(c.name) == "matter") {
+            NetFrame::save(px, "packet_frame.png");
+            EXPECT_LT(NetFrame::drawnPixels(px), NetFrame::size * NetFrame::size / 20);  // a small cube
+        }
+    }
+    for (const char* t : {"matter", "energycube", "gun"}) loadedTextures.erase(t);
 }

@@ -87,3 +87,14 @@ TEST_F(NetworkTest, SiteWhoseCellIsDestroyedShutsDown) {
     EXPECT_FALSE(site->alive);
     EXPECT_EQ(type(10, 3, 10), 2);
 }
+
+TEST_F(NetworkTest, RecordingATurretKeepsItsBarrel) {
+    cells({{{5, 3, 5}, 9}, {{5, 4, 5}, 11}, {{5, 5, 5}, 9}, {{5, 6, 5}, 10}, {{5, 7, 5}, 12}, {{6, 6, 5}, 13}});
+    activate({5, 3, 5}, world.get());
+    ASSERT_EQ(world->actives.size(), 1u);
+    ASSERT_EQ(world->actives.front()->getType(), 3);
+    Template t(world.get(), {5, 3, 5});
+    EXPECT_EQ(listOf(t.data),
+              (std::vector<std::pair<vec3, int>>{
+                  {{0, 0, 0}, 9}, {{0, 1, 0}, 11}, {{0, 2, 0}, 9}, {{0, 3, 0}, 10}, {{0, 4, 0}, 12}, {{1, 3, 0}, 13}}));
+}
