@@ -1,4 +1,5 @@
 // Entry point: opens the window and GL context, prepares the shared tables, runs the game, tears it down.
+#include "app/CommandLine.h"
 #include "app/GameOptions.h"
 #include "app/Globals.h"
 #include "graphics/GLHelp.h"
@@ -33,7 +34,11 @@ void waitForClose(SDL_Window* win) {
 }
 }  // namespace
 
-extern "C" int SDL_main(int, char**) {
+extern "C" int SDL_main(int argc, char** argv) {
+    // Help, version and the headless modes run before SDL, a window or GL exist.
+    CommandLine commandLine = parseCommandLine(argc, argv);
+    if (commandLine.mode != CommandLine::Play) return runCommandLine(commandLine, std::cout, std::cerr);
+
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
         std::printf("Unable to init SDL: %s\n", SDL_GetError());
         return 1;
@@ -58,7 +63,7 @@ extern "C" int SDL_main(int, char**) {
         setupUniforms();
     }
     setupBlockAttribs();
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    std::srand(commandLine.seeded ? commandLine.seed : static_cast<unsigned>(std::time(nullptr)));
 
     if (!win) {
         std::printf("Unable to start video: %s\n", SDL_GetError());

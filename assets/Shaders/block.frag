@@ -83,12 +83,13 @@ void main() {
     float pulse = 0.5 + 0.5 * sin(time * 0.035);
 
     if (mode == 1) {
-        // Vov udid: nearly black violet, breathing slowly, brightest where many murk cells meet.
+        // Vov udid: nearly black violet, breathing slowly, glowing deep inside where many murk cells meet.
         float wave = 0.5 + 0.5 * sin(time * 0.03 + worldPos.x * 0.6 + worldPos.z * 0.45 + worldPos.y * 0.3);
-        vec3 base = mix(vec3(0.05, 0.02, 0.08), tex.rgb * 0.45, 0.5);
+        vec3 base = mix(vec3(0.035, 0.01, 0.055), tex.rgb * 0.55, 0.55);
         vec3 lit = shade(base, normal, 0.0, 1.0);
-        vec3 glowCol = vec3(0.55, 0.08, 0.75) * glow * (0.25 + 0.3 * wave);
-        fragColor = vec4(fog(lit + glowCol), 0.78 + 0.14 * wave);
+        float g = pow(clamp(glow, 0.0, 2.0) * 0.5, 1.5);
+        vec3 glowCol = vec3(0.5, 0.06, 0.7) * g * (0.12 + 0.38 * wave);
+        fragColor = vec4(fog(lit + glowCol), 0.8 + 0.12 * wave);
     } else if (mode == 2) {
         // Beams: bright, flowing along the line.
         float flow = 0.65 + 0.35 * sin(texCoord.x * 40.0 + texCoord.y * 40.0 - time * 0.4);
@@ -113,11 +114,16 @@ void main() {
             vec3 col = vec3(0.25, 0.75, 1.0) * (0.7 + 0.3 * band) + 0.25 * max(grid, 0.0);
             fragColor = vec4(col, 0.28 + 0.12 * band + 0.2 * max(grid, 0.0));
         } else {
-            // World bounds: a faint glass wall with a line every ten cells.
+            // World bounds: a barely there glass wall with a line every ten cells.
+            // The wall itself lies on a grid plane: only the two axes along the wall draw lines.
+            vec3 across = abs(cross(dFdx(worldPos), dFdy(worldPos)));
             vec3 cell = abs(fract(worldPos / 10.0 + 0.5) - 0.5) * 10.0;
+            if (across.x >= across.y && across.x >= across.z) cell.x = 10.0;
+            else if (across.y >= across.z) cell.y = 10.0;
+            else cell.z = 10.0;
             float line = 1.0 - smoothstep(0.0, 0.12, min(min(cell.x, cell.y), cell.z));
-            vec3 col = mix(vec3(0.75, 0.85, 1.0), tex.rgb, 0.15);
-            fragColor = vec4(col, depth * (0.25 + 0.9 * line));
+            vec3 col = mix(vec3(0.7, 0.82, 1.0), tex.rgb, 0.1);
+            fragColor = vec4(col, depth * (0.1 + 0.8 * line));
         }
     } else if (mode == 7) {
         // Singularity: the view behind it, pulled towards a black core that grows as it charges.

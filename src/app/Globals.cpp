@@ -8,6 +8,7 @@
 #include "graphics/Sound.h"
 #include "graphics/Textures.h"
 #include "world/Block.h"
+#include "world/WorldMaker.h"
 
 #ifdef VOV_HEADLESS_GLOBALS
 GameOptions gameOptions;
@@ -24,4 +25,5 @@ glm::mat4 orthoMat(1.0f);
 glm::mat4 sceneMat(1.0f);
 SDL_Window* universeWin = nullptr;
 BlockAttribTable blockAttribs;
+skirmishSettings makeSettings;
 GameManager* mainGame = nullptr;

@@ -1,6 +1,7 @@
 #include "murk/ZovaVazi.h"
 
 #include "graphics/Sound.h"
+#include "network/Netable.h"
 #include "world/World.h"
 
 #include <cmath>
@@ -372,17 +373,7 @@ void ZovaVazi::stalkAI() {
 }
 
 glm::vec3 ZovaVazi::getClosestMachine() {
-    ActiveBlock* best = nullptr;
-    glm::vec3 dims = getDims(world);
-    float bound = (dims.x + dims.z) * (dims.x + dims.z);
-    for (ActiveBlock* a : world->actives) {
-        if (!a->isNetable() && a->getType() != 15) continue;
-        glm::vec3 d = a->pos - pos;
-        if (glm::dot(d, d) < bound) {
-            bound = glm::dot(d, d);
-            best = a;
-        }
-    }
+    ActiveBlock* best = getClosestNetable(world, pos);
     // With no machine left (the ship is gone and the match not yet over) the mind keeps its aim.
     return best ? best->pos : target;
 }

@@ -27,14 +27,7 @@ World::World(unsigned w, unsigned h, unsigned d, SDL_Window* s)
     }
     // Render targets are made at the first draw, so a world needs no GL context.
     grid.assign(static_cast<size_t>(w) * h * d, Block(0));
-    sectors.resize(w / 10 + 1);
-    for (unsigned sx = 0; sx < sectors.size(); ++sx) {
-        sectors[sx].reserve(d / 10 + 1);
-        for (unsigned sz = 0; sz < d / 10 + 1; ++sz) {
-            sectors[sx].emplace_back(this);
-            sectors[sx].back().setSector(static_cast<int>(sx), static_cast<int>(sz));
-        }
-    }
+    resetSectors();
 }
 
 World::~World() {

@@ -105,6 +105,8 @@ public:
     // line on stderr and returns false; the world then holds no block or event from it and must
     // not be played.
     bool read(const std::string& path);
+    // A fresh sector table for the current width and depth (the old one and its entities are dropped).
+    void resetSectors();
     // A new, unpositioned block of a map class id, or null for an id the reader cannot create.
     ActiveBlock* getActBlock(int id);
     // Skirmish generation (terrain, ship, objectives, minds, trees) from makeSettings and rand().

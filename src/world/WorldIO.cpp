@@ -1,6 +1,8 @@
 // Map files: the writer, the bounded reader and the class-id dispatch.
 #include "app/SafeFile.h"
 #include "murk/ZovaVazi.h"
+#include "network/Generator.h"
+#include "network/Ship.h"
 #include "world/MapRecord.h"
 #include "world/World.h"
 
@@ -35,9 +37,23 @@ bool sanePosition(glm::vec3 p) {
 bool baseRecordOnly(int id) { return id >= 3 && id <= 11; }
 }  // namespace
 
+void World::resetSectors() {
+    sectors.clear();
+    sectors.resize(width / 10 + 1);
+    for (unsigned sx = 0; sx < sectors.size(); ++sx) {
+        sectors[sx].reserve(depth / 10 + 1);
+        for (unsigned sz = 0; sz < depth / 10 + 1; ++sz) {
+            sectors[sx].emplace_back(this);
+            sectors[sx].back().setSector(static_cast<int>(sx), static_cast<int>(sz));
+        }
+    }
+}
+
 ActiveBlock* World::getActBlock(int id) {
     switch (id) {
         case 1: return new ZovaVazi(this, 0, 10, 50, 1);
+        case 2: return new Ship(this);
+        case 4: return new Generator(this, 0, 0, 0, {});
         default: return nullptr;
     }
 }
@@ -150,22 +166,15 @@ bool World::read(const std::string& path) {
         height = h;
         depth = d;
         maxy = static_cast<int>(h);
-        sectors.clear();
-        sectors.resize(w / 10 + 1);
-        for (unsigned sx = 0; sx < sectors.size(); ++sx) {
-            sectors[sx].reserve(d / 10 + 1);
-            for (unsigned sz = 0; sz < d / 10 + 1; ++sz) {
-                sectors[sx].emplace_back(this);
-                sectors[sx].back().setSector(static_cast<int>(sx), static_cast<int>(sz));
-                // Meshes are built at the first draw, so a headless world never needs GL.
-                sectors[sx].back().needUpdate = true;
-            }
-        }
+        resetSectors();
+        // Meshes are built at the first draw, so a headless world never needs GL.
+        for (auto& column : sectors)
+            for (SectorRenderer& s : column) s.needUpdate = true;
         player.setPos(p);
         mapType = kind;
         for (auto& a : newActives) {
             actives.push_back(a.release());
-            if (actives.back()->getType() == 2) theShip = reinterpret_cast<Ship*>(actives.back());
+            if (actives.back()->getType() == 2) theShip = static_cast<Ship*>(actives.back());
         }
         events.splice(events.end(), newEvents);
         return true;

@@ -1,5 +1,7 @@
 // One world tick and the pieces it runs: events, the player's step, the end test, difficulty.
 #include "murk/ZovaVazi.h"
+#include "network/Netable.h"
+#include "network/Ship.h"
 #include "world/World.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -30,6 +32,7 @@ void World::tick(long long l) {
     vec4 d = look * vec4(0, 0, -1, 0);
     player.selected = rayTrace(player.pos, vec3(d), 10, &player.selFace);
 
+    bool renet = false;
     for (auto it = actives.begin(); it != actives.end();) {
         ActiveBlock* a = *it;
         if (a->alive) {
@@ -37,12 +40,17 @@ void World::tick(long long l) {
             ++it;
             continue;
         }
-        if (a == reinterpret_cast<ActiveBlock*>(theShip)) theShip = nullptr;
+        // No node may keep a link to a deleted one; unlink also forgets a dead ship.
+        if (a->isNetable()) {
+            unlink(static_cast<Netable*>(a));
+            renet = true;
+        }
         delete a;
         it = actives.erase(it);
     }
 
     checkEnd();
+    if (renet) updateNet();
 }
 
 void World::checkEnd() {
@@ -91,6 +99,7 @@ void World::updatePlayer() {
     if (hurtPlayer()) player.health -= 2;
     if (player.remStatus == 0 && player.remBlock != vec3(0, 0, 0)) {
         vec3 r = player.remBlock;
+        if (theShip) returnMatter(theShip, getBlock(r).type);
         setBlockAndUpdate(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.z), 0, 0);
         player.remBlock = vec3(0, 0, 0);
     }

@@ -464,6 +464,7 @@ TEST(PostProgram, EveryModeDrawsWhatItStandsFor) {
     RGBA frame = ModeRig::at(portrait, 0.005f, 0.5f);
     EXPECT_GT(frame[0], frame[1] + 0.5f) << show(frame);
 
+    setUniform(p, "projectionMatrix", orthoMat);
     glUseProgram(0);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, 0);

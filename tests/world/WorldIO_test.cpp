@@ -1,4 +1,6 @@
 #include "murk/ZovaVazi.h"
+#include "network/Generator.h"
+#include "network/Ship.h"
 #include "world/MapRecord.h"
 #include "world/WorldTestFixture.h"
 
@@ -272,4 +274,27 @@ TEST_F(MapFiles, MissingFileAndUnwritablePathReportFailure) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("none.map"), std::string::npos);
     EXPECT_NE(err.find("folder.map"), std::string::npos);
+}
+
+TEST_F(MapFiles, ShipAndGeneratorComeBackAndTheShipIsTheWorlds) {
+    auto* ship = new Ship(world.get());
+    ship->special = 3;
+    w().theShip = ship;
+    w().setActiveBlockAndUpdate(10, 5, 10, ship);
+    w().setActiveBlockAndUpdate(20, 5, 10, new Generator(world.get(), 0, 0, 0, {}));
+    w().setActiveBlockAndUpdate(4, 5, 4, new ZovaVazi(world.get(), 5, 10, 40, 1));
+    ASSERT_TRUE(w().write(path()));
+    std::string bytes = dir.read("m.map");
+    // Records: ship 12 + 4 + 4, generator 4 + 12, mind 4 + 12 + 16; then no events.
+    EXPECT_EQ(bytes.size(), 24 + 30 * 20 * 30 * 2 + 4 + 1 + 20 + 16 + 32 + 4);
+    ASSERT_TRUE(load(bytes));
+    ASSERT_EQ(loaded->actives.size(), 3u);
+    auto it = loaded->actives.begin();
+    EXPECT_EQ((*it)->getType(), 2);
+    EXPECT_EQ(static_cast<ActiveBlock*>(loaded->theShip), *it);
+    EXPECT_EQ(loaded->theShip->special, 3);
+    EXPECT_EQ(loaded->theShip->pos, vec3(10, 5, 10));
+    EXPECT_EQ((*++it)->getType(), 4);
+    EXPECT_EQ((*it)->pos, vec3(20, 5, 10));
+    EXPECT_EQ((*++it)->getType(), 1);
 }

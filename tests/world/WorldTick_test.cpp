@@ -1,4 +1,6 @@
 #include "murk/ZovaVazi.h"
+#include "network/Relay.h"
+#include "network/Ship.h"
 #include "world/WorldTestFixture.h"
 
 #include <cmath>
@@ -199,4 +201,49 @@ TEST_F(Tick, MurkLaidByAMindConvertsItsTrunkNeighbourTheNextTick) {
     EXPECT_EQ(type(4, 1, 2), 17);  // queued, converted at the start of the next tick
     w().tick(2);
     EXPECT_EQ(type(4, 1, 2), 2);
+}
+
+TEST_F(Tick, ADigPaysTheBlockBackIntoTheShip) {
+    struct Case {
+        int block;
+        int resourceStruct::*field;
+    } cases[] = {{3, &resourceStruct::matter}, {10, &resourceStruct::gens}, {13, &resourceStruct::sensors}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        world = std::make_unique<World>(30, 20, 30, nullptr);
+        auto* ship = new Ship(world.get());
+        w().theShip = ship;
+        w().setActiveBlockAndUpdate(5, 1, 5, ship);
+        int before = ship->store.*c.field;
+        w().setBlock(20, 1, 20, c.block, 0);
+        w().player.remBlock = vec3(20, 1, 20);
+        w().player.remStatus = 1;
+        w().updatePlayer();
+        EXPECT_EQ(type(20, 1, 20), 0);
+        EXPECT_EQ(ship->store.*c.field, before + 1);
+    }
+}
+
+TEST_F(Tick, ADeadNodeIsUnlinkedBeforeItIsDeleted) {
+    world = std::make_unique<World>(30, 20, 30, nullptr);
+    w().setActiveBlockAndUpdate(2, 1, 2, new ZovaVazi(world.get(), 0, 10, 1000, 1));
+    auto* ship = new Ship(world.get());
+    w().theShip = ship;
+    w().setActiveBlockAndUpdate(10, 1, 10, ship);
+    auto* relay = new Relay(world.get(), 0, 0, 0, 12, {});
+    w().setActiveBlockAndUpdate(12, 1, 10, relay);
+    ASSERT_EQ(ship->adjacent.size(), 1u);
+    ASSERT_TRUE(relay->connected);
+    relay->alive = false;
+    w().tick(1);
+    EXPECT_TRUE(ship->adjacent.empty());
+    EXPECT_EQ(w().actives.size(), 2u);
+    EXPECT_EQ(w().getResult(), 0);
+
+    // A dead ship is forgotten by the world, and the match is lost.
+    w().setBlock(10, 1, 10, 3, 0);
+    w().tick(2);  // the ship notices its core is gone
+    w().tick(3);
+    EXPECT_EQ(w().theShip, nullptr);
+    EXPECT_EQ(w().getResult(), 2);
 }

@@ -1,0 +1,97 @@
+// Costs of the headless simulation: generating a skirmish world, ten thousand ticks of a match, map files.
+#include "world/World.h"
+#include "world/WorldMaker.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+namespace {
+// The generator and the map code report progress on standard output; keep it out of the figures.
+class Quiet {
+public:
+    Quiet() : out(std::cout.rdbuf(sink.rdbuf())) {}
+    ~Quiet() { std::cout.rdbuf(out); }
+
+private:
+    std::ostringstream sink;
+    std::streambuf* out;
+};
+
+// The skirmish the end-to-end test plays: seed 1, three minds, two trees; it runs all 10 000 ticks.
+std::unique_ptr<World> skirmish() {
+    if (blockAttribs.size() == 0) setupBlockAttribs();
+    auto w = std::make_unique<World>(100, 100, 100, nullptr);
+    makeSettings = skirmishSettings();
+    makeSettings.enemies = 3;
+    makeSettings.trees = 2;
+    std::srand(1);
+    Quiet q;
+    w->genRandomWorld();
+    makeSettings = skirmishSettings();
+    return w;
+}
+
+void BM_GenRandomWorld(benchmark::State& state) {
+    if (blockAttribs.size() == 0) setupBlockAttribs();
+    unsigned seed = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = std::make_unique<World>(100, 100, 100, nullptr);
+        std::srand(seed++);
+        state.ResumeTiming();
+        Quiet q;
+        w->genRandomWorld();
+        benchmark::DoNotOptimize(w->theShip);
+    }
+}
+BENCHMARK(BM_GenRandomWorld)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Ticks per second of a generated world simulated with no window, as --simulate runs it.
+void BM_Simulate10000Ticks(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = skirmish();
+        std::srand(5);
+        state.ResumeTiming();
+        Quiet q;
+        for (long long t = 1; t <= 10000; ++t) w->tick(t);
+        benchmark::DoNotOptimize(w->result);
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_Simulate10000Ticks)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_MapWrite(benchmark::State& state) {
+    auto w = skirmish();
+    std::string path = "/tmp/vov_bench_write.map";
+    for (auto _ : state) {
+        Quiet q;
+        benchmark::DoNotOptimize(w->write(path));
+    }
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_MapWrite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_MapRead(benchmark::State& state) {
+    std::string path = "/tmp/vov_bench_read.map";
+    {
+        auto w = skirmish();
+        Quiet q;
+        w->write(path);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = std::make_unique<World>(100, 100, 100, nullptr);
+        state.ResumeTiming();
+        Quiet q;
+        benchmark::DoNotOptimize(w->read(path));
+    }
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_MapRead)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}  // namespace

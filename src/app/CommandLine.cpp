@@ -1,0 +1,239 @@
+#include "app/CommandLine.h"
+
+#include "app/CampaignManager.h"
+#include "graphics/Sound.h"
+#include "murk/ZovaVazi.h"
+#include "network/Ship.h"
+#include "world/Block.h"
+#include "world/World.h"
+
+#include <SDL2/SDL.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace {
+// A whole decimal integer in [lo, hi] and nothing else.
+bool parseInteger(const std::string& s, long long lo, long long hi, long long& v) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long r = std::strtoll(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || r < lo || r > hi) return false;
+    v = r;
+    return true;
+}
+
+// The value after option i, or an error.
+bool takeValue(const std::vector<std::string>& a, size_t& i, CommandLine& c, std::string& v) {
+    if (i + 1 >= a.size()) {
+        c.error = a[i] + " needs a value";
+        return false;
+    }
+    v = a[++i];
+    return true;
+}
+
+bool takeInteger(const std::vector<std::string>& a, size_t& i, CommandLine& c, long long lo, long long hi,
+                 long long& v) {
+    std::string s;
+    if (!takeValue(a, i, c, s)) return false;
+    if (parseInteger(s, lo, hi, v)) return true;
+    c.error = a[i - 1] + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+              ", not \"" + s + "\"";
+    return false;
+}
+
+CommandLine invalid(CommandLine c, const std::string& why) {
+    c.mode = CommandLine::Invalid;
+    c.error = why;
+    return c;
+}
+
+// A headless run makes no sound: the game's globals may already have opened the device.
+void silenceAudio() {
+    if (soundManager.deviceOpen) {
+        SDL_CloseAudio();
+        soundManager.deviceOpen = false;
+    }
+}
+
+int simulate(const CommandLine& c, std::ostream& out, std::ostream& err) {
+    if (!std::ifstream(c.map, std::ios::binary)) {
+        err << "Could not open map " << c.map << "\n";
+        return 1;
+    }
+    // As a mission: a 100-cube world that takes the file's size when read.
+    World w(100, 100, 100, nullptr);
+    if (!w.read(c.map)) {
+        err << "Not simulating " << c.map << ": the map is broken\n";
+        return 1;
+    }
+    w.applyDif(difficultyFactor(c.difficulty));
+    long long t = 0;
+    while (t < c.ticks && w.result == 0) {
+        w.tick(++t);
+        // Nothing mixes these without a device; keep the list from growing through a long run.
+        soundManager.curSounds.clear();
+    }
+    if (w.result == 1) w.fireEvents(-1);
+    out << simulationSummary(w, t) << std::endl;
+    if (!c.save.empty() && !w.write(c.save)) return 1;
+    return 0;
+}
+
+int generate(const CommandLine& c, std::ostream& err) {
+    World w(100, 100, 100, nullptr);
+    makeSettings = c.settings;
+    w.genRandomWorld();
+    if (!w.write(c.out)) {
+        err << "Could not write the generated world to " << c.out << "\n";
+        return 1;
+    }
+    return 0;
+}
+}  // namespace
+
+CommandLine parseCommandLine(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return parseCommandLine(args);
+}
+
+CommandLine parseCommandLine(const std::vector<std::string>& a) {
+    CommandLine c;
+    bool simOnly = false, genOnly = false;
+    std::string v;
+    long long n = 0;
+    auto setMode = [&c](CommandLine::Mode m, const std::string& opt) {
+        if (c.mode != CommandLine::Play && c.mode != m) {
+            c.error = opt + " cannot be combined with another mode";
+            return false;
+        }
+        c.mode = m;
+        return true;
+    };
+    for (size_t i = 0; i < a.size(); ++i) {
+        const std::string& o = a[i];
+        bool ok = true;
+        if (o == "--help" || o == "-h") {
+            ok = setMode(CommandLine::Help, o);
+        } else if (o == "--version") {
+            ok = setMode(CommandLine::Version, o);
+        } else if (o == "--seed") {
+            ok = takeInteger(a, i, c, 0, 4294967295LL, n);
+            c.seeded = true;
+            c.seed = static_cast<unsigned>(n);
+        } else if (o == "--simulate") {
+            ok = setMode(CommandLine::Simulate, o) && takeValue(a, i, c, c.map);
+        } else if (o == "--ticks") {
+            ok = takeInteger(a, i, c, 0, 1LL << 62, c.ticks);
+            simOnly = true;
+        } else if (o == "--difficulty") {
+            ok = takeInteger(a, i, c, 0, 4, n);
+            c.difficulty = static_cast<int>(n);
+            simOnly = true;
+        } else if (o == "--save") {
+            ok = takeValue(a, i, c, c.save);
+            simOnly = true;
+        } else if (o == "--generate") {
+            ok = setMode(CommandLine::Generate, o) && takeValue(a, i, c, c.out);
+        } else if (o == "--trees" || o == "--enemies" || o == "--smoothness" || o == "--height" || o == "--floor") {
+            ok = takeInteger(a, i, c, -1, 1000000, n);
+            int s = static_cast<int>(n);
+            if (o == "--trees") c.settings.trees = s;
+            if (o == "--enemies") c.settings.enemies = s;
+            if (o == "--smoothness") c.settings.smoothness = s;
+            if (o == "--height") c.settings.height = s;
+            if (o == "--floor") c.settings.bed = s;
+            genOnly = true;
+        } else if (o == "--preview") {
+            ok = setMode(CommandLine::Preview, o);
+            if (ok && i + 2 >= a.size()) {
+                c.error = "--preview needs MAP and OUT.png";
+                ok = false;
+            }
+            if (ok) {
+                c.map = a[++i];
+                c.out = a[++i];
+            }
+        } else {
+            return invalid(c, "unknown option \"" + o + "\"");
+        }
+        if (!ok) return invalid(c, c.error);
+    }
+    if (c.mode == CommandLine::Help || c.mode == CommandLine::Version) return c;
+    if (simOnly && c.mode != CommandLine::Simulate) return invalid(c, "--ticks, --difficulty and --save go with --simulate");
+    if (genOnly && c.mode != CommandLine::Generate)
+        return invalid(c, "--trees, --enemies, --smoothness, --height and --floor go with --generate");
+    if (c.mode == CommandLine::Simulate && c.ticks < 0) return invalid(c, "--simulate needs --ticks N");
+    return c;
+}
+
+std::string versionText() { return "Vov Udid v0.96\n"; }
+
+std::string helpText() {
+    return "Usage: vovudid [options]\n"
+           "With no mode the game starts at its main menu. Run it from its game folder.\n"
+           "\n"
+           "  --help                 this text\n"
+           "  --version              the game's version\n"
+           "  --seed N               seed the random generator with N (0 to 4294967295) instead of the time,\n"
+           "                         so a skirmish, a generation or a simulation can be repeated\n"
+           "  --simulate MAP --ticks N [--difficulty D] [--save OUT]\n"
+           "                         load MAP as a campaign mission (difficulty D from 0 to 4: factor 0.25, 0.5,\n"
+           "                         1, 2 or 4 on the minds' strength; 2 by default), run N world ticks or until\n"
+           "                         the match ends, with no window, GL or sound, and print one line:\n"
+           "                         result=R ticks=T minds=M murk=C murkStrength=S ship=0|1 health=H energy=E\n"
+           "                         matter=A gens=G caps=P relays=L sensors=N\n"
+           "                         (R: 0 running, 1 won, 2 lost; the last six are the ship's store).\n"
+           "                         --save writes the world as it ends to OUT in the map format\n"
+           "  --generate OUT [--trees N] [--enemies N] [--smoothness N] [--height N] [--floor N]\n"
+           "                         generate a 100 x 100 x 100 skirmish world and write it to OUT as a map;\n"
+           "                         each setting as on the skirmish screen, -1 (the default) for random\n"
+           "  --preview MAP OUT.png  draw one frame of MAP from its player position into a PNG (needs a display)\n";
+}
+
+std::string simulationSummary(World& w, long long ticks) {
+    int minds = 0;
+    for (ActiveBlock* a : w.actives)
+        if (a->getType() == 1 && a->alive) ++minds;
+    long long murk = 0, strength = 0;
+    for (int x = 0; x < static_cast<int>(w.width); ++x)
+        for (int y = 0; y < static_cast<int>(w.height); ++y)
+            for (int z = 0; z < static_cast<int>(w.depth); ++z) {
+                const Block& b = w.cell(x, y, z);
+                if (b.type == 2) {
+                    ++murk;
+                    strength += b.data;
+                }
+            }
+    resourceStruct store;
+    if (w.theShip) store = w.theShip->store;
+    std::ostringstream s;
+    s << "result=" << w.result << " ticks=" << ticks << " minds=" << minds << " murk=" << murk
+      << " murkStrength=" << strength << " ship=" << (w.theShip ? 1 : 0) << " health=" << w.player.health
+      << " energy=" << store.energy << " matter=" << store.matter << " gens=" << store.gens << " caps=" << store.caps
+      << " relays=" << store.relays << " sensors=" << store.sensors;
+    return s.str();
+}
+
+int runCommandLine(const CommandLine& c, std::ostream& out, std::ostream& err) {
+    switch (c.mode) {
+        case CommandLine::Help: out << helpText(); return 0;
+        case CommandLine::Version: out << versionText(); return 0;
+        case CommandLine::Invalid: err << "vovudid: " << c.error << "\nTry vovudid --help\n"; return 2;
+        default: break;
+    }
+    if (blockAttribs.size() == 0) setupBlockAttribs();
+    std::srand(c.seeded ? c.seed : static_cast<unsigned>(std::time(nullptr)));
+    silenceAudio();
+    if (c.mode == CommandLine::Simulate) return simulate(c, out, err);
+    if (c.mode == CommandLine::Generate) return generate(c, err);
+    err << "vovudid: --preview needs the game's frame drawing, which this build does not have\n";
+    return 1;
+}

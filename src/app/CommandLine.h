@@ -1,0 +1,38 @@
+// The game's command line: the options read before any window opens, and the headless modes they start.
+#pragma once
+
+#include "world/WorldMaker.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+class World;
+
+class CommandLine {
+public:
+    enum Mode { Play, Help, Version, Simulate, Generate, Preview, Invalid };
+    Mode mode = Play;
+    bool seeded = false;
+    unsigned int seed = 0;
+    std::string map;   // --simulate MAP, --preview MAP
+    std::string out;   // --generate OUT, --preview ... OUT.png
+    std::string save;  // --simulate ... --save OUT
+    long long ticks = -1;
+    int difficulty = 2;  // index into the five mission factors; 2 is a factor of 1
+    skirmishSettings settings;
+    std::string error;  // what was wrong, for Invalid
+};
+
+// Reads the options after the program name; never exits, never prints.
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+CommandLine parseCommandLine(int argc, char** argv);
+std::string helpText();
+std::string versionText();
+
+// result=R ticks=T minds=M murk=C murkStrength=S ship=0|1 health=H energy=E matter=A gens=G caps=P relays=L sensors=N
+std::string simulationSummary(World& w, long long ticks);
+
+// Runs a mode other than Play (help, version, a headless simulation or generation, or the parse error)
+// and returns the process's exit code. Block types and the random seed are set up here.
+int runCommandLine(const CommandLine& c, std::ostream& out, std::ostream& err);

@@ -1,0 +1,195 @@
+#include "app/CommandLine.h"
+#include "murk/ZovaVazi.h"
+#include "network/Ship.h"
+#include "world/WorldTestFixture.h"
+
+#include <regex>
+#include <sstream>
+
+namespace {
+CommandLine parse(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> args;
+    for (std::string w; in >> w;) args.push_back(w);
+    return parseCommandLine(args);
+}
+}  // namespace
+
+TEST(CommandLineParse, ModesAndTheirOptions) {
+    CommandLine c = parse("");
+    EXPECT_EQ(c.mode, CommandLine::Play);
+    EXPECT_FALSE(c.seeded);
+
+    c = parse("--seed 4294967295");
+    EXPECT_EQ(c.mode, CommandLine::Play);
+    EXPECT_TRUE(c.seeded);
+    EXPECT_EQ(c.seed, 4294967295u);
+
+    c = parse("--simulate Campaign/m1 --ticks 10000 --difficulty 4 --save out.map --seed 3");
+    EXPECT_EQ(c.mode, CommandLine::Simulate);
+    EXPECT_EQ(c.map, "Campaign/m1");
+    EXPECT_EQ(c.ticks, 10000);
+    EXPECT_EQ(c.difficulty, 4);
+    EXPECT_EQ(c.save, "out.map");
+    EXPECT_EQ(c.seed, 3u);
+
+    c = parse("--ticks 5 --simulate a.map");
+    EXPECT_EQ(c.mode, CommandLine::Simulate);
+    EXPECT_EQ(c.difficulty, 2);
+    EXPECT_TRUE(c.save.empty());
+
+    c = parse("--generate w.map --trees 0 --enemies 9 --smoothness 40 --height -1 --floor 30");
+    EXPECT_EQ(c.mode, CommandLine::Generate);
+    EXPECT_EQ(c.out, "w.map");
+    EXPECT_EQ(c.settings.trees, 0);
+    EXPECT_EQ(c.settings.enemies, 9);
+    EXPECT_EQ(c.settings.smoothness, 40);
+    EXPECT_EQ(c.settings.height, -1);
+    EXPECT_EQ(c.settings.bed, 30);
+    EXPECT_EQ(parse("--generate w.map").settings.bed, -1);
+
+    c = parse("--preview a.map shot.png");
+    EXPECT_EQ(c.mode, CommandLine::Preview);
+    EXPECT_EQ(c.map, "a.map");
+    EXPECT_EQ(c.out, "shot.png");
+
+    EXPECT_EQ(parse("--help").mode, CommandLine::Help);
+    EXPECT_EQ(parse("-h").mode, CommandLine::Help);
+    EXPECT_EQ(parse("--version").mode, CommandLine::Version);
+}
+
+TEST(CommandLineParse, MistakesAreNamed) {
+    struct Case {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"--fly", "unknown option \"--fly\""},
+        {"--seed", "--seed needs a value"},
+        {"--seed -1", "--seed takes a whole number"},
+        {"--seed 12x", "--seed takes a whole number"},
+        {"--seed 4294967296", "--seed takes a whole number"},
+        {"--simulate a.map", "--simulate needs --ticks N"},
+        {"--simulate a.map --ticks -5", "--ticks takes a whole number"},
+        {"--simulate a.map --ticks 9 --difficulty 5", "--difficulty takes a whole number from 0 to 4"},
+        {"--ticks 9", "go with --simulate"},
+        {"--generate w.map --save x", "go with --simulate"},
+        {"--trees 3", "go with --generate"},
+        {"--generate w.map --trees -2", "--trees takes a whole number from -1"},
+        {"--generate w.map --simulate a.map --ticks 1", "cannot be combined"},
+        {"--preview a.map", "--preview needs MAP and OUT.png"},
+    };
+    for (const Case& c : cases) {
+        CommandLine r = parse(c.line);
+        EXPECT_EQ(r.mode, CommandLine::Invalid) << c.line;
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << c.line << ": " << r.error;
+    }
+    std::ostringstream out, err;
+    EXPECT_EQ(runCommandLine(parse("--fly"), out, err), 2);
+    EXPECT_EQ(err.str(), "vovudid: unknown option \"--fly\"\nTry vovudid --help\n");
+    EXPECT_TRUE(out.str().empty());
+}
+
+TEST(CommandLineParse, HelpNamesEveryOption) {
+    std::ostringstream out, err;
+    EXPECT_EQ(runCommandLine(parse("--help"), out, err), 0);
+    for (const char* o : {"--help", "--version", "--seed N", "--simulate MAP --ticks N", "--difficulty", "--save OUT",
+                          "--generate OUT", "--trees", "--enemies", "--smoothness", "--height", "--floor",
+                          "--preview MAP OUT.png", "result=R ticks=T minds=M"})
+        EXPECT_NE(out.str().find(o), std::string::npos) << o;
+    std::ostringstream v;
+    EXPECT_EQ(runCommandLine(parse("--version"), v, err), 0);
+    EXPECT_EQ(v.str(), "Vov Udid v0.96\n");
+}
+
+TEST_F(WorldTest, SummaryCountsMindsMurkAndTheShipsStore) {
+    EXPECT_EQ(simulationSummary(w(), 0),
+              "result=0 ticks=0 minds=0 murk=0 murkStrength=0 ship=0 health=100 energy=0 matter=0 gens=0 caps=0 "
+              "relays=0 sensors=0");
+    w().setActiveBlockAndUpdate(3, 3, 3, new ZovaVazi(world.get(), 0, 10, 50, 1));
+    auto* dead = new ZovaVazi(world.get(), 0, 10, 50, 1);
+    dead->alive = false;
+    w().setActiveBlockAndUpdate(9, 3, 3, dead);
+    w().setBlock(1, 1, 1, 2, 7);
+    w().setBlock(1, 2, 1, 2, 30);
+    auto* ship = new Ship(world.get());
+    ship->store.energy = 2.5f;
+    ship->store.caps = 4;
+    w().theShip = ship;
+    w().setActiveBlockAndUpdate(20, 3, 20, ship);
+    w().result = 1;
+    w().player.health = -3;
+    EXPECT_EQ(simulationSummary(w(), 1234),
+              "result=1 ticks=1234 minds=1 murk=2 murkStrength=37 ship=1 health=-3 energy=2.5 matter=5 gens=5 caps=4 "
+              "relays=5 sensors=0");
+}
+
+TEST(CommandLineRun, GenerateThenSimulateRepeatsWithTheSameSeed) {
+    ensureBlockTypes();
+    ScratchDir dir;
+    std::string map = dir.file("gen.map"), again = dir.file("again.map"), saved = dir.file("end.map");
+    std::ostringstream out, err;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runCommandLine(parse("--seed 21 --generate " + map + " --trees 2 --enemies 3"), out, err), 0);
+    EXPECT_EQ(runCommandLine(parse("--seed 21 --generate " + again + " --trees 2 --enemies 3"), out, err), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(dir.read("gen.map"), dir.read("again.map"));
+
+    World check(5, 5, 5, nullptr);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(check.read(map));
+    testing::internal::GetCapturedStdout();
+    int minds = 0;
+    for (ActiveBlock* a : check.actives) minds += a->getType() == 1;
+    EXPECT_EQ(minds, 3);
+    EXPECT_NE(check.theShip, nullptr);
+
+    std::string lines[2];
+    for (std::string& line : lines) {
+        std::ostringstream sim;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(runCommandLine(parse("--seed 8 --simulate " + map + " --ticks 600 --difficulty 3 --save " + saved),
+                                 sim, err),
+                  0);
+        testing::internal::GetCapturedStdout();
+        line = sim.str();
+    }
+    EXPECT_EQ(lines[0], lines[1]);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(lines[0], m,
+                                 std::regex("result=([012]) ticks=(\\d+) minds=(\\d+) murk=(\\d+) murkStrength=(\\d+) "
+                                            "ship=([01]) health=(-?\\d+) energy=\\S+ matter=\\d+ gens=\\d+ caps=\\d+ "
+                                            "relays=\\d+ sensors=\\d+\n")))
+        << lines[0];
+    // The match keeps running for all 600 ticks: three minds, a ship, a player on the ground.
+    EXPECT_EQ(m[1], "0");
+    EXPECT_EQ(m[2], "600");
+    EXPECT_EQ(m[6], "1");
+    // Difficulty 3 doubles the minds' strength 10: their murk is laid at 20.
+    long long murk = std::stoll(m[4]), strength = std::stoll(m[5]);
+    EXPECT_GT(murk, 0);
+    EXPECT_EQ(strength, 20 * murk);
+
+    World end(5, 5, 5, nullptr);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(end.read(saved));
+    testing::internal::GetCapturedStdout();
+    // The grid, minds and ship come back; the ship's store and the player's health are not part of a map.
+    std::string cut = " health=";
+    std::string reread = simulationSummary(end, 600);
+    EXPECT_EQ(reread.substr(0, reread.find(cut)), lines[0].substr(0, lines[0].find(cut)));
+}
+
+TEST(CommandLineRun, MissingOrBrokenMapsAreNotSimulated) {
+    ensureBlockTypes();
+    ScratchDir dir;
+    dir.write("broken.map", std::string(40, '\x7f'));
+    std::ostringstream out, err;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runCommandLine(parse("--simulate " + dir.file("none.map") + " --ticks 5"), out, err), 1);
+    EXPECT_EQ(runCommandLine(parse("--simulate " + dir.file("broken.map") + " --ticks 5"), out, err), 1);
+    std::string reader = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.str().find("Could not open map " + dir.file("none.map")), std::string::npos);
+    EXPECT_NE(err.str().find("Not simulating " + dir.file("broken.map") + ": the map is broken"), std::string::npos);
+    EXPECT_NE(reader.find("Broken map"), std::string::npos);
+    EXPECT_TRUE(out.str().empty());
+}
