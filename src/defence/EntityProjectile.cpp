@@ -1,7 +1,11 @@
 #include "defence/EntityProjectile.h"
 
+#include "graphics/ShaderHelp.h"
+#include "graphics/Textures.h"
+#include "network/NetDraw.h"
 #include "world/World.h"
 
+#include <GL/glew.h>
 #include <glm/geometric.hpp>
 
 const unsigned short beamIndices[9] = {0, 1, 2, 0, 3, 4, 0, 5, 6};
@@ -30,7 +34,7 @@ EntityProjectile::EntityProjectile(World* w, vec3 s, const std::list<vec3>& p, i
     figureTex.assign(texTable, texTable + 14);
 }
 
-EntityProjectile::~EntityProjectile() = default;
+EntityProjectile::~EntityProjectile() { releaseArrays(vao, vbo, 3); }
 
 vec3 EntityProjectile::arrive() {
     if (place == path.end()) return vec3(0);
@@ -59,4 +63,32 @@ void EntityProjectile::advance(vec3 d) {
 
 void EntityProjectile::update() { advance(arrive()); }
 
-void EntityProjectile::render(unsigned int) {}
+void EntityProjectile::render(unsigned int program) {
+    if (figurePos.empty()) return;
+    if (!vao) {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(3, vbo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo[0]);
+        glBufferData(GL_ARRAY_BUFFER, figurePos.size() * sizeof(float), figurePos.data(), GL_STATIC_DRAW);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glEnableVertexAttribArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo[1]);
+        glBufferData(GL_ARRAY_BUFFER, figureTex.size() * sizeof(float), figureTex.data(), GL_STATIC_DRAW);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glEnableVertexAttribArray(2);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, vbo[2]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(beamIndices), beamIndices, GL_STATIC_DRAW);
+        glBindVertexArray(0);
+    }
+    unsigned int block = programNamed("block");
+    glUseProgram(block);
+    setUniform(block, "modelMatrix", glm::mat4(1.0f));
+    setUniform(block, "mode", 2);
+    glBindTexture(GL_TEXTURE_2D, getTexture("beam"));
+    glBindVertexArray(vao);
+    glDrawElements(GL_TRIANGLES, 9, GL_UNSIGNED_SHORT, nullptr);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (program != block) glUseProgram(program);
+}

@@ -27,6 +27,7 @@ void Factory::update(long long tick) {
             store.energy -= static_cast<float>(rate) / 10.0f;
         }
         if (progress > difficulty) {
+            if (mode < 0 || mode > 3) mode = 0;
             store.matter -= 1;
             store.data[mode + 1] += 1;
             progress = 0;

@@ -1,9 +1,14 @@
 #include "network/Mine.h"
 
+#include "graphics/ShaderHelp.h"
 #include "network/EntityPacket.h"
+#include "network/NetDraw.h"
 #include "world/World.h"
 
+#include <GL/glew.h>
+
 #include <algorithm>
+#include <cmath>
 
 Mine::Mine(World* w, int maxY_, int minX_, int minZ_, int maxX_, int maxZ_, const resourceStruct& comp,
            const std::set<vec3, veccomp>& s)
@@ -86,7 +91,52 @@ bool Mine::canTarget(int x, int y, int z) {
     return d.x * d.x + d.y * d.y + d.z * d.z <= range * range;
 }
 
-void Mine::render(unsigned int program) { Netable::render(program); }
+void Mine::render(unsigned int program) {
+    Netable::render(program);
+    // The marker is a light, not a thing: it stays out of the sun's depth pass.
+    if (isShadowPass(program)) return;
+    std::vector<float> corners = mineMarker(target, pos);
+    std::vector<float> tex(corners.size() / 3 * 2, 0.5f);
+    unsigned int mvao = 0, mvbo[3] = {0, 0, 0};
+    glGenVertexArrays(1, &mvao);
+    glGenBuffers(3, mvbo);
+    glBindVertexArray(mvao);
+    glBindBuffer(GL_ARRAY_BUFFER, mvbo[0]);
+    glBufferData(GL_ARRAY_BUFFER, corners.size() * sizeof(float), corners.data(), GL_STREAM_DRAW);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, mvbo[1]);
+    glBufferData(GL_ARRAY_BUFFER, tex.size() * sizeof(float), tex.data(), GL_STREAM_DRAW);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(2);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mvbo[2]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(mineMarkerLines), mineMarkerLines, GL_STREAM_DRAW);
+    unsigned int block = programNamed("block");
+    glUseProgram(block);
+    setUniform(block, "modelMatrix", glm::mat4(1.0f));
+    setUniform(block, "mode", 3);
+    glLineWidth(mineMarkerWidth(progress));
+    glDrawElements(GL_LINES, 40, GL_UNSIGNED_SHORT, nullptr);
+    glLineWidth(1);
+    glBindVertexArray(0);
+    releaseArrays(mvao, mvbo, 3);
+    if (program != block) glUseProgram(program);
+}
+
+const unsigned short mineMarkerLines[40] = {0, 1, 1, 2, 2, 3, 3, 0, 4, 5, 5, 6, 6, 7, 7, 4, 0, 4, 1, 5,
+                                            2, 6, 3, 7, 8, 0, 8, 1, 8, 2, 8, 3, 8, 4, 8, 5, 8, 6, 8, 7};
+
+std::vector<float> mineMarker(vec3 t, vec3 minePos) {
+    vec3 c = minePos + vec3(0.5f);
+    return {t.x,     t.y + 1, t.z,     t.x + 1, t.y + 1, t.z, t.x + 1, t.y, t.z, t.x,     t.y, t.z, t.x, t.y + 1,
+            t.z + 1, t.x + 1, t.y + 1, t.z + 1, t.x + 1, t.y, t.z + 1, t.x, t.y, t.z + 1, c.x, c.y, c.z};
+}
+
+float mineMarkerWidth(int progress) {
+    // Swells from nothing to 20 at half way and back; GL refuses a width of 0, so 1 is the floor.
+    float w = 2.0f * std::fabs(10.0f - std::fabs(static_cast<float>(progress) - 10.0f));
+    return std::max(w, 1.0f);
+}
 
 void Mine::onClick() {}
 

@@ -3,6 +3,8 @@
 
 #include "network/Netable.h"
 
+#include <vector>
+
 class Mine : public Netable {
 public:
     int dmg;
@@ -30,3 +32,8 @@ public:
     void findTarget();
     bool canTarget(int x, int y, int z);
 };
+
+// The dig marker: the 8 corners of the target cell and the mine's centre, joined by 20 lines.
+std::vector<float> mineMarker(vec3 target, vec3 minePos);
+extern const unsigned short mineMarkerLines[40];
+float mineMarkerWidth(int progress);

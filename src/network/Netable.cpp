@@ -1,8 +1,13 @@
 #include "network/Netable.h"
 
+#include "graphics/ShaderHelp.h"
 #include "graphics/Sound.h"
+#include "graphics/Textures.h"
+#include "network/NetDraw.h"
 #include "network/Ship.h"
 #include "world/World.h"
+
+#include <GL/glew.h>
 
 #include <algorithm>
 #include <iostream>
@@ -11,7 +16,13 @@ Netable::Netable(World* w, float f, int b) : ActiveBlock(w), range(f), blockHead
     if (resourceStruct* levels = getLevels(w)) range = f * (1.0f + 0.2f * static_cast<float>(levels->sensors));
 }
 
-Netable::~Netable() = default;
+Netable::~Netable() {
+    // Links are symmetric, so every node still linked to this one is alive: drop the back links
+    // however the node goes (the world's tick, the editor, the end of the world).
+    for (Netable* n : adjacent)
+        n->adjacent.erase(std::remove(n->adjacent.begin(), n->adjacent.end(), this), n->adjacent.end());
+    releaseArrays(Nvao, Nvbo, 3);
+}
 
 void Netable::update(long long tick) {
     if (tick % 20 != 1) return;
@@ -27,7 +38,51 @@ void Netable::update(long long tick) {
     }
 }
 
-void Netable::render(unsigned int) {}
+void Netable::render(unsigned int program) {
+    if (isShadowPass(program) || adjacent.empty()) return;
+    if (!Nvao || static_cast<size_t>(lastSize) != adjacent.size() || drawnFor != adjacent) {
+        // Each node draws the half of every link nearer to it: from its centre to the midpoint.
+        std::vector<float> posData = {pos.x + 0.5f, pos.y + 0.5f, pos.z + 0.5f};
+        std::vector<float> texData = {0, 0};
+        std::vector<unsigned short> lines;
+        for (size_t i = 0; i < adjacent.size(); ++i) {
+            vec3 mid = (pos + adjacent[i]->pos + vec3(1)) / 2.0f;
+            posData.insert(posData.end(), {mid.x, mid.y, mid.z});
+            texData.insert(texData.end(), {0.5f, 0.5f});
+            lines.insert(lines.end(), {0, static_cast<unsigned short>(i + 1)});
+        }
+        if (!Nvao) {
+            glGenVertexArrays(1, &Nvao);
+            glGenBuffers(3, Nvbo);
+        }
+        glBindVertexArray(Nvao);
+        glBindBuffer(GL_ARRAY_BUFFER, Nvbo[0]);
+        glBufferData(GL_ARRAY_BUFFER, posData.size() * sizeof(float), posData.data(), GL_STATIC_DRAW);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glEnableVertexAttribArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, Nvbo[1]);
+        glBufferData(GL_ARRAY_BUFFER, texData.size() * sizeof(float), texData.data(), GL_STATIC_DRAW);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glEnableVertexAttribArray(2);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, Nvbo[2]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, lines.size() * sizeof(unsigned short), lines.data(), GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        lastSize = static_cast<int>(adjacent.size());
+        drawnFor = adjacent;
+    }
+    unsigned int block = programNamed("block");
+    glUseProgram(block);
+    setUniform(block, "modelMatrix", glm::mat4(1.0f));
+    setUniform(block, "mode", 2);
+    glBindTexture(GL_TEXTURE_2D, getTexture("beam"));
+    glLineWidth(50);
+    glBindVertexArray(Nvao);
+    glDrawElements(GL_LINES, lastSize * 2, GL_UNSIGNED_SHORT, nullptr);
+    glBindVertexArray(0);
+    glLineWidth(1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (program != block) glUseProgram(program);
+}
 
 void Netable::setPos(vec3 p) {
     pos = p;

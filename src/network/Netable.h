@@ -26,6 +26,8 @@ public:
     std::vector<Netable*> adjacent;
     unsigned int Nvao = 0, Nvbo[3] = {0, 0, 0};
     int lastSize = 0;
+    // The neighbours the link drawing was built for: a link swapped for another redraws too.
+    std::vector<Netable*> drawnFor;
 
     Netable(World* w, float f, int b);
     ~Netable() override;

@@ -19,6 +19,7 @@ void ScienceCenter::update(long long tick) {
     if (energy > cost) {
         progress += rate;
         energy -= cost;
+        if (mode < 0 || mode > 4) mode = 0;
         if (Ship* ship = getShip(world)) {
             int& level = ship->levels.data[mode];
             difficulty = 8000 * level + 8000;

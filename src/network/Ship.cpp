@@ -1,8 +1,15 @@
 #include "network/Ship.h"
 
+#include "graphics/ShaderHelp.h"
+#include "graphics/Textures.h"
 #include "network/EntityPacket.h"
+#include "network/NetDraw.h"
+#include "network/ShipModel.h"
 #include "network/Relay.h"
 #include "world/World.h"
+
+#include <GL/glew.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <iostream>
 
@@ -12,7 +19,10 @@ Ship::Ship(World* w) : Netable(w, 5.0f, 9) {
     store.relays = 5;
 }
 
-Ship::~Ship() = default;
+Ship::~Ship() {
+    if (world->theShip == this) world->theShip = nullptr;
+    releaseArrays(vao, vbo, 3);
+}
 
 void Ship::update(long long tick) {
     if (tick % 50 == 2) store.energy += 1;
@@ -51,7 +61,33 @@ void Ship::update(long long tick) {
     }
 }
 
-void Ship::render(unsigned int program) { Netable::render(program); }
+void Ship::render(unsigned int program) {
+    Netable::render(program);
+    if (!vao) {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(3, vbo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo[0]);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(shipModelPos), shipModelPos, GL_STATIC_DRAW);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glEnableVertexAttribArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo[1]);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(shipModelTex), shipModelTex, GL_STATIC_DRAW);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glEnableVertexAttribArray(2);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, vbo[2]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(shipModelIndices), shipModelIndices, GL_STATIC_DRAW);
+        glBindVertexArray(0);
+    }
+    glUseProgram(program);
+    setUniform(program, "modelMatrix", glm::translate(glm::mat4(1.0f), pos));
+    setUniform(program, "mode", 9);
+    glBindTexture(GL_TEXTURE_2D, getTexture("ship2"));
+    glBindVertexArray(vao);
+    glDrawElements(GL_QUADS, 124, GL_UNSIGNED_SHORT, nullptr);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
 
 void Ship::read(std::istream& in) {
     ActiveBlock::read(in);

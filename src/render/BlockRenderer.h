@@ -1,7 +1,70 @@
 // Draws single blocks, outlines and beams for the world's machines, minds and entities.
 #pragma once
 
+#include "render/GLObject.h"
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class Player;
+
+// One (offset, block type) cell of a blueprint.
+using TemplateCell = std::pair<glm::vec3, int>;
+
+// One shared unit cube; every operation places it with its own model matrix.
 class BlockRenderer {
 public:
+    GLVertexArray vao;
+    GLBuffer vbo[2];  // positions (location 0), texture coordinates (location 2)
+
     BlockRenderer() = default;
+
+    // The landscape plane around the map, on the top face of a box 10 times the map.
+    void renderLandScape(glm::vec3 pos);
+    // A billboard of the sun at pos, turned towards the player.
+    void renderSun(glm::vec3 pos, const Player& player);
+    // A box of size pos with its corner at src.
+    void renderField(glm::vec3 pos, glm::vec3 src);
+    // The edges of a slightly enlarged cube around the cell pos.
+    void renderOutline(glm::vec3 pos);
+    void renderNormalBlock(int type, glm::vec3 pos);
+    // Every cell of a blueprint at pos + its offset.
+    template <class Blueprint>
+    void renderTemplate(const Blueprint& t, glm::vec3 pos) {
+        renderTemplateCells(cellsOf(t), pos);
+    }
+    // A blueprint as a HUD icon centred on pos, in the "post" program.
+    template <class Blueprint>
+    void renderTemplateIcon(const Blueprint& t, glm::vec3 pos) {
+        renderTemplateIconCells(cellsOf(t), pos);
+    }
+    void renderTemplateCells(const std::vector<TemplateCell>& cells, glm::vec3 pos);
+    void renderTemplateIconCells(const std::vector<TemplateCell>& cells, glm::vec3 pos);
+    // A half-size cube centred on pos (packets, shots) in the given program, mode 5.
+    void renderEntityBlock(const std::string& tex, glm::vec3 pos, unsigned int program);
+
+    // Model matrices of the operations above.
+    static glm::mat4 landscapeModel(glm::vec3 pos);
+    static glm::mat4 sunModel(glm::vec3 pos, float yaw, float pit);
+    static glm::mat4 fieldModel(glm::vec3 pos, glm::vec3 src);
+    static glm::mat4 outlineModel(glm::vec3 pos);
+    static glm::mat4 entityBlockModel(glm::vec3 pos);
+    // Where each icon cell goes: pos + offset - centre, the centre taken in x and y only.
+    static std::vector<glm::vec3> iconPlacements(const std::vector<TemplateCell>& cells, glm::vec3 pos);
+
+    static const float cubeCoords[24 * 3];
+    static const float cubeTex[24 * 2];
+
+private:
+    void bindCube();
+    // Sets "modelMatrix" in the program and draws vertices [first, first + count) of the cube.
+    void draw(unsigned int program, const glm::mat4& model, unsigned int primitive, int first, int count);
+
+    template <class Blueprint>
+    static std::vector<TemplateCell> cellsOf(const Blueprint& t) {
+        return std::vector<TemplateCell>(t.data.begin(), t.data.end());
+    }
 };

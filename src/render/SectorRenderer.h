@@ -1,10 +1,35 @@
 // One 10 x 10 column of the world: its mesh batches and the entities that currently lie inside it.
 #pragma once
 
+#include "render/GLObject.h"
+
+#include <glm/glm.hpp>
+
+#include <cstddef>
+#include <cstdint>
 #include <list>
+#include <vector>
 
 class World;
 class Entity;
+
+// One draw batch of a sector: the visible faces of one block type. The mesher fills the
+// proto vectors on the CPU; genMesh uploads them and lets the CPU copy go.
+class RData {
+public:
+    GLVertexArray vao;
+    GLBuffer vbo[4];  // 0 positions, 1 texture coordinates, 2 element indices, 3 normal and glow
+    int elements = 0;
+    std::vector<float> protoTex;    // 2 per vertex
+    std::vector<float> protoCoord;  // 3 per vertex, in cells
+    // 32-bit: a checkerboard of one type in a tall sector needs far more than 65536 vertices.
+    std::vector<uint32_t> protoElem;  // 4 per quad
+    std::vector<float> protoNorm;     // 4 per vertex: normal and murk glow
+
+    uint32_t vertexCount() const { return static_cast<uint32_t>(protoTex.size() / 2); }
+    // Drops the collected data and its memory.
+    void clearProto();
+};
 
 class SectorRenderer {
 public:
@@ -12,7 +37,10 @@ public:
     World* world;
     int posX = 0;
     int posZ = 0;
-    std::list<Entity*> ents;  // owned
+    std::vector<RData> rData;  // indexed by block type, grown on demand
+    std::list<Entity*> ents;   // owned
+    // False while a mesher knows no murk is near: every vertex then glows 0 without a look.
+    bool glowing = true;
 
     explicit SectorRenderer(World* w) : world(w) {}
     ~SectorRenderer();
@@ -26,4 +54,30 @@ public:
         posZ = z;
     }
     void addEntity(Entity* e) { ents.push_back(e); }
+
+    // Appends the faces named by the bits of v.w (bit 2a towards -a, 2a+1 towards +a) of the
+    // block at (v.x, v.y, v.z) to the batch of its type; type 1 is a slope.
+    void addCube(glm::vec4 v, int id);
+    void addPartial(glm::vec4 v);
+    // Murk glow at the mesh vertex on the integer point (x, y, z): 0.25 per murk cell touching it.
+    static float calcLight(const World* w, int x, int y, int z);
+
+    // GL side: upload every batch, draw the opaque or the see-through ones, draw the entities.
+    void genMesh();
+    void render1(unsigned int program);
+    void render2(unsigned int program);
+    void renderEntities(unsigned int program);
+
+    // One tick of the entities: move the ones that left to their new sector, update the
+    // living, delete the dead.
+    void update();
+
+private:
+    RData& batch(int id);
+    // Appends one quad (or a triangle with its last corner repeated) of `count` corners.
+    void pushPolygon(RData& r, const glm::vec3* corners, int count, glm::vec3 normal, const glm::vec2* tex);
 };
+
+// The sector index along one axis for a position: the nearest sector of the table, so
+// something outside the world still has a home.
+size_t sectorIndex(float v, size_t count);

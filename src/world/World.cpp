@@ -176,13 +176,8 @@ void World::onClick(int x, int y, int z) {
 
 void World::placeEntity(Entity* e) {
     // A shot fired near the edge can start outside the table: keep it in the nearest sector.
-    auto index = [](float v, size_t count) {
-        if (!(v >= 0)) return size_t(0);
-        float s = std::floor(v / 10.0f);
-        return s >= static_cast<float>(count - 1) ? count - 1 : static_cast<size_t>(s);
-    };
-    size_t sx = index(e->pos.x, sectors.size());
-    size_t sz = index(e->pos.z, sectors[sx].size());
+    size_t sx = sectorIndex(e->pos.x, sectors.size());
+    size_t sz = sectorIndex(e->pos.z, sectors[sx].size());
     sectors[sx][sz].addEntity(e);
 }
 

@@ -44,8 +44,6 @@ public:
     Ship* theShip = nullptr;  // also in actives
     int result = 0;
     int minx = 0, maxx = 0, miny = 0, minz = 0, maxy = 0, maxz = 0;
-    unsigned int shadowBuffer = 0, shadowTexture = 0, sceneBuffer = 0, sceneTexture = 0, sceneDepth = 0;
-    unsigned int vao = 0, vbo[2] = {0, 0};
 
     World(unsigned w, unsigned h, unsigned d, SDL_Window* s);
     ~World();
@@ -114,6 +112,33 @@ public:
     void genTrees(int num);
 
     // Drawing.
+    // Render targets and the screen quad, made at the first draw and deleted with the world.
+    GLFramebuffer shadowBuffer, sceneBuffer;
+    GLTexture shadowTexture, sceneTexture, sceneDepth;
+    GLVertexArray vao;
+    GLBuffer vbo[2];
+
+    // Fills the sector's batches with the visible faces of its cells (CPU only).
+    void renderSector(int sx, int sz, SectorRenderer& s);
+    // Flags every sector for a new mesh, as after loading or generating a world.
+    void markAllSectors();
+    // Creates the render targets and the screen quad if they do not exist yet; needs a context.
+    void ensureRenderTargets();
+    // Rebuilds the sector's mesh if it is flagged.
+    void refreshSector(SectorRenderer& s);
+    glm::mat4 cameraView() const;
+    glm::mat4 lightProjection() const;
+    glm::mat4 lightView() const;
+    static glm::mat4 shadowBias();
+    void render(long long t);
+    void renderShadowMap();
+    void renderPost(long long t);
+    void renderForSingle(unsigned int target);
+    void renderForDialog();
+    // The scene pass of a frame (no shadow pass, no post pass) into the scene target.
+    void renderScene(long long t);
+    // The scene image on the screen quad, in the "post" program.
+    void drawSceneQuad();
 
     // Network.
     // Drops every link to n (and forgets the ship if n is the ship) so no node keeps a pointer to it.
@@ -142,3 +167,8 @@ void setBlockData(World* w, int x, int y, int z, int data);
 void placeEntity(World* w, Entity* e);
 void setStatusScreen(World* w, StatusScreen* s);
 StatusScreen* getStatusScreen(World* w);
+
+// Drawing.
+void renderSingle(World* w, unsigned int target);
+// A blueprint as a HUD icon centred on pos.
+void renderTemplateIcon(World* w, const Template& t, glm::vec3 pos);

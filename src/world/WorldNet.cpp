@@ -7,6 +7,10 @@ void World::unlink(Netable* n) {
     if (theShip == n) theShip = nullptr;
     for (ActiveBlock* a : actives)
         if (a->isNetable() && a != n) static_cast<Netable*>(a)->removeNeighbor(n);
+    // The node is on its way out: it keeps no links of its own either.
+    n->adjacent.clear();
+    n->path.clear();
+    n->connected = false;
 }
 
 void World::updateNet() {

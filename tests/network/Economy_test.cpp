@@ -24,12 +24,11 @@ protected:
         fill(0, 0, 0, 29, 2, 29, 3);
         w().setBlock(5, 3, 5, 14, 0);
         ship = addShip({5, 3, 5});
-        cells({{{9, 3, 5}, 10}, {{10, 3, 5}, 10}, {{9, 3, 6}, 10}, {{10, 3, 6}, 10}});  // generator
-        cells({{{12, 3, 9}, 12}, {{12, 4, 9}, 13}, {{12, 5, 9}, 13}});                   // relay, range 5
-        cells({{{15, 3, 12}, 9}, {{16, 3, 12}, 11}});                                    // factory
+        cells({{{9, 3, 5}, 10}, {{10, 3, 5}, 10}, {{9, 3, 6}, 10}, {{10, 3, 6}, 10}});                 // generator
+        cells({{{12, 3, 9}, 12}, {{12, 4, 9}, 13}, {{12, 5, 9}, 13}});                                 // relay, range 5
+        cells({{{15, 3, 12}, 9}, {{16, 3, 12}, 11}});                                                  // factory
         cells({{{2, 3, 2}, 12}, {{3, 3, 2}, 10}, {{4, 3, 2}, 10}, {{4, 3, 3}, 10}, {{4, 3, 4}, 10}});  // mine
-        for (vec3 click : {vec3(9, 3, 5), vec3(12, 3, 9), vec3(15, 3, 12), vec3(3, 3, 2)})
-            activate(click, world.get());
+        for (vec3 click : {vec3(9, 3, 5), vec3(12, 3, 9), vec3(15, 3, 12), vec3(3, 3, 2)}) activate(click, world.get());
         gen = machineAt<Generator>({9, 3, 5});
         relay = machineAt<Relay>({12, 5, 9});
         factory = machineAt<Factory>({15, 3, 12});

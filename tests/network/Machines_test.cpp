@@ -279,3 +279,29 @@ TEST_F(MineTest, ARicherMineSharesItsMatter) {
     EXPECT_EQ(mine->store, 6);
     EXPECT_FALSE(mine->reqLock);
 }
+
+TEST(MineMarker, BoxesTheTargetAndRaysToTheMine) {
+    std::vector<float> v = mineMarker({4, 2, 7}, {1, 5, 1});
+    ASSERT_EQ(v.size(), 27u);
+    const float expected[27] = {4, 3, 7, 5, 3, 7, 5, 2, 7, 4, 2,    7,    4,   3,
+                                8, 5, 3, 8, 5, 2, 8, 4, 2, 8, 1.5f, 5.5f, 1.5f};
+    for (int i = 0; i < 27; ++i) EXPECT_FLOAT_EQ(v[i], expected[i]) << i;
+    // Twelve cell edges, each one unit long, then a ray from the centre to each corner.
+    for (int s = 0; s < 12; ++s) {
+        int a = mineMarkerLines[s * 2], b = mineMarkerLines[s * 2 + 1];
+        vec3 pa(v[a * 3], v[a * 3 + 1], v[a * 3 + 2]), pb(v[b * 3], v[b * 3 + 1], v[b * 3 + 2]);
+        EXPECT_FLOAT_EQ(glm::length(pa - pb), 1.0f) << "edge " << s;
+    }
+    for (int s = 12; s < 20; ++s) {
+        EXPECT_EQ(mineMarkerLines[s * 2], 8);
+        EXPECT_EQ(mineMarkerLines[s * 2 + 1], s - 12);
+    }
+}
+
+TEST(MineMarker, LineSwellsWithProgress) {
+    struct Case {
+        int progress;
+        float width;
+    } cases[] = {{0, 1}, {5, 10}, {10, 20}, {15, 10}, {20, 1}, {22, 4}};
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(mineMarkerWidth(c.progress), c.width) << c.progress;
+}

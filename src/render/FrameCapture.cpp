@@ -1,0 +1,40 @@
+#include "render/FrameCapture.h"
+
+#include "app/GameOptions.h"
+#include "graphics/Textures.h"
+#include "world/World.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+
+FrameImage drawFrame(World& w, long long t) {
+    const int xr = gameOptions.getInt("XRES", 800), yr = gameOptions.getInt("YRES", 600);
+    w.ensureRenderTargets();
+    if (gameOptions.getInt("SHADOWS", 3) != 0) w.renderShadowMap();
+    w.renderScene(t);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, xr, yr);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    w.drawSceneQuad();
+    glUseProgram(0);
+    glFinish();
+
+    FrameImage img;
+    img.width = xr;
+    img.height = yr;
+    std::vector<uint8_t> bottomUp(static_cast<size_t>(xr) * yr * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, xr, yr, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+    img.rgb.resize(bottomUp.size());
+    const size_t row = static_cast<size_t>(xr) * 3;
+    for (int y = 0; y < yr; ++y)
+        std::copy_n(&bottomUp[static_cast<size_t>(yr - 1 - y) * row], row, &img.rgb[static_cast<size_t>(y) * row]);
+    return img;
+}
+
+bool saveFramePng(World& w, const std::string& path, long long t) {
+    FrameImage img = drawFrame(w, t);
+    return writePNG(path, img.width, img.height, 3, img.rgb.data());
+}

@@ -1,0 +1,47 @@
+#include "render/GLObject.h"
+
+#include <GL/glew.h>
+
+template <>
+unsigned int GLObject<GLKind::VertexArray>::create() {
+    if (!id) glGenVertexArrays(1, &id);
+    return id;
+}
+template <>
+void GLObject<GLKind::VertexArray>::reset() {
+    if (id) glDeleteVertexArrays(1, &id);
+    id = 0;
+}
+
+template <>
+unsigned int GLObject<GLKind::Buffer>::create() {
+    if (!id) glGenBuffers(1, &id);
+    return id;
+}
+template <>
+void GLObject<GLKind::Buffer>::reset() {
+    if (id) glDeleteBuffers(1, &id);
+    id = 0;
+}
+
+template <>
+unsigned int GLObject<GLKind::Texture>::create() {
+    if (!id) glGenTextures(1, &id);
+    return id;
+}
+template <>
+void GLObject<GLKind::Texture>::reset() {
+    if (id) glDeleteTextures(1, &id);
+    id = 0;
+}
+
+template <>
+unsigned int GLObject<GLKind::Framebuffer>::create() {
+    if (!id) glGenFramebuffers(1, &id);
+    return id;
+}
+template <>
+void GLObject<GLKind::Framebuffer>::reset() {
+    if (id) glDeleteFramebuffers(1, &id);
+    id = 0;
+}

@@ -1,0 +1,329 @@
+// The world's drawing: face extraction for sector meshes, render targets and the passes of a frame.
+#include "app/GameOptions.h"
+#include "graphics/ShaderHelp.h"
+#include "graphics/Textures.h"
+#include "world/World.h"
+
+#include <GL/glew.h>
+#include <SDL2/SDL.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <iostream>
+
+void World::renderSector(int sx, int sz, SectorRenderer& s) {
+    int x0 = 10 * sx, z0 = 10 * sz;
+    if (x0 < 0 || static_cast<unsigned>(x0) >= width || z0 < 0 || static_cast<unsigned>(z0) >= depth) return;
+    minx = x0;
+    minz = z0;
+    maxx = std::min(x0 + 10, static_cast<int>(width));
+    maxz = std::min(z0 + 10, static_cast<int>(depth));
+    const int h = static_cast<int>(height), W = static_cast<int>(width), D = static_cast<int>(depth);
+    // Render passes of the common ids in a local table; the rest ask the flat table.
+    uint8_t passes[64];
+    for (int t = 0; t < 64; ++t) passes[t] = blockAttribs.flags(t).renderPass;
+    auto pass = [&](int t) { return static_cast<unsigned>(t) < 64 ? passes[t] : blockAttribs.flags(t).renderPass; };
+
+    // Glow needs a look at the eight cells around every vertex; skip it where no murk is near.
+    bool murk = false;
+    for (int x = std::max(x0 - 1, 0); x < std::min(maxx + 1, W) && !murk; ++x)
+        for (int y = 0; y < h && !murk; ++y) {
+            const Block* row = &cell(x, y, 0);
+            for (int z = std::max(z0 - 1, 0); z < std::min(maxz + 1, D); ++z)
+                if (row[z].type == 2) murk = true;
+        }
+    s.glowing = murk;
+
+    // Opaque cells deep inside the ground are most of the work: a quick test of the six
+    // neighbours against "solid and not a slope" throws them out.
+    uint8_t hides[64];
+    for (int t = 0; t < 64; ++t) hides[t] = passes[t] == 1 && t != 1;
+    auto hidesAll = [&](int t) { return static_cast<unsigned>(t) < 64 ? hides[t] != 0 : pass(t) == 1; };
+
+    const ptrdiff_t strideX = static_cast<ptrdiff_t>(h) * D, strideY = D;
+    for (int x = x0; x < maxx; ++x)
+        for (int y = 0; y < h; ++y) {
+            const Block* row = &cell(x, y, 0);
+            for (int z = z0; z < maxz; ++z) {
+                const Block* c = row + z;
+                int t = c->type;
+                int p = pass(t);
+                if (p == 0) continue;
+                bool interior = x > 0 && x + 1 < W && y > 0 && y + 1 < h && z > 0 && z + 1 < D;
+                if (p == 1 && interior && hidesAll(c[-strideX].type) && hidesAll(c[strideX].type) &&
+                    hidesAll(c[-strideY].type) && hidesAll(c[strideY].type) && hidesAll(c[-1].type) &&
+                    hidesAll(c[1].type))
+                    continue;
+                // Neighbours x-1, x+1, y-1, y+1, z-1, z+1; null outside the world.
+                const Block* n[6] = {x > 0 ? c - strideX : nullptr, x + 1 < W ? c + strideX : nullptr,
+                                     y > 0 ? c - strideY : nullptr, y + 1 < h ? c + strideY : nullptr,
+                                     z > 0 ? c - 1 : nullptr,       z + 1 < D ? c + 1 : nullptr};
+                int bits = 0;
+                for (int i = 0; i < 6; ++i) {
+                    bool visible = true;
+                    if (n[i]) {
+                        int nt = n[i]->type;
+                        int np = pass(nt);
+                        // A slope never hides a face; otherwise solid hides all, and a
+                        // see-through block hides the faces between blocks of its own kind.
+                        visible = nt == 1 || (np != 1 && (p == 1 || np != p));
+                    }
+                    if (visible) bits |= 1 << i;
+                }
+                if (bits) s.addCube(glm::vec4(x, y, z, bits), t);
+            }
+        }
+    s.glowing = true;
+}
+
+void World::markAllSectors() {
+    for (auto& column : sectors)
+        for (SectorRenderer& s : column) s.needUpdate = true;
+}
+
+namespace {
+void texture2D(GLTexture& tex, GLint internal, GLenum format, GLenum type, int w, int h) {
+    glBindTexture(GL_TEXTURE_2D, tex.create());
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, type, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+int xres() { return gameOptions.getInt("XRES", 800); }
+int yres() { return gameOptions.getInt("YRES", 600); }
+}  // namespace
+
+glm::mat4 World::cameraView() const {
+    glm::mat4 m = glm::rotate(glm::mat4(1.0f), glm::radians(player.pit), glm::vec3(1, 0, 0));
+    m = glm::rotate(m, glm::radians(player.yaw), glm::vec3(0, 1, 0));
+    return glm::translate(m, -player.getPos());
+}
+
+glm::mat4 World::lightProjection() const {
+    float w = static_cast<float>(width), d = static_cast<float>(depth);
+    return glm::ortho(-0.65f * w, 0.65f * w, -0.65f * d, 0.65f * d, 100.0f, 1000.0f);
+}
+
+glm::mat4 World::lightView() const {
+    glm::vec3 centre(width / 2.0f, height / 2.0f, depth / 2.0f);
+    return glm::lookAt(sunPos, centre, glm::vec3(0, 1, 0));
+}
+
+glm::mat4 World::shadowBias() {
+    return glm::mat4(glm::vec4(0.5f, 0, 0, 0), glm::vec4(0, 0.5f, 0, 0), glm::vec4(0, 0, 0.5f, 0),
+                     glm::vec4(0.5f, 0.5f, 0.5f, 1));
+}
+
+namespace {
+// Units 1 and 2 hold this world's shadow map and scene image while it draws.
+void bindFrameTextures(unsigned int shadowTex, unsigned int sceneTex) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, sceneTex);
+    glActiveTexture(GL_TEXTURE0);
+}
+}  // namespace
+
+void World::ensureRenderTargets() {
+    if (sceneBuffer) {
+        // Another world may have had the units since (a test, a menu preview): take them back.
+        bindFrameTextures(shadowTexture, sceneTexture);
+        return;
+    }
+    const int xr = xres(), yr = yres();
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneBuffer.create());
+    texture2D(sceneTexture, GL_RGB, GL_RGB, GL_FLOAT, xr, yr);
+    texture2D(sceneDepth, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_FLOAT, xr, yr);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTexture, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, sceneDepth, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        std::cerr << "scenebuffer create failed" << std::endl;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowBuffer.create());
+    texture2D(shadowTexture, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_FLOAT, SHADOWBUFF_X, SHADOWBUFF_Y);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        std::cerr << "framebuffer create failed" << std::endl;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    const unsigned int block = shaders["block"], shadow = shaders["shadow"];
+    glUseProgram(shadow);
+    setUniform(shadow, "projectionMatrix", lightProjection());
+    glUseProgram(block);
+    setUniform(block, "shadowpMatrix", lightProjection());
+    setUniform(block, "shadowbMatrix", shadowBias());
+    setUniform(block, "shadowBuff", glm::ivec2(SHADOWBUFF_X, SHADOWBUFF_Y));
+    glUseProgram(0);
+
+    bindFrameTextures(shadowTexture, sceneTexture);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    static const float quad[] = {0, 0, -10, 0, 100, -10, 100, 100, -10, 100, 0, -10};
+    static const float quadTex[] = {0, 0, 0, 1, 1, 1, 1, 0};
+    glBindVertexArray(vao.create());
+    glBindBuffer(GL_ARRAY_BUFFER, vbo[0].create());
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo[1].create());
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quadTex), quadTex, GL_STATIC_DRAW);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(2);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindVertexArray(0);
+}
+
+void World::refreshSector(SectorRenderer& s) {
+    if (!s.needUpdate) return;
+    renderSector(s.posX, s.posZ, s);
+    s.genMesh();
+    s.needUpdate = false;
+}
+
+void World::render(long long t) {
+    ensureRenderTargets();
+    if (gameOptions.getInt("SHADOWS", 3) != 0) renderShadowMap();
+    renderScene(t);
+    renderPost(t);
+}
+
+void World::renderScene(long long t) {
+    ensureRenderTargets();
+    const unsigned int block = shaders["block"];
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneBuffer);
+    glViewport(0, 0, xres(), yres());
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glUseProgram(block);
+    setUniform(block, "viewMatrix", cameraView());
+    setUniform(block, "time", static_cast<float>(t));
+    setUniform(block, "depth", 0.3f);
+    setUniform(block, "sunPos", sunPos);
+    setUniform(block, "playerPos", player.getPos());
+
+    // Background: everything here lies behind every block once the depth is cleared.
+    blockRend.renderLandScape(glm::vec3(width, 30, depth));
+    glUseProgram(block);
+    setUniform(block, "mode", 8);
+    blockRend.renderSun(sunPos, player);
+    blockRend.renderField(glm::vec3(width, height, depth), glm::vec3(0));
+    glClear(GL_DEPTH_BUFFER_BIT);
+
+    // All opaque batches before any see-through one.
+    for (auto& column : sectors)
+        for (SectorRenderer& s : column) {
+            refreshSector(s);
+            s.render1(block);
+        }
+    for (auto& column : sectors)
+        for (SectorRenderer& s : column) s.render2(block);
+
+    if (player.selected != glm::vec3(0)) {
+        glUseProgram(block);
+        setUniform(block, "mode", 0);
+        bool onFace = editorMode ? player.mode != 0 : player.mode == 2;
+        blockRend.renderOutline(player.selected + (onFace ? player.selFace : glm::vec3(0)));
+        // The blueprint chosen in template mode, as a ghost where it would be stamped.
+        if (player.mode == 3 && player.tempMode > 0 &&
+            static_cast<size_t>(player.tempMode) <= player.templates.size()) {
+            setUniform(block, "mode", 4);
+            blockRend.renderTemplate(player.templates[static_cast<size_t>(player.tempMode - 1)],
+                                     player.selected + player.selFace);
+        }
+    }
+    // The removal cube of the HUD (remStatus > 0) is drawn by the player renderer.
+
+    for (ActiveBlock* a : actives)
+        if (a->getType() != 10) a->render(block);
+    for (auto& column : sectors)
+        for (SectorRenderer& s : column) s.renderEntities(block);
+    // Shields are see-through: last, over everything they enclose.
+    for (ActiveBlock* a : actives)
+        if (a->getType() == 10) a->render(block);
+    glUseProgram(0);
+}
+
+void World::renderShadowMap() {
+    ensureRenderTargets();
+    const unsigned int shadow = shaders["shadow"], block = shaders["block"];
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowBuffer);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glViewport(0, 0, SHADOWBUFF_X, SHADOWBUFF_Y);
+    glm::mat4 light = lightView();
+    glUseProgram(shadow);
+    setUniform(shadow, "viewMatrix", light);
+    glUseProgram(block);
+    setUniform(block, "shadowvMatrix", light);
+    // See-through batches cast no shadow.
+    for (auto& column : sectors)
+        for (SectorRenderer& s : column) {
+            refreshSector(s);
+            s.render1(shadow);
+        }
+    for (ActiveBlock* a : actives) a->render(shadow);
+    glUseProgram(0);
+    glViewport(0, 0, xres(), yres());
+}
+
+void World::drawSceneQuad() {
+    const unsigned int post = shaders["post"];
+    glUseProgram(post);
+    setUniform(post, "mode", 0);
+    setUniform(post, "modelMatrix", glm::mat4(1.0f));
+    setUniform(post, "hp", player.health / 100.0f);
+    glBindVertexArray(vao);
+    glDrawArrays(GL_QUADS, 0, 4);
+    glBindVertexArray(0);
+}
+
+void World::renderPost(long long) {
+    ensureRenderTargets();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawSceneQuad();
+    // The HUD (match or editor) goes here, on top of the scene, from the player renderer.
+    glUseProgram(0);
+    if (screen) SDL_GL_SwapWindow(screen);
+}
+
+void World::renderForSingle(unsigned int target) {
+    ensureRenderTargets();
+    const unsigned int block = shaders["block"];
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glUseProgram(block);
+    blockRend.renderLandScape(glm::vec3(width, 30, depth));
+    glClear(GL_DEPTH_BUFFER_BIT);
+    for (auto& column : sectors)
+        for (SectorRenderer& s : column) s.render1(block);
+    for (auto& column : sectors)
+        for (SectorRenderer& s : column) s.render2(block);
+    blockRend.renderField(glm::vec3(width, height, depth), glm::vec3(0));
+    glUseProgram(block);
+    setUniform(block, "mode", 0);
+    blockRend.renderSun(sunPos, player);
+    for (ActiveBlock* a : actives) a->render(block);
+    for (auto& column : sectors)
+        for (SectorRenderer& s : column) s.renderEntities(block);
+    // The caller may have set its own view; the scene pass carries on with the player's.
+    glUseProgram(block);
+    setUniform(block, "viewMatrix", cameraView());
+    setUniform(block, "projectionMatrix", projectionMat);
+    glViewport(0, 0, xres(), yres());
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneBuffer);
+    glUseProgram(0);
+}
+
+void World::renderForDialog() {
+    ensureRenderTargets();
+    drawSceneQuad();
+    glUseProgram(0);
+}
+
+void renderSingle(World* w, unsigned int target) { w->renderForSingle(target); }
+
+void renderTemplateIcon(World* w, const Template& t, glm::vec3 pos) { w->blockRend.renderTemplateIcon(t, pos); }

@@ -1,0 +1,444 @@
+// Whole frames of a world built in code, read back and checked for what a player must see;
+// the PNGs land in frames/ under the test folder for a look.
+#include "app/GameOptions.h"
+#include "defence/Entity.h"
+#include "graphics/GraphicsFixture.h"
+#include "render/FrameCapture.h"
+#include "render/Scenery.h"
+#include "world/World.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+namespace {
+struct Rgb {
+    int r, g, b;
+};
+
+// The per-channel median of a rectangle: robust against grid lines and leaves.
+Rgb median(const FrameImage& img, int x0, int y0, int x1, int y1) {
+    std::vector<int> c[3];
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* p = img.at(x, y);
+            for (int k = 0; k < 3; ++k) c[k].push_back(p[k]);
+        }
+    int m[3];
+    for (int k = 0; k < 3; ++k) {
+        std::nth_element(c[k].begin(), c[k].begin() + c[k].size() / 2, c[k].end());
+        m[k] = c[k][c[k].size() / 2];
+    }
+    return {m[0], m[1], m[2]};
+}
+
+// Where a world point lands on the screen (top-left origin), or (-1, -1) behind the eye.
+glm::ivec2 project(World& w, glm::vec3 p) {
+    glm::vec4 clip = projectionMat * w.cameraView() * glm::vec4(p, 1);
+    if (clip.w <= 0) return {-1, -1};
+    glm::vec3 ndc = glm::vec3(clip) / clip.w;
+    return {static_cast<int>((ndc.x * 0.5f + 0.5f) * 800), static_cast<int>((0.5f - ndc.y * 0.5f) * 600)};
+}
+
+// Plain, lightly checked colours for the names these frames use, where the build made no texture of
+// that name: the checks below are about the drawing, not the artwork.
+void ensureSceneryTextures() {
+    struct Tex {
+        const char* name;
+        uint8_t r, g, b, a;
+    };
+    const Tex list[] = {{"grass", 70, 150, 50, 255},     {"stone", 128, 128, 128, 255}, {"dirt", 120, 85, 50, 255},
+                        {"stoneSand", 210, 190, 130, 255}, {"water", 40, 90, 200, 150},  {"murk", 70, 25, 95, 230},
+                        {"mind", 200, 40, 200, 255},     {"trunk", 100, 70, 40, 255},   {"leaves", 40, 110, 40, 255},
+                        {"country", 90, 140, 70, 255},   {"sun", 255, 240, 150, 255},   {"brick", 160, 60, 40, 255},
+                        {"dne", 200, 200, 200, 255}};
+    for (const Tex& t : list) {
+        if (loadedTextures.count(t.name)) continue;
+        std::vector<uint8_t> px(8 * 8 * 4);
+        for (int i = 0; i < 64; ++i) {
+            int shade = ((i % 8) / 2 + (i / 16)) % 2 ? 12 : -12;
+            px[4 * i] = static_cast<uint8_t>(std::clamp(t.r + shade, 0, 255));
+            px[4 * i + 1] = static_cast<uint8_t>(std::clamp(t.g + shade, 0, 255));
+            px[4 * i + 2] = static_cast<uint8_t>(std::clamp(t.b + shade, 0, 255));
+            px[4 * i + 3] = t.a;
+        }
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        loadedTextures[t.name] = id;
+    }
+}
+
+// Sets SHADOWS for one block of a test; the default is 3 when the key was never set.
+class ShadowSetting {
+public:
+    explicit ShadowSetting(const std::string& value) : previous(gameOptions.getString("SHADOWS", "3")) {
+        gameOptions.setString("SHADOWS", value);
+    }
+    ~ShadowSetting() { gameOptions.setString("SHADOWS", previous); }
+
+private:
+    std::string previous;
+};
+
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensurePrograms();
+        ensureGameTextures();
+        ensureSceneryTextures();
+        setupBlockAttribs();
+        std::filesystem::create_directories("frames");
+        // Other GL tests of this process leave their own state and uniforms behind: start from the game's.
+        setupUniforms();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, 800, 600);
+        glClearColor(0.5f, 0.5f, 1.0f, 1.0f);
+        glClearDepth(1.0);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    // Hills, a lake, trees, slopes and a vov udid mound, seen from a hill corner.
+    std::unique_ptr<World> scenery() {
+        auto w = std::make_unique<World>(60, 50, 60, testWindow());
+        buildScenery(*w);
+        w->player.pos = vec3(6.5f, static_cast<float>(sceneryHeight(*w, 6, 6)) + 9.5f, 6.5f);
+        w->player.yaw = 135;
+        w->player.pit = 22;
+        w->sunPos = vec3(-170, 230, 120);  // late afternoon, behind the left shoulder: long shadows
+        return w;
+    }
+    bool isSky(Rgb c) { return std::abs(c.r - 128) < 40 && std::abs(c.g - 128) < 40 && c.b > 200; }
+};
+}  // namespace
+
+TEST_F(FrameTest, SceneryShowsSkyGroundWaterAndMurk) {
+    ShadowSetting shadows("3");
+    auto w = scenery();
+    ASSERT_TRUE(saveFramePng(*w, "frames/scenery_shadows3.png", 120));
+    FrameImage img = drawFrame(*w, 120);
+
+    Rgb sky = median(img, 300, 0, 500, 25);
+    EXPECT_TRUE(isSky(sky)) << sky.r << " " << sky.g << " " << sky.b;
+
+    Rgb ground = median(img, 340, 560, 460, 600);
+    EXPECT_FALSE(isSky(ground));
+    EXPECT_GT(ground.g, ground.b) << "grass under the eye: " << ground.r << " " << ground.g << " " << ground.b;
+
+    int mx, my, mz;
+    sceneryMind(*w, mx, my, mz);
+    glm::ivec2 m = project(*w, vec3(mx + 0.5f, my + 2.0f, mz + 0.5f));
+    ASSERT_GT(m.x, 10);
+    ASSERT_LT(m.x, 790);
+    ASSERT_GT(m.y, 10);
+    ASSERT_LT(m.y, 590);
+    Rgb murk = median(img, m.x - 4, m.y - 4, m.x + 5, m.y + 5);
+    // The same view with the murk cleared away: the mound must have darkened and tinted it violet.
+    for (int x = mx - 5; x <= mx + 5; ++x)
+        for (int y = my; y <= my + 6; ++y)
+            for (int z = mz - 5; z <= mz + 5; ++z)
+                if (getWBlock(w.get(), x, y, z).type == 2 || getWBlock(w.get(), x, y, z).type == 5)
+                    w->setBlockAndUpdate(x, y, z, 0, 0);
+    FrameImage clear = drawFrame(*w, 120);
+    ASSERT_TRUE(saveFramePng(*w, "frames/scenery_without_murk.png", 120));
+    Rgb bare = median(clear, m.x - 4, m.y - 4, m.x + 5, m.y + 5);
+    auto violet = [](Rgb c) { return (c.r + c.b) / 2 - c.g; };
+    std::string seen = "murk " + std::to_string(murk.r) + " " + std::to_string(murk.g) + " " + std::to_string(murk.b) +
+                       ", bare " + std::to_string(bare.r) + " " + std::to_string(bare.g) + " " + std::to_string(bare.b);
+    EXPECT_LT(std::max({murk.r, murk.g, murk.b}), 110) << seen;
+    EXPECT_LT(murk.r + murk.g + murk.b, bare.r + bare.g + bare.b - 40) << seen;
+    EXPECT_GT(violet(murk), violet(bare)) << seen;
+    EXPECT_GT(murk.b, murk.g) << seen;
+
+    glm::ivec2 lake = project(*w, vec3(30.5f, sceneryWaterLevel(*w) + 1.0f, 30.5f));
+    Rgb water = median(img, lake.x - 3, lake.y - 3, lake.x + 4, lake.y + 4);
+    EXPECT_GT(water.b, water.r) << "water: " << water.r << " " << water.g << " " << water.b;
+}
+
+TEST_F(FrameTest, ShadowsDarkenTheGroundOnlyWhenOn) {
+    auto w = scenery();
+    FrameImage lit, shaded;
+    {
+        ShadowSetting off("0");
+        lit = drawFrame(*w, 0);
+        ASSERT_TRUE(saveFramePng(*w, "frames/scenery_shadows0.png", 0));
+    }
+    {
+        ShadowSetting on("1");
+        shaded = drawFrame(*w, 0);
+        ASSERT_TRUE(saveFramePng(*w, "frames/scenery_shadows1.png", 0));
+    }
+    int darker = 0, brighter = 0;
+    for (size_t i = 0; i < lit.rgb.size(); i += 3) {
+        int a = lit.rgb[i] + lit.rgb[i + 1] + lit.rgb[i + 2];
+        int b = shaded.rgb[i] + shaded.rgb[i + 1] + shaded.rgb[i + 2];
+        darker += b < a - 45;
+        brighter += b > a + 45;
+    }
+    EXPECT_GT(darker, 800) << "trees and hills must cast visible shadows";
+    EXPECT_LT(brighter, darker / 20) << "shadows only take light away";
+}
+
+TEST_F(FrameTest, FlaggedSectorIsRebuiltByWhicheverPassComesFirst) {
+    auto w = scenery();
+    {
+        ShadowSetting on("3");
+        drawFrame(*w, 0);
+        w->setBlockAndUpdate(25, 40, 25, 4, 0);
+        SectorRenderer& s = w->sectors[2][2];
+        ASSERT_TRUE(s.needUpdate);
+        w->renderShadowMap();
+        EXPECT_FALSE(s.needUpdate);
+        ASSERT_GT(s.rData.size(), 4u);
+        EXPECT_NE(s.rData[4].vao.id, 0u);
+        EXPECT_EQ(s.rData[4].elements, 24);
+        EXPECT_TRUE(s.rData[4].protoCoord.empty()) << "the CPU copy goes after the upload";
+    }
+    ShadowSetting off("0");
+    w->setBlockAndUpdate(25, 41, 25, 4, 0);
+    drawFrame(*w, 0);
+    EXPECT_FALSE(w->sectors[2][2].needUpdate);
+    EXPECT_EQ(w->sectors[2][2].rData[4].elements, 40);
+}
+
+TEST_F(FrameTest, RenderTargetsFollowTheShadowSettingAndGoWithTheWorld) {
+    struct Case {
+        const char* shadows;
+        int w, h;
+    };
+    const Case cases[] = {{"3", 2048, 4096}, {"2", 1024, 2048}, {"0", 512, 1024}};
+    for (const Case& c : cases) {
+        ShadowSetting s(c.shadows);
+        auto w = std::make_unique<World>(20, 20, 20, testWindow());
+        EXPECT_EQ(w->sceneBuffer.id, 0u) << "nothing is made before the first draw";
+        w->setBlockAndUpdate(3, 3, 3, 3, 0);
+        drawFrame(*w, 0);
+        GLint tw = 0, th = 0;
+        glBindTexture(GL_TEXTURE_2D, w->shadowTexture);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &tw);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &th);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        EXPECT_EQ(tw, c.w);
+        EXPECT_EQ(th, c.h);
+        unsigned int fb = w->sceneBuffer, tex = w->sceneTexture, vao = w->sectors[0][0].rData[3].vao;
+        EXPECT_TRUE(glIsFramebuffer(fb));
+        EXPECT_TRUE(glIsVertexArray(vao));
+        w.reset();
+        EXPECT_FALSE(glIsFramebuffer(fb));
+        EXPECT_FALSE(glIsTexture(tex));
+        EXPECT_FALSE(glIsVertexArray(vao));
+    }
+}
+
+TEST_F(FrameTest, CheckerboardColumnDrawsItsTopLayer) {
+    // 120 000 vertices in one batch: the top layer lies far beyond 16-bit indices.
+    ShadowSetting off("0");
+    auto w = std::make_unique<World>(10, 100, 10, testWindow());
+    for (int x = 0; x < 10; ++x)
+        for (int y = 0; y < 100; ++y)
+            for (int z = 0; z < 10; ++z)
+                if ((x + y + z) % 2 == 0) w->setBlockAndUpdate(x, y, z, 3, 0);
+    SectorRenderer& s = w->sectors[0][0];
+    w->refreshSector(s);
+    // Straight down from above, orthographic: depth reads back the height of each column's top.
+    unsigned int block = shaders["block"];
+    glUseProgram(block);
+    glm::mat4 proj = glm::ortho(-10.0f, 0.0f, 0.0f, 10.0f, 0.0f, 100.0f);  // eye x runs along world -x
+    glm::mat4 view = glm::lookAt(vec3(0, 150, 0), vec3(0, 0, 0), vec3(0, 0, 1));
+    setUniform(block, "projectionMatrix", proj);
+    setUniform(block, "viewMatrix", view);
+    w->ensureRenderTargets();
+    glBindFramebuffer(GL_FRAMEBUFFER, w->sceneBuffer);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    s.render1(block);
+    glFinish();
+    glUseProgram(block);
+    setUniform(block, "projectionMatrix", projectionMat);
+    glUseProgram(0);
+    for (int x = 0; x < 10; ++x)
+        for (int z = 0; z < 10; ++z) {
+            // The eye looks down -y with +z up on screen and +x to the left.
+            glm::vec4 clip = proj * view * glm::vec4(x + 0.5f, 100, z + 0.5f, 1);
+            int px = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * 800);
+            int py = static_cast<int>((clip.y / clip.w * 0.5f + 0.5f) * 600);
+            float d = 0;
+            glReadPixels(px, py, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &d);
+            // Top at y = 100 (depth 0.5) where (x + 99 + z) is even, else y = 99 (depth 0.51).
+            float expected = (x + 99 + z) % 2 == 0 ? 0.5f : 0.51f;
+            EXPECT_NEAR(d, expected, 0.002f) << x << "," << z;
+        }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+namespace {
+// A cargo cube that draws itself the way packets and kinetic shots do.
+class Crate : public Entity {
+public:
+    Crate(World* w, vec3 p) : Entity(w, p) {}
+    void update() override {}
+    void render(unsigned int program) override { world->blockRend.renderEntityBlock("matter", pos, program); }
+};
+
+struct ScreenBox {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    void add(glm::ivec2 p) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    bool contains(int x, int y, int margin) const {
+        return x >= x0 - margin && x <= x1 + margin && y >= y0 - margin && y <= y1 + margin;
+    }
+};
+
+ScreenBox projectBox(World& w, vec3 lo, vec3 hi) {
+    ScreenBox b;
+    for (int c = 0; c < 8; ++c)
+        b.add(project(w, vec3(c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z)));
+    return b;
+}
+
+// Pixels that differ between two frames: how many, and how many of them fall outside a box.
+std::pair<int, int> changes(const FrameImage& a, const FrameImage& b, const ScreenBox& box) {
+    int inside = 0, outside = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const uint8_t *p = a.at(x, y), *q = b.at(x, y);
+            if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) < 30) continue;
+            (box.contains(x, y, 3) ? inside : outside)++;
+        }
+    return {inside, outside};
+}
+}  // namespace
+
+TEST_F(FrameTest, EntitiesAndTheSelectionOutlineDrawWhereTheyAre) {
+    ShadowSetting off("0");
+    auto w = std::make_unique<World>(30, 20, 30, testWindow());
+    for (int x = 0; x < 30; ++x)
+        for (int z = 0; z < 30; ++z)
+            for (int y = 0; y < 5; ++y) w->setBlock(x, y, z, 3, 0);
+    w->markAllSectors();
+    w->player.pos = vec3(15, 10, 26);
+    w->player.yaw = 0;
+    w->player.pit = 25;
+    FrameImage base = drawFrame(*w, 0);
+
+    placeEntity(w.get(), new Crate(w.get(), vec3(15.5f, 6.5f, 17.5f)));
+    FrameImage withCrate = drawFrame(*w, 0);
+    ASSERT_TRUE(saveFramePng(*w, "frames/crate_and_outline.png", 0));
+    auto [crateIn, crateOut] = changes(base, withCrate, projectBox(*w, vec3(15.25f, 6.25f, 17.25f), vec3(15.75f, 6.75f, 17.75f)));
+    EXPECT_GT(crateIn, 100) << "the half-size cube shows";
+    EXPECT_EQ(crateOut, 0) << "and nothing else changes";
+
+    // Where the outline sits: on the selected cell, or across its face for placing tools.
+    struct Case {
+        bool editor;
+        int mode;
+        vec3 cell;
+    };
+    const Case cases[] = {{false, 0, vec3(12, 4, 16)}, {false, 1, vec3(12, 4, 16)}, {false, 2, vec3(16, 4, 16)},
+                          {true, 0, vec3(12, 4, 16)},  {true, 1, vec3(16, 4, 16)},  {true, 2, vec3(16, 4, 16)}};
+    w->player.selected = vec3(12, 4, 16);
+    w->player.selFace = vec3(4, 0, 0);  // longer than a face step, so the two places lie apart on screen
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.editor ? "editor" : "game") + " mode " + std::to_string(c.mode));
+        w->editorMode = c.editor;
+        w->player.mode = c.mode;
+        FrameImage outlined = drawFrame(*w, 0);
+        auto [in, out] = changes(withCrate, outlined, projectBox(*w, c.cell - vec3(0.05f), c.cell + vec3(1.05f)));
+        EXPECT_GT(in, 20) << "the outline's edges show";
+        EXPECT_EQ(out, 0);
+    }
+    ASSERT_TRUE(saveFramePng(*w, "frames/crate_and_outline.png", 0));
+}
+
+TEST_F(FrameTest, OffScreenSceneAndDialogBackgroundShowTheWorld) {
+    ShadowSetting off("0");
+    auto w = scenery();
+    FrameImage frame = drawFrame(*w, 0);
+
+    // A target of its own, as a singularity's lens has.
+    GLuint fb = 0, colour = 0, depthTex = 0;
+    glGenFramebuffers(1, &fb);
+    glBindFramebuffer(GL_FRAMEBUFFER, fb);
+    glGenTextures(1, &colour);
+    glBindTexture(GL_TEXTURE_2D, colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 800, 600, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    glGenTextures(1, &depthTex);
+    glBindTexture(GL_TEXTURE_2D, depthTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 800, 600, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTex, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+
+    // The caller looks from elsewhere; the world puts the player's view back afterwards.
+    glUseProgram(shaders["block"]);
+    setUniform(shaders["block"], "viewMatrix", glm::mat4(1.0f));
+    glUseProgram(0);
+    renderSingle(w.get(), fb);
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(static_cast<unsigned>(bound), w->sceneBuffer.id) << "the scene pass carries on in its own target";
+    GLfloat view[16];
+    glGetUniformfv(shaders["block"], glGetUniformLocation(shaders["block"], "viewMatrix"), view);
+    glm::mat4 expected = w->cameraView();
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(view[i], (&expected[0][0])[i], 1e-4f);
+
+    // The caller's view is the one drawn: from the player's own eye the image is the frame's.
+    glUseProgram(shaders["block"]);
+    setUniform(shaders["block"], "viewMatrix", w->cameraView());
+    glUseProgram(0);
+    renderSingle(w.get(), fb);
+    std::vector<uint8_t> single(800 * 600 * 3);
+    glBindFramebuffer(GL_FRAMEBUFFER, fb);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, single.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Same eye, same world, no shadows in either: most pixels agree closely.
+    int close = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const uint8_t* a = frame.at(x, y);
+            const uint8_t* b = &single[(static_cast<size_t>(599 - y) * 800 + x) * 3];
+            close += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 24;
+        }
+    EXPECT_GT(close, 800 * 600 * 9 / 10);
+    glDeleteFramebuffers(1, &fb);
+    glDeleteTextures(1, &colour);
+    glDeleteTextures(1, &depthTex);
+
+    // Behind a dialog: the last scene image, without drawing the world again.
+    drawFrame(*w, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearColor(0.5f, 0.5f, 1.0f, 1.0f);
+    w->setBlockAndUpdate(5, 30, 5, 4, 0);  // would change the view if the world were drawn
+    w->renderForDialog();
+    std::vector<uint8_t> dialog(800 * 600 * 3);
+    glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, dialog.data());
+    int same = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const uint8_t* a = frame.at(x, y);
+            const uint8_t* b = &dialog[(static_cast<size_t>(599 - y) * 800 + x) * 3];
+            same += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 6;
+        }
+    EXPECT_GT(same, 800 * 600 * 99 / 100);
+    EXPECT_TRUE(w->sectors[0][0].needUpdate) << "no mesh was rebuilt";
+}

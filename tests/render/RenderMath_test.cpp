@@ -1,0 +1,131 @@
+// Placement of the single-object draws and the frame's matrices, checked without a GL context.
+#include "render/BlockRenderer.h"
+#include "render/EntityRenderer.h"
+#include "world/WorldTestFixture.h"
+
+namespace {
+struct Box {
+    vec3 lo{1e9f}, hi{-1e9f};
+    void add(vec3 p) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+};
+
+// The box covered by vertices [first, first + count) of the shared unit cube under a model matrix.
+Box cubeBox(const mat4& m, int first = 0, int count = 24) {
+    Box b;
+    for (int v = first; v < first + count; ++v) {
+        const float* c = &BlockRenderer::cubeCoords[3 * v];
+        b.add(vec3(m * vec4(c[0], c[1], c[2], 1)));
+    }
+    return b;
+}
+
+void expectNear(vec3 a, vec3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+}  // namespace
+
+TEST(BlockRendererTest, ModelMatricesPlaceTheCubeWhereEachObjectBelongs) {
+    struct Case {
+        const char* name;
+        mat4 model;
+        int first, count;
+        vec3 lo, hi;
+    };
+    const Case cases[] = {
+        {"bounds box", BlockRenderer::fieldModel(vec3(10, 20, 30), vec3(0)), 0, 24, vec3(0), vec3(10, 20, 30)},
+        {"shield field", BlockRenderer::fieldModel(vec3(4, 4, 4), vec3(8, 9, 10)), 0, 24, vec3(8, 9, 10), vec3(12, 13, 14)},
+        {"outline", BlockRenderer::outlineModel(vec3(4, 5, 6)), 0, 24, vec3(3.95f, 4.95f, 5.95f), vec3(5.05f, 6.05f, 7.05f)},
+        {"landscape of a 100 x 80 map", BlockRenderer::landscapeModel(vec3(100, 30, 80)), 4, 4, vec3(-500, 31, -400),
+         vec3(500, 31, 400)},
+        {"packet cube", BlockRenderer::entityBlockModel(vec3(3, 4, 5)), 0, 24, vec3(2.75f, 3.75f, 4.75f),
+         vec3(3.25f, 4.25f, 5.25f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Box b = cubeBox(c.model, c.first, c.count);
+        expectNear(b.lo, c.lo);
+        expectNear(b.hi, c.hi);
+    }
+    // The entity cube is centred on the origin; scaled by a half it sits around pos.
+    Box e;
+    for (int v = 0; v < 8; ++v) {
+        const float* c = &EntityRenderer::corners[3 * v];
+        e.add(vec3(EntityRenderer::model(vec3(1, 2, 3)) * vec4(c[0], c[1], c[2], 1)));
+    }
+    expectNear(e.lo, vec3(0.75f, 1.75f, 2.75f));
+    expectNear(e.hi, vec3(1.25f, 2.25f, 3.25f));
+}
+
+TEST(BlockRendererTest, CubeFacesMatchTheirPlanes) {
+    // bottom, top, x = 0, x = 1, z = 0, z = 1: each face's four vertices share its plane.
+    const int axis[6] = {1, 1, 0, 0, 2, 2};
+    const float plane[6] = {0, 1, 0, 1, 0, 1};
+    for (int f = 0; f < 6; ++f)
+        for (int v = 0; v < 4; ++v) EXPECT_EQ(BlockRenderer::cubeCoords[3 * (4 * f + v) + axis[f]], plane[f]) << f;
+    // Lines drawn in pairs 0-1, 2-3, ... are edges of the cube: each pair differs on one axis.
+    for (int v = 0; v < 24; v += 2) {
+        int differing = 0;
+        for (int a = 0; a < 3; ++a)
+            differing += BlockRenderer::cubeCoords[3 * v + a] != BlockRenderer::cubeCoords[3 * (v + 1) + a];
+        EXPECT_EQ(differing, 1) << v;
+    }
+}
+
+TEST(BlockRendererTest, TemplateIconIsCentredInXAndYAndKeepsItsDepth) {
+    std::vector<TemplateCell> cells;
+    for (int x = 0; x <= 2; ++x)
+        for (int y = 0; y <= 1; ++y) cells.push_back({vec3(x, y, x == 1 ? 2 : 0), 9});
+    std::vector<vec3> at = BlockRenderer::iconPlacements(cells, vec3(50, 40, 0));
+    ASSERT_EQ(at.size(), cells.size());
+    Box b;
+    for (vec3 p : at) b.add(p);
+    expectNear(b.lo, vec3(48.5f, 39, 0));
+    expectNear(b.hi + vec3(1, 1, 0), vec3(51.5f, 41, 2));
+    // Negative offsets count as well: the icon stays centred.
+    std::vector<vec3> neg = BlockRenderer::iconPlacements({{vec3(-2, -1, 0), 3}, {vec3(0, 0, 0), 3}}, vec3(10, 10, 0));
+    expectNear(neg[0], vec3(8.5f, 9, 0));
+    expectNear(neg[1], vec3(10.5f, 10, 0));
+}
+
+TEST_F(WorldTest, CameraLooksWhereYawAndPitchPoint) {
+    struct Case {
+        float yaw, pit;
+        vec3 ahead;  // a direction that must end up straight in front (eye -z)
+    };
+    const Case cases[] = {{0, 0, vec3(0, 0, -1)}, {90, 0, vec3(1, 0, 0)}, {180, 0, vec3(0, 0, 1)},
+                          {270, 0, vec3(-1, 0, 0)}, {0, 90, vec3(0, -1, 0)}, {90, 45, glm::normalize(vec3(1, -1, 0))}};
+    w().player.pos = vec3(12, 30, 7);
+    for (const Case& c : cases) {
+        w().player.yaw = c.yaw;
+        w().player.pit = c.pit;
+        mat4 view = w().cameraView();
+        expectNear(vec3(view * vec4(w().player.pos, 1)), vec3(0));
+        expectNear(vec3(view * vec4(w().player.pos + 5.0f * c.ahead, 1)), vec3(0, 0, -5));
+    }
+}
+
+TEST_F(WorldTest, LightSeesTheWholeWorldAndTheBiasMapsClipToTexture) {
+    world = std::make_unique<World>(100, 100, 80, nullptr);
+    mat4 light = w().lightProjection() * w().lightView();
+    for (int c = 0; c < 8; ++c) {
+        vec4 p = light * vec4(c & 1 ? 100 : 0, c & 2 ? 100 : 0, c & 4 ? 80 : 0, 1);
+        vec3 ndc = vec3(p) / p.w;
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_GT(ndc[a], -1) << c;
+            EXPECT_LT(ndc[a], 1) << c;
+        }
+    }
+    // The sun looks at the world's centre.
+    vec4 centre = w().lightView() * vec4(50, 50, 40, 1);
+    EXPECT_NEAR(centre.x, 0, 1e-3f);
+    EXPECT_NEAR(centre.y, 0, 1e-3f);
+    EXPECT_LT(centre.z, -100);
+    mat4 bias = World::shadowBias();
+    expectNear(vec3(bias * vec4(-1, -1, -1, 1)), vec3(0));
+    expectNear(vec3(bias * vec4(1, 1, 1, 1)), vec3(1));
+}
