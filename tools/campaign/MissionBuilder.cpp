@@ -78,6 +78,7 @@ public:
     int line = 0;
     std::string error;
     std::string title;
+    long long limit = 0;
 
     bool fail(const std::string& why) {
         error = "line " + std::to_string(line) + ": " + why;
@@ -190,6 +191,12 @@ bool Build::command(const std::vector<std::string>& t, const std::string& raw) {
         int s = 0;
         if (t.size() != 2 || !toInt(t[1], 0, 2000000000, s)) return fail("seed needs one whole number");
         seed = static_cast<uint64_t>(s);
+        return true;
+    }
+    if (c == "limit") {
+        int v = 0;
+        if (t.size() != 2 || !toInt(t[1], 1, 2000000000, v)) return fail("limit needs one tick count");
+        limit = v;
         return true;
     }
     if (c == "ground" || c == "hills") {
@@ -341,7 +348,7 @@ std::unique_ptr<World> MissionBuilder::build(const std::string& text) {
                 return nullptr;
             }
             t.clear();
-        } else if (t[0] != "title") {
+        } else if (t[0] != "title" && t[0] != "limit" && t[0] != "seed") {
             first = false;
         }
         lines.push_back({t, body});
@@ -365,6 +372,7 @@ std::unique_ptr<World> MissionBuilder::build(const std::string& text) {
         return nullptr;
     }
     title = b.title;
+    limit = b.limit;
     error.clear();
     return std::move(b.world);
 }

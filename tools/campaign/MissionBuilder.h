@@ -11,12 +11,14 @@ class MissionBuilder {
 public:
     std::string title;  // the map's file name inside Campaign/ and its row title on the campaign screen
     std::string error;  // "line N: what was wrong" after a failed build
+    long long limit = 0;  // the tick by which the mission's walkthrough must have won (0: none given)
 
     // Reads the whole description and builds a fresh world from it; null (with `error` set) on the first
     // line it cannot use. The description is a list of lines, one command each; '#' starts a comment:
     //   title NAME...                      the row title and file name (required)
     //   size W H D                         world extents (default 100 100 100; must come before the terrain)
     //   seed N                             the builder's random seed for hills and trees (default 1)
+    //   limit TICKS                        the walkthrough beside the description must win by this tick
     //   ground Y [TOP]                     flat land: stone, dirt, then TOP (grass) in the cells below y = Y
     //   hills BASE AMP SCALE [TOP]         rolling land around height BASE, AMP up or down, SCALE cells per hill
     //   water LEVEL                        water in every empty cell above the ground and below LEVEL
