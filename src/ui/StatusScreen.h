@@ -1,7 +1,120 @@
-// The one panel widget of the game: labels, buttons and number boxes used by menus and machine panels.
+// The one panel widget of the game: a titled, scrolling list of labels, boxes and buttons used by menus and machine
+// panels.
 #pragma once
+
+#include <glm/glm.hpp>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+union SDL_Event;
+
+// A row showing a caption and a live value or a progress bar. The pointers are not owned.
+class SLabel {
+public:
+    int dispMode = 0;  // 0 whole numbers, 1 floats, 2 bar of num1/num2, other: caption only
+    std::string name;
+    int* num1 = nullptr;
+    int* num2 = nullptr;
+
+    SLabel(std::string name, int* num1, int* num2, int dispMode);
+    // Mode 1 rows point at float fields; the bits are read back as floats.
+    SLabel(std::string name, float* num1, float* num2, int dispMode);
+
+    // The value text shown at x = 30 in modes 0 and 1; empty for other modes or a missing value.
+    std::string valueText() const;
+    // Fill of a mode-2 bar, 0..1; 0 when the total is not positive.
+    float fill() const;
+};
+
+// A row with a button that steps an integer owned by someone else.
+class SButton {
+public:
+    int mode = 0;  // 0 plain stepping button; 1 campaign row: action part and best-time readout
+    std::map<int, std::string> tex;
+    std::string name;
+    int* toggle = nullptr;
+    int num = 2;
+    int callnum = 0;
+    std::function<void(int, int)> callBack;
+    unsigned int* times = nullptr;  // indexed by *toggle
+    std::string buttonTex;
+
+    SButton(std::string name, std::map<int, std::string> tex, int* toggle, int num, int mode);
+    SButton(std::string name, std::map<int, std::string> tex, int* toggle, int num, int callnum,
+            std::function<void(int, int)> callBack, unsigned int* times, std::string buttonTex, int mode);
+
+    // One step: *toggle = (*toggle + 1) mod num.
+    void activate();
+    // The texture for the current state; empty when the state has none.
+    std::string currentTex() const;
+    // "Best Time: h:m:s" of the current state's recorded ticks.
+    std::string bestTimeText() const;
+};
+
+// A row the player types into: a text box (letters too) or a number box.
+class SNumBox {
+public:
+    std::string name;
+    std::string text;
+    bool mode = false;  // true: text box, false: number box
+
+    SNumBox(std::string name, std::string text, bool mode);
+    // What the box shows: a long text only its last 11 characters.
+    std::string shownText() const;
+};
+
+// One thing a panel draws, in HUD units (0..100 both ways, origin bottom left).
+struct PanelItem {
+    bool isText = false;
+    std::string str;       // the text, or the texture name of a quad
+    glm::vec2 at{0, 0};    // top-left corner
+    glm::vec2 size{0, 0};  // character size for text; width and height for a quad
+    int mode = 1;          // the "post" program's mode uniform
+};
+
+// Ticks at 60 per second as h:m:s, each part a plain number.
+std::string ticksToClock(unsigned int ticks);
 
 class StatusScreen {
 public:
-    StatusScreen() = default;
+    std::string name;
+    glm::vec3 source{0, 0, 0};
+    std::vector<SLabel> labels;
+    std::vector<SButton> buttons;
+    std::vector<SNumBox> boxes;
+    int selected = -1;  // index into boxes of the box receiving keys, -1 for none
+    unsigned int vao = 0;
+    unsigned int vbo[2] = {0, 0};
+    int offset = 83;
+
+    explicit StatusScreen(std::string name = "", glm::vec3 source = glm::vec3(0, 0, 0));
+    ~StatusScreen();
+    StatusScreen(const StatusScreen&) = delete;
+    StatusScreen& operator=(const StatusScreen&) = delete;
+    StatusScreen(StatusScreen&& o) noexcept;
+    StatusScreen& operator=(StatusScreen&& o) noexcept;
+
+    void addLabel(const SLabel& l) { labels.push_back(l); }
+    void addButton(const SButton& b) { buttons.push_back(b); }
+    void addBox(const SNumBox& b) { boxes.push_back(b); }
+
+    // Draws the panel with the "post" program; the quad is made at the first draw.
+    void render();
+    // Everything render draws, in order; kept apart from GL so the layout is testable.
+    std::vector<PanelItem> layout() const;
+    // A mouse button press: selects a box, steps a button or calls a campaign row's action.
+    void input(const SDL_Event& e);
+    // A key press typed into the selected box.
+    void keyInput(const SDL_Event& e);
+    // Scrolls a screen of more than 18 rows; the offset stays within [83, max(83, 5 x rows)].
+    void setOffset(int d);
+    // The text of the first box called n, "0" when there is none.
+    std::string getText(const std::string& n) const;
+    int rowCount() const { return static_cast<int>(labels.size() + boxes.size() + buttons.size()); }
+
+private:
+    void releaseGL();
 };

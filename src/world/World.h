@@ -147,6 +147,9 @@ public:
     void updateNet();
 
     // Editor.
+    // One tick of the map editor: the player, murk conversion, the view ray, the blocks' editing state, then
+    // what the editor panels' buttons asked for (save, murk strength, events and their dialog lines).
+    void editorTick(long long l);
 
 private:
     std::vector<Block> grid;

@@ -1,0 +1,425 @@
+#include "ui/Input.h"
+
+#include "app/GameOptions.h"
+#include "app/Globals.h"
+#include "graphics/Sound.h"
+#include "murk/ZovaVazi.h"
+#include "network/Activate.h"
+#include "network/Ship.h"
+#include "network/Template.h"
+#include "network/TemplateBlock.h"
+#include "ui/Dialog.h"
+#include "ui/Player.h"
+#include "ui/StatusScreen.h"
+#include "world/Block.h"
+#include "world/World.h"
+
+#include <SDL2/SDL.h>
+
+#include <string>
+
+namespace {
+const std::map<int, std::string> kButtonTex{{0, "button"}, {1, "unbutton"}};
+
+// The wheel as one notch up (+1) or down (-1), whatever the device reports; 0 for a sideways scroll.
+int wheelStep(const SDL_MouseWheelEvent& w) {
+    int y = w.direction == SDL_MOUSEWHEEL_FLIPPED ? -w.y : w.y;
+    return (y > 0) - (y < 0);
+}
+
+int mod(int a, int n) { return n > 0 ? ((a % n) + n) % n : 0; }
+
+// W, A, S, D, Space and Left Shift, pressed or released; true when the key was one of them.
+bool movementKey(Player& p, SDL_Keycode k, bool down) {
+    switch (k) {
+        case SDLK_w:
+            p.iVel.z = down ? -0.05f : 0;
+            return true;
+        case SDLK_s:
+            p.iVel.z = down ? 0.05f : 0;
+            return true;
+        case SDLK_a:
+            p.iVel.x = down ? -0.05f : 0;
+            return true;
+        case SDLK_d:
+            p.iVel.x = down ? 0.05f : 0;
+            return true;
+        case SDLK_SPACE:
+            p.iVel.y = down ? 0.04f : 0;
+            return true;
+        case SDLK_LSHIFT:
+            p.run = down;
+            return true;
+        default:
+            return false;
+    }
+}
+
+void mouseLook(Player& p, const SDL_MouseMotionEvent& m) {
+    int xres = gameOptions.getInt("XRES", 800), yres = gameOptions.getInt("YRES", 600);
+    int dx = m.x - xres / 2, dy = m.y - yres / 2;
+    if (gameOptions.getBool("INVERT", false)) dy = -dy;
+    float sens = gameOptions.getFloat("SENSITIVITY", 0.03f);
+    p.pit += sens * static_cast<float>(dy);
+    p.yaw += sens * static_cast<float>(dx);
+    if (p.pit < -90) p.pit = -90;
+    if (p.pit > 90) p.pit = 90;
+    if (p.yaw < -180) p.yaw += 360;
+    if (p.yaw > 180) p.yaw -= 360;
+    if (universeWin) SDL_WarpMouseInWindow(universeWin, xres / 2, yres / 2);
+}
+
+// The digit keys 1..5 pick the tool, or an entry of the open chooser.
+void numberKey(Player& p, int n) {
+    int templates = static_cast<int>(p.templates.size());
+    switch (p.menu) {
+        case -1:
+            if (n <= 4) p.mode = n - 1;
+            break;
+        case 0:
+            if (n <= 2) p.remMode = n - 1;
+            break;
+        case 1:
+            if (n <= 2) p.actMode = n - 1;
+            break;
+        case 2:
+            p.blockMode = n - 1;
+            break;
+        case 3:
+            p.tempMode = (n - 1) % (templates + 1);
+            break;
+        default:
+            break;
+    }
+}
+
+// How many entries each chooser the wheel turns has; a chooser of 0 entries stays as it is.
+struct ChooserSizes {
+    int act, block, templ;
+};
+
+void turnWheel(Player& p, int w, ChooserSizes n) {
+    switch (p.menu) {
+        case -1:
+            // The tool row turns the other way from the choosers.
+            p.mode = mod(p.mode - w, 4);
+            break;
+        case 0:
+            p.remMode = mod(p.remMode + w, 2);
+            break;
+        case 1:
+            p.actMode = mod(p.actMode + w, n.act);
+            break;
+        case 2:
+            p.blockMode = mod(p.blockMode + w, n.block);
+            break;
+        case 3:
+            if (n.templ > 0) p.tempMode = mod(p.tempMode + w, n.templ);
+            break;
+        default:
+            break;
+    }
+}
+
+// In a match: two activation tools, five component blocks, the record slot and every template.
+void gameWheel(Player& p, int w) { turnWheel(p, w, {2, 5, static_cast<int>(p.templates.size()) + 1}); }
+
+// In the editor: three specials, every block type, and no template chooser.
+void editorWheel(Player& p, int w) { turnWheel(p, w, {3, static_cast<int>(blockAttribs.size()), 0}); }
+
+int typeAt(World* w, glm::vec3 c) {
+    return getWBlock(w, static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.z)).type;
+}
+
+void setAt(World* w, glm::vec3 c, int type, int data) {
+    w->setBlockAndUpdate(static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.z), type, data);
+}
+
+void removeActiveAt(World* w, glm::vec3 c) {
+    w->removeActiveBlock(static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.z));
+}
+
+// The ray found nothing: there is no cell to act on (and the map's corner cell is not a target).
+bool nothingSelected(const Player& p) { return p.selected == glm::vec3(0, 0, 0); }
+
+void gameRightClick(Player& p) {
+    if (nothingSelected(p)) return;
+    World* w = p.world;
+    glm::vec3 c = p.selected, t = p.selected + p.selFace;
+    switch (p.mode) {
+        case 0:
+            if (p.remMode == 0) {
+                if (blockAttribs.flags(typeAt(w, c)).minable) {
+                    p.remBlock = c;
+                    p.remStatus = 30;
+                    soundManager.play("RM2", 0.7f);
+                }
+            } else if (blockAttribs.flags(typeAt(w, c)).machine) {
+                setAt(w, c, 8, 0);
+                soundManager.play("place1", 1);
+            }
+            break;
+        case 1:
+            if (p.actMode == 0)
+                activate(c, w);
+            else
+                deactivate(c, w);
+            break;
+        case 2: {
+            Ship* ship = w->theShip;
+            int k = p.blockMode;
+            if (!ship || k < 0 || k > 4 || ship->store.data[k] < 1 || !w->canPlayerPlace(t)) break;
+            // A placed block carries the tech level it was made at.
+            setAt(w, t, 9 + k, ship->levels.data[k]);
+            ship->store.data[k] -= 1;
+            soundManager.play("place3", 1);
+            break;
+        }
+        case 3:
+            if (p.tempMode == 0) {
+                if (blockAttribs.flags(typeAt(w, c)).machine) p.templates.emplace_back(w, c);
+            } else if (static_cast<size_t>(p.tempMode) <= p.templates.size()) {
+                w->setActiveBlockAndUpdate(static_cast<int>(t.x), static_cast<int>(t.y), static_cast<int>(t.z),
+                                           new TemplateBlock(w, p.templates[static_cast<size_t>(p.tempMode - 1)]));
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void editorRightClick(Player& p) {
+    if (nothingSelected(p)) return;
+    World* w = p.world;
+    glm::vec3 c = p.selected, t = p.selected + p.selFace;
+    switch (p.mode) {
+        case 0:
+            if (p.remMode == 0) {
+                setAt(w, c, 0, 0);
+                removeActiveAt(w, c);
+                soundManager.play("RM2", 1);
+            } else if (blockAttribs.flags(typeAt(w, c)).machine) {
+                setAt(w, c, 8, 0);
+                removeActiveAt(w, c);
+                soundManager.play("place1", 1);
+            }
+            break;
+        case 1: {
+            ActiveBlock* a = nullptr;
+            if (p.actMode == 0) a = new Ship(w);
+            if (p.actMode == 1) a = new ZovaVazi(w, 0, 10, 50, 1);
+            if (a) w->setActiveBlockAndUpdate(static_cast<int>(t.x), static_cast<int>(t.y), static_cast<int>(t.z), a);
+            break;
+        }
+        case 2:
+            setAt(w, t, p.blockMode, p.placeData);
+            soundManager.play("place3", 1);
+            break;
+        case 3:
+            if (p.mass1 == glm::vec3(0, 0, 0)) {
+                p.mass1 = t;
+            } else {
+                p.mass2 = t;
+                if (p.mass2 != glm::vec3(0, 0, 0)) {
+                    w->massPlace();
+                    soundManager.play("place3", 1);
+                }
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void openSavePanel(World* w) {
+    auto* s = new StatusScreen("Save", glm::vec3(0, 0, 0));
+    s->addBox(SNumBox("Save as", "test", true));
+    s->addButton(SButton("Save", kButtonTex, &w->saveButton, 2, 0));
+    setStatusScreen(w, s);
+}
+
+void openStrengthPanel(World* w, const Player& p) {
+    auto* s = new StatusScreen("Meta?", glm::vec3(0, 0, 0));
+    s->addBox(SNumBox("Murk Strength", std::to_string(p.placeData), false));
+    s->addButton(SButton("Set", kButtonTex, &w->strengthButton, 2, 0));
+    setStatusScreen(w, s);
+}
+
+void leftClick(Player& p) {
+    p.world->onClick(static_cast<int>(p.selected.x), static_cast<int>(p.selected.y), static_cast<int>(p.selected.z));
+}
+
+template <typename Fn>
+void drain(Fn fn) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) fn(e);
+}
+}  // namespace
+
+void statusEvent(int& quit, Player& p, const SDL_Event& e) {
+    World* w = p.world;
+    StatusScreen* s = getStatusScreen(w);
+    switch (e.type) {
+        case SDL_QUIT:
+            quit = 2;
+            break;
+        case SDL_KEYDOWN: {
+            if (s) s->keyInput(e);
+            if (e.key.repeat) break;
+            SDL_Keycode k = e.key.keysym.sym;
+            if (k == SDLK_ESCAPE || (k == SDLK_e && !w->editorMode)) setStatusScreen(w, nullptr);
+            break;
+        }
+        case SDL_KEYUP:
+            // A key let go while a panel is up still stops the walk it started.
+            movementKey(p, e.key.keysym.sym, false);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (s) s->input(e);
+            break;
+        default:
+            break;
+    }
+}
+
+namespace {
+void gameKey(Player& p, SDL_Keycode k) {
+    if (k == SDLK_e) {
+        p.menu = p.menu == -1 ? p.mode : -1;
+    } else if (k == SDLK_t) {
+        if (p.tempMode == 0 && !p.templates.empty()) p.templates.pop_back();
+    } else if (k >= SDLK_1 && k <= SDLK_5) {
+        numberKey(p, static_cast<int>(k - SDLK_0));
+    }
+}
+
+void editorKey(Player& p, SDL_Keycode k) {
+    World* w = p.world;
+    if (k == SDLK_e) {
+        if (p.menu != -1) {
+            p.menu = -1;
+        } else if (p.mode == 3) {
+            // Mass placement has no chooser; E starts the box afresh instead.
+            p.mass1 = glm::vec3(0, 0, 0);
+        } else {
+            p.menu = p.mode;
+        }
+    } else if (k == SDLK_g) {
+        openSavePanel(w);
+    } else if (k == SDLK_v) {
+        openStrengthPanel(w, p);
+    } else if (k == SDLK_b) {
+        DialogMenu(p);
+    }
+}
+
+// What differs between a match and the editor: the tool keys, the wheel and the right click.
+struct Tools {
+    void (*key)(Player&, SDL_Keycode);
+    void (*wheel)(Player&, int);
+    void (*rightClick)(Player&);
+};
+
+void worldEvent(int& quit, Player& p, const SDL_Event& e, const Tools& tools) {
+    if (getStatusScreen(p.world)) {
+        statusEvent(quit, p, e);
+        return;
+    }
+    switch (e.type) {
+        case SDL_QUIT:
+            quit = 2;
+            break;
+        case SDL_KEYDOWN: {
+            SDL_Keycode k = e.key.keysym.sym;
+            if (movementKey(p, k, true) || e.key.repeat) break;
+            if (k == SDLK_ESCAPE)
+                quit = -1;
+            else
+                tools.key(p, k);
+            break;
+        }
+        case SDL_KEYUP:
+            movementKey(p, e.key.keysym.sym, false);
+            break;
+        case SDL_MOUSEMOTION:
+            mouseLook(p, e.motion);
+            break;
+        case SDL_MOUSEWHEEL:
+            tools.wheel(p, wheelStep(e.wheel));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) leftClick(p);
+            if (e.button.button == SDL_BUTTON_RIGHT) tools.rightClick(p);
+            break;
+        default:
+            break;
+    }
+}
+}  // namespace
+
+void gameEvent(int& quit, Player& p, const SDL_Event& e) {
+    worldEvent(quit, p, e, {gameKey, gameWheel, gameRightClick});
+}
+
+void editorEvent(int& quit, Player& p, const SDL_Event& e) {
+    worldEvent(quit, p, e, {editorKey, editorWheel, editorRightClick});
+}
+
+void menuEvent(int& quit, StatusScreen* s, const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            quit = 1;
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) quit = 1;
+            if (s) s->keyInput(e);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (s) s->input(e);
+            break;
+        case SDL_MOUSEWHEEL:
+            if (s) s->setOffset(-5 * wheelStep(e.wheel));
+            break;
+        default:
+            break;
+    }
+}
+
+void dialogEvent(int& quit, Dialog* d, const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            quit = 1;
+            break;
+        case SDL_KEYDOWN:
+            // A held key would otherwise race through every line.
+            if (e.key.repeat) break;
+            if (d) d->keyInput(e);
+            if (e.key.keysym.sym == SDLK_ESCAPE) quit = 1;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (d) d->keyInput(e);
+            break;
+        default:
+            break;
+    }
+}
+
+void gameInput(int& quit, Player& p) {
+    drain([&](const SDL_Event& e) { gameEvent(quit, p, e); });
+}
+
+void editorInput(int& quit, Player& p) {
+    drain([&](const SDL_Event& e) { editorEvent(quit, p, e); });
+}
+
+void statusInput(int& quit, Player& p) {
+    drain([&](const SDL_Event& e) { statusEvent(quit, p, e); });
+}
+
+void menuInput(int& quit, StatusScreen* s) {
+    drain([&](const SDL_Event& e) { menuEvent(quit, s, e); });
+}
+
+void dialogInput(int& quit, Dialog* d) {
+    drain([&](const SDL_Event& e) { dialogEvent(quit, d, e); });
+}

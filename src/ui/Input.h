@@ -1,0 +1,26 @@
+// The input handlers: each drains the window's event queue into the player, the world, a panel or a dialog.
+#pragma once
+
+union SDL_Event;
+class Player;
+class StatusScreen;
+class Dialog;
+
+// In a match, before each tick (also the pause and end screens, whose panel then takes the events).
+// `quit` is the match result: 2 when the window closes, -1 when the player asks for the pause screen.
+void gameInput(int& quit, Player& p);
+// In the map editor, after each editor tick; the same `quit` as gameInput.
+void editorInput(int& quit, Player& p);
+// While a world panel is open; gameInput and editorInput hand over to it.
+void statusInput(int& quit, Player& p);
+// The main menu loop: `quit` becomes 1 on Escape or window close.
+void menuInput(int& quit, StatusScreen* s);
+// The dialog loop: every key or click advances; Escape or window close sets `quit` to 1.
+void dialogInput(int& quit, Dialog* d);
+
+// One event each; the functions above poll the queue and call these. Tests feed them directly.
+void gameEvent(int& quit, Player& p, const SDL_Event& e);
+void editorEvent(int& quit, Player& p, const SDL_Event& e);
+void statusEvent(int& quit, Player& p, const SDL_Event& e);
+void menuEvent(int& quit, StatusScreen* s, const SDL_Event& e);
+void dialogEvent(int& quit, Dialog* d, const SDL_Event& e);

@@ -1,0 +1,310 @@
+#include "ui/StatusScreen.h"
+
+#include "app/GameOptions.h"
+#include "graphics/GLHelp.h"
+#include "graphics/ShaderHelp.h"
+#include "graphics/TextRenderer.h"
+#include "graphics/Textures.h"
+
+#include <GL/glew.h>
+
+#include <SDL2/SDL.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+#include <utility>
+
+namespace {
+// Every row is 5 units tall; the value column spans x 30..50 and the 3 units below the row's top.
+constexpr int kRowStep = 5;
+constexpr float kRowHeight = 3;
+constexpr float kValueX = 30;
+constexpr float kValueWidth = 20;
+const glm::vec2 kTitleSize{3, 4};
+const glm::vec2 kTextSize{1.8f, 3};
+
+float readFloatBits(const int* p) {
+    float f;
+    std::memcpy(&f, p, sizeof f);
+    return f;
+}
+
+bool within(float v, float lo, float hi) { return lo < v && v < hi; }
+}  // namespace
+
+SLabel::SLabel(std::string name, int* num1, int* num2, int dispMode)
+    : dispMode(dispMode), name(std::move(name)), num1(num1), num2(num2) {}
+
+SLabel::SLabel(std::string name, float* num1, float* num2, int dispMode)
+    : dispMode(dispMode),
+      name(std::move(name)),
+      num1(reinterpret_cast<int*>(num1)),
+      num2(reinterpret_cast<int*>(num2)) {}
+
+std::string SLabel::valueText() const {
+    if ((dispMode != 0 && dispMode != 1) || !num1) return "";
+    std::ostringstream s;
+    if (dispMode == 0) {
+        s << *num1;
+        if (num2) s << "/" << *num2;
+    } else {
+        s << readFloatBits(num1);
+        if (num2) s << "/" << readFloatBits(num2);
+    }
+    return s.str();
+}
+
+float SLabel::fill() const {
+    if (!num1 || !num2 || *num2 <= 0) return 0;
+    return std::clamp(static_cast<float>(*num1) / static_cast<float>(*num2), 0.0f, 1.0f);
+}
+
+SButton::SButton(std::string name, std::map<int, std::string> tex, int* toggle, int num, int mode)
+    : mode(mode), tex(std::move(tex)), name(std::move(name)), toggle(toggle), num(num) {}
+
+SButton::SButton(std::string name, std::map<int, std::string> tex, int* toggle, int num, int callnum,
+                 std::function<void(int, int)> callBack, unsigned int* times, std::string buttonTex, int mode)
+    : mode(mode),
+      tex(std::move(tex)),
+      name(std::move(name)),
+      toggle(toggle),
+      num(num),
+      callnum(callnum),
+      callBack(std::move(callBack)),
+      times(times),
+      buttonTex(std::move(buttonTex)) {}
+
+void SButton::activate() {
+    if (!toggle || num <= 0) return;
+    *toggle = (*toggle + 1) % num;
+}
+
+std::string SButton::currentTex() const {
+    if (!toggle) return "";
+    auto it = tex.find(*toggle);
+    return it == tex.end() ? "" : it->second;
+}
+
+std::string SButton::bestTimeText() const {
+    unsigned int t = 0;
+    if (times && toggle && *toggle >= 0) t = times[*toggle];
+    return "Best Time: " + ticksToClock(t);
+}
+
+std::string ticksToClock(unsigned int t) {
+    std::ostringstream s;
+    s << t / 216000 << ":" << (t / 3600) % 60 << ":" << (t / 60) % 60;
+    return s.str();
+}
+
+SNumBox::SNumBox(std::string name, std::string text, bool mode)
+    : name(std::move(name)), text(std::move(text)), mode(mode) {}
+
+std::string SNumBox::shownText() const { return text.size() > 10 ? text.substr(text.size() - 11) : text; }
+
+StatusScreen::StatusScreen(std::string name, glm::vec3 source) : name(std::move(name)), source(source) {}
+
+StatusScreen::~StatusScreen() { releaseGL(); }
+
+StatusScreen::StatusScreen(StatusScreen&& o) noexcept
+    : name(std::move(o.name)),
+      source(o.source),
+      labels(std::move(o.labels)),
+      buttons(std::move(o.buttons)),
+      boxes(std::move(o.boxes)),
+      selected(o.selected),
+      vao(o.vao),
+      vbo{o.vbo[0], o.vbo[1]},
+      offset(o.offset) {
+    o.vao = 0;
+    o.vbo[0] = o.vbo[1] = 0;
+    o.selected = -1;
+}
+
+StatusScreen& StatusScreen::operator=(StatusScreen&& o) noexcept {
+    if (this == &o) return *this;
+    releaseGL();
+    name = std::move(o.name);
+    source = o.source;
+    labels = std::move(o.labels);
+    buttons = std::move(o.buttons);
+    boxes = std::move(o.boxes);
+    selected = o.selected;
+    vao = o.vao;
+    vbo[0] = o.vbo[0];
+    vbo[1] = o.vbo[1];
+    offset = o.offset;
+    o.vao = 0;
+    o.vbo[0] = o.vbo[1] = 0;
+    o.selected = -1;
+    return *this;
+}
+
+std::vector<PanelItem> StatusScreen::layout() const {
+    std::vector<PanelItem> out;
+    auto text = [&out](const std::string& s, float x, float y, glm::vec2 size) {
+        out.push_back({true, s, {x, y}, size, 3});
+    };
+    auto quad = [&out](const std::string& t, float x, float y, float w, int mode) {
+        out.push_back({false, t, {x, y}, {w, kRowHeight}, mode});
+    };
+    text(name, 5, static_cast<float>(offset + kRowStep), kTitleSize);
+    int row = 0;
+    auto rowTop = [&]() { return static_cast<float>(offset - kRowStep * row); };
+    for (const SLabel& l : labels) {
+        float y = rowTop();
+        text(l.name, 5, y, kTextSize);
+        if (l.dispMode == 0 || l.dispMode == 1) {
+            text(l.valueText(), kValueX, y, kTextSize);
+        } else if (l.dispMode == 2) {
+            quad("white1", kValueX, y, kValueWidth * l.fill(), 2);
+            quad("box", kValueX, y, kValueWidth, 1);
+        }
+        ++row;
+    }
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        float y = rowTop();
+        text(boxes[i].name, 5, y, kTextSize);
+        text(boxes[i].shownText(), kValueX, y, kTextSize);
+        if (selected == static_cast<int>(i)) quad("box", kValueX, y, kValueWidth, 1);
+        ++row;
+    }
+    for (const SButton& b : buttons) {
+        float y = rowTop();
+        text(b.name, 5, y, kTextSize);
+        if (b.mode == 1) {
+            quad(b.buttonTex, kValueX, y, kValueWidth * 0.4f, 1);
+            quad(b.currentTex(), 40, y, kValueWidth * 0.4f, 1);
+            text(b.bestTimeText(), 55, y, kTextSize);
+        } else {
+            quad(b.currentTex(), kValueX, y, kValueWidth, 1);
+        }
+        ++row;
+    }
+    return out;
+}
+
+void StatusScreen::input(const SDL_Event& e) {
+    // Multiply before dividing so that a pointer exactly on a row border lands exactly on it.
+    float x = static_cast<float>(e.button.x) * 100.0f / static_cast<float>(gameOptions.getInt("XRES", 800));
+    float y = 100.0f - static_cast<float>(e.button.y) * 100.0f / static_cast<float>(gameOptions.getInt("YRES", 600));
+    float r = static_cast<float>(offset - kRowStep * static_cast<int>(labels.size()));
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        if (within(x, 30, 50) && within(y, r - kRowHeight, r)) {
+            selected = static_cast<int>(i);
+            return;
+        }
+        r -= kRowStep;
+    }
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        SButton& b = buttons[i];
+        bool inRow = within(y, r - kRowHeight, r);
+        if (b.mode == 0) {
+            if (inRow && within(x, 30, 50)) {
+                b.activate();
+                return;
+            }
+        } else if (b.mode == 1) {
+            if (inRow && within(x, 40, 48)) {
+                b.activate();
+                return;
+            }
+            if (inRow && within(x, 30, 38)) {
+                // The callback may rebuild this very screen (a campaign row starts a mission), so copy first.
+                auto call = b.callBack;
+                int n = b.callnum, state = b.toggle ? *b.toggle : 0;
+                if (call) call(n, state);
+                return;
+            }
+        }
+        r -= kRowStep;
+    }
+}
+
+namespace {
+// The character a key adds to a box, or 0 when the key adds nothing.
+char typedChar(SDL_Keycode k, bool shift, bool textBox) {
+    if (k >= SDLK_a && k <= SDLK_z) {
+        if (!textBox) return 0;
+        char c = static_cast<char>('a' + (k - SDLK_a));
+        return shift ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    if (k >= SDLK_0 && k <= SDLK_9) {
+        if (textBox && shift && k == SDLK_1) return '!';
+        return static_cast<char>('0' + (k - SDLK_0));
+    }
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return static_cast<char>('1' + (k - SDLK_KP_1));
+    if (k == SDLK_KP_0) return '0';
+    if (k == SDLK_PERIOD || k == SDLK_KP_PERIOD) return '.';
+    if (k == SDLK_MINUS || k == SDLK_KP_MINUS) return '-';
+    if (!textBox) return 0;
+    if (k == SDLK_SLASH) return shift ? '?' : 0;
+    if (k == SDLK_SPACE) return ' ';
+    if (k == SDLK_COMMA) return ',';
+    if (k == SDLK_QUOTE) return '\'';
+    return 0;
+}
+}  // namespace
+
+void StatusScreen::keyInput(const SDL_Event& e) {
+    if (selected < 0 || static_cast<size_t>(selected) >= boxes.size()) return;
+    SNumBox& box = boxes[static_cast<size_t>(selected)];
+    SDL_Keycode k = e.key.keysym.sym;
+    if (k == SDLK_BACKSPACE) {
+        if (!box.text.empty()) box.text.pop_back();
+        return;
+    }
+    bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+    if (char c = typedChar(k, shift, box.mode)) box.text.push_back(c);
+}
+
+void StatusScreen::setOffset(int d) {
+    int rows = rowCount();
+    if (rows > 18) offset += d;
+    offset = std::clamp(offset, 83, std::max(83, kRowStep * rows));
+}
+
+std::string StatusScreen::getText(const std::string& n) const {
+    for (const SNumBox& b : boxes)
+        if (b.name == n) return b.text;
+    return "0";
+}
+
+void StatusScreen::render() {
+    unsigned int post = shaders["post"];
+    glUseProgram(post);
+    setUniform(post, "projectionMatrix", orthoMat);
+    // Bar fills take the game's panel colour, whoever drew last.
+    setUniform(post, "uColor", glm::vec3(1, 0, 0));
+    if (!vao) {
+        const float coords[] = {0, 0, -5, 0, -kRowHeight, -5, kValueWidth, -kRowHeight, -5, kValueWidth, 0, -5};
+        const float tex[] = {0, 0, 0, 1, 1, 1, 1, 0};
+        setupVAO(tex, 8, coords, 12, vao, vbo);
+    }
+    TextRenderer font("TextAB");
+    for (const PanelItem& item : layout()) {
+        glm::mat4 at = glm::translate(glm::mat4(1.0f), glm::vec3(item.at, 0));
+        setUniform(post, "mode", item.mode);
+        if (item.isText) {
+            setUniform(post, "modelMatrix", at);
+            font.setRenderSize(item.size.x, item.size.y);
+            font.renderString(item.str, 0);
+        } else {
+            glBindVertexArray(vao);
+            glBindTexture(GL_TEXTURE_2D, getTexture(item.str));
+            setUniform(post, "modelMatrix", glm::scale(at, glm::vec3(item.size.x / kValueWidth, 1, 1)));
+            glDrawArrays(GL_QUADS, 0, 4);
+        }
+    }
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void StatusScreen::releaseGL() {
+    if (vao) glDeleteVertexArrays(1, &vao);
+    if (vbo[0]) glDeleteBuffers(2, vbo);
+    vao = 0;
+    vbo[0] = vbo[1] = 0;
+}

@@ -1,0 +1,664 @@
+// The input handlers fed with synthesized SDL events on a small world (no window).
+#include "app/GameOptions.h"
+#include "graphics/Sound.h"
+#include "murk/ZovaVazi.h"
+#include "network/Factory.h"
+#include "network/Ship.h"
+#include "ui/Dialog.h"
+#include "ui/Input.h"
+#include "ui/StatusScreen.h"
+#include "world/WorldTestFixture.h"
+
+#include <SDL2/SDL.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+SDL_Event keyDown(SDL_Keycode k, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = k;
+    e.key.repeat = repeat;
+    return e;
+}
+
+SDL_Event keyUp(SDL_Keycode k) {
+    SDL_Event e{};
+    e.type = SDL_KEYUP;
+    e.key.keysym.sym = k;
+    return e;
+}
+
+SDL_Event wheel(int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = y;
+    return e;
+}
+
+SDL_Event motion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+SDL_Event button(Uint8 b, int x = 0, int y = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = b;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event windowClosed() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    return e;
+}
+
+// Named sounds with no samples behind them, so the handlers' play calls can be read back.
+class SoundSpy {
+public:
+    SoundSpy() {
+        soundManager.curSounds.clear();
+        for (const char* n : {"RM2", "place1", "place3"}) {
+            soundManager.soundMap[n] = static_cast<int>(soundManager.soundLib.size());
+            soundManager.soundLib.push_back(sample{});
+        }
+    }
+    ~SoundSpy() {
+        soundManager.curSounds.clear();
+        for (const char* n : {"RM2", "place1", "place3"}) soundManager.soundMap.erase(n);
+        soundManager.soundLib.resize(soundManager.soundLib.size() - 3);
+    }
+    std::vector<std::pair<std::string, float>> played() const {
+        std::vector<std::pair<std::string, float>> out;
+        for (const activeSample& a : soundManager.curSounds)
+            for (const auto& [name, index] : soundManager.soundMap)
+                if (index == a.index) out.push_back({name, a.vol});
+        return out;
+    }
+};
+
+using Played = std::vector<std::pair<std::string, float>>;
+}  // namespace
+
+class InputTest : public WorldTest {
+protected:
+    Player& p() { return w().player; }
+    void game(const SDL_Event& e) { gameEvent(result, p(), e); }
+    void editor(const SDL_Event& e) { editorEvent(result, p(), e); }
+    int result = 0;
+};
+
+TEST_F(InputTest, MovementKeysSetTheIntentUntilReleased) {
+    struct Step {
+        SDL_Event e;
+        glm::vec3 iVel;
+        bool run;
+    } steps[] = {
+        {keyDown(SDLK_w), {0, 0, -0.05f}, false},
+        {keyDown(SDLK_s), {0, 0, 0.05f}, false},
+        {keyUp(SDLK_s), {0, 0, 0}, false},  // W still held, yet the player stands
+        {keyDown(SDLK_a), {-0.05f, 0, 0}, false},
+        {keyDown(SDLK_d), {0.05f, 0, 0}, false},
+        {keyDown(SDLK_SPACE), {0.05f, 0.04f, 0}, false},
+        {keyDown(SDLK_LSHIFT), {0.05f, 0.04f, 0}, true},
+        {keyUp(SDLK_a), {0, 0.04f, 0}, true},
+        {keyUp(SDLK_SPACE), {0, 0, 0}, true},
+        {keyUp(SDLK_LSHIFT), {0, 0, 0}, false},
+        {keyDown(SDLK_w, 1), {0, 0, -0.05f}, false},
+    };
+    for (const Step& s : steps) {
+        game(s.e);
+        EXPECT_EQ(p().iVel, s.iVel);
+        EXPECT_EQ(p().run, s.run);
+    }
+    EXPECT_EQ(result, 0);
+}
+
+TEST_F(InputTest, NumberKeysPickTheToolOrAnEntryOfTheOpenChooser) {
+    struct Case {
+        int menu;
+        int templates;
+        SDL_Keycode key;
+        int Player::*field;
+        int expected;
+    } cases[] = {
+        {-1, 0, SDLK_1, &Player::mode, 0},        {-1, 0, SDLK_4, &Player::mode, 3},
+        {-1, 0, SDLK_5, &Player::mode, 2},        {0, 0, SDLK_2, &Player::remMode, 1},
+        {0, 0, SDLK_3, &Player::remMode, 0},      {1, 0, SDLK_2, &Player::actMode, 1},
+        {1, 0, SDLK_5, &Player::actMode, 0},      {2, 0, SDLK_5, &Player::blockMode, 4},
+        {2, 0, SDLK_1, &Player::blockMode, 0},    {3, 2, SDLK_5, &Player::tempMode, 1},
+        {3, 2, SDLK_3, &Player::tempMode, 2},     {3, 0, SDLK_4, &Player::tempMode, 0},
+        {2, 0, SDLK_KP_3, &Player::blockMode, 0},
+    };
+    for (const Case& c : cases) {
+        Player fresh(world.get());
+        p() = fresh;
+        p().mode = 2;  // a start value that no case expects by accident
+        p().menu = c.menu;
+        p().templates.resize(static_cast<size_t>(c.templates));
+        game(keyDown(c.key));
+        EXPECT_EQ(p().*c.field, c.expected) << "menu " << c.menu << " key " << SDL_GetKeyName(c.key);
+        EXPECT_EQ(p().menu, c.menu);
+    }
+}
+
+TEST_F(InputTest, TheWheelTurnsTheToolRowOneWayAndTheChoosersTheOther) {
+    struct Case {
+        int menu;
+        int templates;
+        int Player::*field;
+        int start;
+        int notch;
+        int expected;
+    } cases[] = {
+        {-1, 0, &Player::mode, 0, 1, 3},     {-1, 0, &Player::mode, 3, -1, 0},
+        {-1, 0, &Player::mode, 1, 1, 0},     {0, 0, &Player::remMode, 1, 1, 0},
+        {0, 0, &Player::remMode, 0, -1, 1},  {1, 0, &Player::actMode, 0, 1, 1},
+        {2, 0, &Player::blockMode, 4, 1, 0}, {2, 0, &Player::blockMode, 0, -1, 4},
+        {3, 3, &Player::tempMode, 3, 1, 0},  {3, 3, &Player::tempMode, 0, -1, 3},
+        {3, 0, &Player::tempMode, 0, 1, 0},  {2, 0, &Player::blockMode, 1, 3, 2},  // a fast flick is one notch
+        {2, 0, &Player::blockMode, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        p().menu = c.menu;
+        p().templates.assign(static_cast<size_t>(c.templates), Template());
+        p().*c.field = c.start;
+        game(wheel(c.notch));
+        EXPECT_EQ(p().*c.field, c.expected) << "menu " << c.menu << " from " << c.start << " by " << c.notch;
+    }
+    // The template chooser cycles through every slot and back to recording.
+    p().menu = 3;
+    p().tempMode = 0;
+    p().templates.assign(3, Template());
+    std::vector<int> seen;
+    for (int i = 0; i < 4; ++i) {
+        game(wheel(1));
+        seen.push_back(p().tempMode);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 0}));
+}
+
+TEST_F(InputTest, ETogglesTheChooserAndTDropsTheLastTemplateOnlyWhileRecording) {
+    p().mode = 2;
+    game(keyDown(SDLK_e));
+    EXPECT_EQ(p().menu, 2);
+    game(keyDown(SDLK_e, 1));  // a held key does not flicker the chooser
+    EXPECT_EQ(p().menu, 2);
+    game(keyUp(SDLK_e));
+    game(keyDown(SDLK_e));
+    EXPECT_EQ(p().menu, -1);
+
+    p().templates.resize(2);
+    p().tempMode = 1;
+    game(keyDown(SDLK_t));
+    EXPECT_EQ(p().templates.size(), 2u);
+    p().tempMode = 0;
+    game(keyDown(SDLK_t));
+    game(keyDown(SDLK_t));
+    game(keyDown(SDLK_t));
+    EXPECT_TRUE(p().templates.empty());
+}
+
+TEST_F(InputTest, MouseLookTurnsByTheOffsetFromTheCentreAndClamps) {
+    struct Case {
+        bool invert;
+        float yaw, pit;
+        int x, y;
+        float yawAfter, pitAfter;
+    } cases[] = {
+        {false, 0, 0, 500, 300, 3, 0},       // 100 right of the centre of 800 x 600
+        {false, 0, 0, 400, 400, 0, 3},       // below the centre looks down
+        {true, 0, 0, 400, 400, 0, -3},       // unless inverted
+        {false, 0, 89, 400, 500, 0, 90},     // pitch stops at straight down
+        {false, 0, -89, 400, 0, 0, -90},     // and straight up
+        {false, 179, 0, 500, 300, -178, 0},  // heading wraps past 180
+        {false, -179, 0, 300, 300, 178, 0},  // and past -180
+        {false, 10, 10, 400, 300, 10, 10},   // the centre itself turns nothing
+    };
+    for (const Case& c : cases) {
+        gameOptions.setString("INVERT", c.invert ? "true" : "false");
+        p().yaw = c.yaw;
+        p().pit = c.pit;
+        game(motion(c.x, c.y));
+        EXPECT_NEAR(p().yaw, c.yawAfter, 1e-4) << c.x << "," << c.y;
+        EXPECT_NEAR(p().pit, c.pitAfter, 1e-4) << c.x << "," << c.y;
+    }
+    gameOptions.properties.erase("INVERT");
+}
+
+TEST_F(InputTest, EscapeClosesAnOpenPanelFirstAndThenAsksForThePauseScreen) {
+    setStatusScreen(world.get(), new StatusScreen("Generator", vec3(3, 3, 3)));
+    game(keyDown(SDLK_ESCAPE));
+    EXPECT_EQ(getStatusScreen(world.get()), nullptr);
+    EXPECT_EQ(result, 0);
+    game(keyDown(SDLK_ESCAPE));
+    EXPECT_EQ(result, -1);
+}
+
+TEST_F(InputTest, EClosesAPanelInAMatchButTypesInTheEditor) {
+    for (bool editor : {false, true}) {
+        w().editorMode = editor;
+        auto* s = new StatusScreen("Save");
+        s->addBox(SNumBox("Save as", "", true));
+        s->selected = 0;
+        setStatusScreen(world.get(), s);
+        gameEvent(result, p(), keyDown(SDLK_e));
+        if (editor) {
+            ASSERT_EQ(getStatusScreen(world.get()), s);
+            EXPECT_EQ(s->getText("Save as"), "e");
+        } else {
+            EXPECT_EQ(getStatusScreen(world.get()), nullptr);
+        }
+        EXPECT_EQ(p().menu, -1);
+    }
+}
+
+TEST_F(InputTest, AnOpenPanelTakesClicksAndKeysButNotTheView) {
+    int toggle = 0;
+    auto* s = new StatusScreen("Panel");
+    s->addButton(SButton("Go", {{0, "button"}, {1, "unbutton"}}, &toggle, 2, 0));
+    setStatusScreen(world.get(), s);
+    p().yaw = 20;
+    p().pit = 5;
+    p().mode = 1;
+    game(motion(700, 100));
+    game(wheel(1));
+    game(keyDown(SDLK_3));
+    game(button(SDL_BUTTON_LEFT, 320, 108));  // (40, 82): inside the first row
+    EXPECT_EQ(p().yaw, 20);
+    EXPECT_EQ(p().pit, 5);
+    EXPECT_EQ(p().mode, 1);
+    EXPECT_EQ(toggle, 1);
+    // Letting go of a walking key behind the panel still stops the walk.
+    p().iVel = vec3(0.05f, 0, -0.05f);
+    game(keyUp(SDLK_w));
+    EXPECT_EQ(p().iVel, vec3(0.05f, 0, 0));
+}
+
+TEST_F(InputTest, ClosingTheWindowEndsEveryLoop) {
+    int r = 0;
+    gameEvent(r, p(), windowClosed());
+    EXPECT_EQ(r, 2);
+    r = 0;
+    editorEvent(r, p(), windowClosed());
+    EXPECT_EQ(r, 2);
+    r = 0;
+    setStatusScreen(world.get(), new StatusScreen("Paused"));
+    gameEvent(r, p(), windowClosed());
+    EXPECT_EQ(r, 2);
+    StatusScreen menu("");
+    r = 0;
+    menuEvent(r, &menu, windowClosed());
+    EXPECT_EQ(r, 1);
+    Dialog d;
+    r = 0;
+    dialogEvent(r, &d, windowClosed());
+    EXPECT_EQ(r, 1);
+}
+
+TEST_F(InputTest, RightClickInAMatchDigsOrBreaksTheCellUnderTheReticle) {
+    struct Case {
+        const char* what;
+        int remMode;
+        int blockType;
+        glm::vec3 selected;
+        int typeAfter;
+        int remStatus;
+        glm::vec3 remBlock;
+        Played sounds;
+    } cases[] = {
+        {"dig stone", 0, 3, {4, 5, 6}, 3, 30, {4, 5, 6}, {{"RM2", 0.7f}}},
+        {"dig a mind", 0, 5, {4, 5, 6}, 5, 0, {0, 0, 0}, {}},
+        {"break a matter block", 1, 9, {4, 5, 6}, 8, 0, {0, 0, 0}, {{"place1", 1}}},
+        {"break stone", 1, 3, {4, 5, 6}, 3, 0, {0, 0, 0}, {}},
+        {"nothing under the reticle", 0, 3, {0, 0, 0}, 3, 0, {0, 0, 0}, {}},
+    };
+    for (const Case& c : cases) {
+        SoundSpy spy;
+        Player fresh(world.get());
+        p() = fresh;
+        w().setBlock(static_cast<int>(c.selected.x), static_cast<int>(c.selected.y), static_cast<int>(c.selected.z),
+                     c.blockType, 0);
+        p().remMode = c.remMode;
+        p().selected = c.selected;
+        game(button(SDL_BUTTON_RIGHT));
+        EXPECT_EQ(type(static_cast<int>(c.selected.x), static_cast<int>(c.selected.y), static_cast<int>(c.selected.z)),
+                  c.typeAfter)
+            << c.what;
+        EXPECT_EQ(p().remStatus, c.remStatus) << c.what;
+        EXPECT_EQ(p().remBlock, c.remBlock) << c.what;
+        EXPECT_EQ(spy.played(), c.sounds) << c.what;
+    }
+}
+
+TEST_F(InputTest, EditorRightClickClearsPlacesAndFillsABox) {
+    SoundSpy spy;
+    w().editorMode = true;
+    w().setBlock(4, 5, 6, 3, 0);
+    p().selected = vec3(4, 5, 6);
+    p().selFace = vec3(0, 1, 0);
+    editor(button(SDL_BUTTON_RIGHT));  // remove at once
+    EXPECT_EQ(type(4, 5, 6), 0);
+    EXPECT_EQ(p().remStatus, 0);
+
+    p().mode = 2;
+    p().blockMode = 2;
+    p().placeData = 7;
+    editor(button(SDL_BUTTON_RIGHT));  // any type with the editor's data, in front of the face
+    EXPECT_EQ(type(4, 6, 6), 2);
+    EXPECT_EQ(data(4, 6, 6), 7);
+
+    p().mode = 3;
+    p().blockMode = 4;
+    p().placeData = 0;
+    p().selected = vec3(1, 1, 1);
+    p().selFace = vec3(0, 1, 0);
+    editor(button(SDL_BUTTON_RIGHT));
+    EXPECT_EQ(p().mass1, vec3(1, 2, 1));
+    EXPECT_EQ(type(1, 2, 1), 0);
+    p().selected = vec3(2, 2, 3);
+    editor(button(SDL_BUTTON_RIGHT));
+    for (int x = 1; x <= 2; ++x)
+        for (int y = 2; y <= 3; ++y)
+            for (int z = 1; z <= 3; ++z) EXPECT_EQ(type(x, y, z), 4) << x << y << z;
+    EXPECT_EQ(p().mass1, vec3(0, 0, 0));
+    EXPECT_EQ(p().mass2, vec3(0, 0, 0));
+    EXPECT_EQ(spy.played(), (Played{{"RM2", 1}, {"place3", 1}, {"place3", 1}}));
+}
+
+TEST_F(InputTest, EditorEInMassModeDiscardsTheFirstCorner) {
+    w().editorMode = true;
+    struct Case {
+        int mode;
+        int menuBefore;
+        int menuAfter;
+        glm::vec3 mass1After;
+    } cases[] = {
+        {3, -1, -1, {0, 0, 0}},
+        {3, 3, -1, {5, 5, 5}},
+        {2, -1, 2, {5, 5, 5}},
+        {1, 1, -1, {5, 5, 5}},
+    };
+    for (const Case& c : cases) {
+        p().mode = c.mode;
+        p().menu = c.menuBefore;
+        p().mass1 = vec3(5, 5, 5);
+        editor(keyDown(SDLK_e));
+        EXPECT_EQ(p().menu, c.menuAfter) << "mode " << c.mode;
+        EXPECT_EQ(p().mass1, c.mass1After) << "mode " << c.mode;
+    }
+}
+
+TEST_F(InputTest, EditorWheelCoversThreeSpecialsAndEveryBlockType) {
+    w().editorMode = true;
+    int n = static_cast<int>(blockAttribs.size());
+    struct Case {
+        int menu;
+        int Player::*field;
+        int start, notch, expected;
+    } cases[] = {
+        {1, &Player::actMode, 2, 1, 0},        {1, &Player::actMode, 0, -1, 2},   {2, &Player::blockMode, n - 1, 1, 0},
+        {2, &Player::blockMode, 0, -1, n - 1}, {2, &Player::blockMode, 9, 1, 10}, {3, &Player::tempMode, 0, 1, 0},
+        {-1, &Player::mode, 0, 1, 3},
+    };
+    for (const Case& c : cases) {
+        p().menu = c.menu;
+        p().*c.field = c.start;
+        editor(wheel(c.notch));
+        EXPECT_EQ(p().*c.field, c.expected) << "menu " << c.menu;
+    }
+    // Number keys and T belong to the match only.
+    p().menu = -1;
+    p().mode = 0;
+    p().templates.resize(1);
+    editor(keyDown(SDLK_3));
+    editor(keyDown(SDLK_t));
+    EXPECT_EQ(p().mode, 0);
+    EXPECT_EQ(p().templates.size(), 1u);
+}
+
+TEST_F(InputTest, EditorKeysOpenTheSaveStrengthAndEventPanels) {
+    w().editorMode = true;
+    p().placeData = 25;
+    w().events.emplace_back();
+    struct Case {
+        SDL_Keycode key;
+        const char* title;
+        const char* box;
+        const char* boxText;
+        bool textBox;
+        const char* buttonName;
+        int* toggle;
+    } cases[] = {
+        {SDLK_g, "Save", "Save as", "test", true, "Save", &w().saveButton},
+        {SDLK_v, "Meta?", "Murk Strength", "25", false, "Set", &w().strengthButton},
+        {SDLK_b, "Dialog Editor", nullptr, nullptr, false, "Add", &w().addEventButton},
+    };
+    for (const Case& c : cases) {
+        setStatusScreen(world.get(), nullptr);
+        editor(keyDown(c.key));
+        StatusScreen* s = getStatusScreen(world.get());
+        ASSERT_NE(s, nullptr) << c.title;
+        EXPECT_EQ(s->name, c.title);
+        if (c.box) {
+            ASSERT_EQ(s->boxes.size(), 1u);
+            EXPECT_EQ(s->boxes[0].name, c.box);
+            EXPECT_EQ(s->boxes[0].text, c.boxText);
+            EXPECT_EQ(s->boxes[0].mode, c.textBox);
+        }
+        ASSERT_FALSE(s->buttons.empty());
+        EXPECT_EQ(s->buttons.back().name, c.buttonName);
+        s->buttons.back().activate();
+        EXPECT_EQ(*c.toggle, 1) << c.title;
+    }
+}
+
+TEST(MenuInput, KeysGoToTheScreenEscapeQuitsAndTheWheelScrolls) {
+    StatusScreen s("Load Map");
+    std::vector<int> toggles(25, 0);
+    s.addBox(SNumBox("Map", "", true));
+    for (int& t : toggles) s.addButton(SButton("map", {{0, "button"}}, &t, 2, 0));
+    int quit = 0;
+    menuEvent(quit, &s, button(SDL_BUTTON_LEFT, 320, 108));  // selects the box
+    menuEvent(quit, &s, keyDown(SDLK_k));
+    EXPECT_EQ(s.getText("Map"), "k");
+    EXPECT_EQ(quit, 0);
+    menuEvent(quit, &s, wheel(-1));
+    menuEvent(quit, &s, wheel(-1));
+    EXPECT_EQ(s.offset, 93);
+    menuEvent(quit, &s, wheel(1));
+    EXPECT_EQ(s.offset, 88);
+    menuEvent(quit, &s, keyDown(SDLK_ESCAPE));
+    EXPECT_EQ(quit, 1);
+}
+
+TEST(DialogInput, KeysAndClicksAdvanceAndEscapeEndsAtOnce) {
+    Dialog d;
+    for (const char* t : {"one", "two", "three"}) d.addItem(DialogItem("s", t, "face"));
+    int quit = 0;
+    dialogEvent(quit, &d, keyDown(SDLK_RETURN));
+    dialogEvent(quit, &d, keyDown(SDLK_RETURN, 1));  // held, not pressed again
+    EXPECT_EQ(d.items.front().text, "two");
+    dialogEvent(quit, &d, button(SDL_BUTTON_LEFT));
+    EXPECT_EQ(d.items.front().text, "three");
+    EXPECT_FALSE(d.done);
+    EXPECT_EQ(quit, 0);
+    Dialog e;
+    for (const char* t : {"one", "two"}) e.addItem(DialogItem("s", t, "face"));
+    dialogEvent(quit, &e, keyDown(SDLK_ESCAPE));
+    EXPECT_EQ(quit, 1);
+}
+
+TEST_F(InputTest, OneCallDrainsTheWholeQueue) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_Event events[] = {keyDown(SDLK_w), keyDown(SDLK_d), keyDown(SDLK_e), wheel(1), keyDown(SDLK_ESCAPE)};
+    for (SDL_Event& e : events) SDL_PushEvent(&e);
+    p().mode = 0;
+    gameInput(result, p());
+    EXPECT_EQ(p().iVel, vec3(0.05f, 0, -0.05f));
+    EXPECT_EQ(p().menu, 0);
+    EXPECT_EQ(p().remMode, 1);
+    EXPECT_EQ(result, -1);
+    SDL_Event left;
+    EXPECT_EQ(SDL_PollEvent(&left), 0);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+class InputWithShipTest : public InputTest {
+protected:
+    Ship* addShip(vec3 at) {
+        Ship* s = new Ship(world.get());
+        w().theShip = s;
+        w().setActiveBlockAndUpdate(int(at.x), int(at.y), int(at.z), s);
+        return s;
+    }
+};
+
+TEST_F(InputWithShipTest, PlacingAComponentTakesItFromTheShipWithItsTechLevel) {
+    struct Case {
+        const char* what;
+        bool ship;
+        int blockMode;
+        int stock;
+        glm::vec3 target;
+        bool murkBeside;
+        bool placed;
+    } cases[] = {
+        {"a generator block", true, 1, 2, {10, 5, 10}, false, true},
+        {"a sensor block", true, 4, 1, {10, 5, 10}, false, true},
+        {"an empty store", true, 2, 0, {10, 5, 10}, false, false},
+        {"no ship", false, 1, 2, {10, 5, 10}, false, false},
+        {"beside murk", true, 1, 2, {10, 5, 10}, true, false},
+        {"inside the player's body", true, 1, 2, {20, 8, 20}, false, false},
+    };
+    for (const Case& c : cases) {
+        world = std::make_unique<World>(30, 20, 30, nullptr);
+        SoundSpy spy;
+        Ship* ship = c.ship ? addShip({25, 3, 25}) : nullptr;
+        if (ship) {
+            ship->store.data[c.blockMode] = c.stock;
+            ship->levels.data[c.blockMode] = 3;
+        }
+        if (c.murkBeside) w().setBlock(int(c.target.x) + 1, int(c.target.y), int(c.target.z), 2, 5);
+        p().pos = vec3(20.5f, 10, 20.5f);
+        p().mode = 2;
+        p().blockMode = c.blockMode;
+        p().selected = c.target - vec3(0, 1, 0);
+        p().selFace = vec3(0, 1, 0);
+        w().setBlock(int(p().selected.x), int(p().selected.y), int(p().selected.z), 3, 0);
+        game(button(SDL_BUTTON_RIGHT));
+        int tx = int(c.target.x), ty = int(c.target.y), tz = int(c.target.z);
+        EXPECT_EQ(type(tx, ty, tz), c.placed ? 9 + c.blockMode : 0) << c.what;
+        EXPECT_EQ(data(tx, ty, tz), c.placed ? 3 : 0) << c.what;
+        if (ship) {
+            EXPECT_EQ(ship->store.data[c.blockMode], c.stock - (c.placed ? 1 : 0)) << c.what;
+        }
+        Played expected;
+        if (c.placed) expected.push_back({"place3", 1});
+        EXPECT_EQ(spy.played(), expected) << c.what;
+    }
+}
+
+TEST_F(InputWithShipTest, TheActivateToolTurnsAClusterIntoAMachineAndBack) {
+    for (int x = 0; x < 30; ++x)
+        for (int z = 0; z < 30; ++z)
+            for (int y = 0; y <= 2; ++y) w().setBlock(x, y, z, 3, 0);
+    Ship* ship = addShip({25, 3, 25});
+    w().setBlock(5, 3, 5, 9, 0);
+    w().setBlock(6, 3, 5, 11, 0);
+    p().mode = 1;
+    p().selected = vec3(5, 3, 5);
+    game(button(SDL_BUTTON_RIGHT));
+    ActiveBlock* machine = getActiveBlock(world.get(), vec3(5, 3, 5));  // the core goes where the click was
+    ASSERT_NE(machine, nullptr);
+    EXPECT_EQ(machine->getType(), 7);  // matter beside a capacitor makes a factory
+    static_cast<Factory*>(machine)->store.matter = 4;
+    int before = ship->store.matter;
+    p().actMode = 1;
+    game(button(SDL_BUTTON_RIGHT));
+    EXPECT_EQ(ship->store.matter, before + 4);
+}
+
+TEST_F(InputWithShipTest, TheTemplateToolRecordsMachineClustersAndStampsSites) {
+    addShip({25, 3, 25});
+    w().setBlock(5, 3, 5, 9, 0);
+    w().setBlock(6, 3, 5, 11, 0);
+    w().setBlock(8, 3, 5, 3, 0);
+    p().mode = 3;
+    p().selected = vec3(8, 3, 5);  // stone is not a machine
+    game(button(SDL_BUTTON_RIGHT));
+    EXPECT_TRUE(p().templates.empty());
+    p().selected = vec3(5, 3, 5);
+    game(button(SDL_BUTTON_RIGHT));
+    ASSERT_EQ(p().templates.size(), 1u);
+    EXPECT_EQ(p().templates[0].data.size(), 2u);
+
+    p().tempMode = 1;
+    p().selected = vec3(12, 2, 12);
+    p().selFace = vec3(0, 1, 0);
+    game(button(SDL_BUTTON_RIGHT));
+    ActiveBlock* site = getActiveBlock(world.get(), vec3(12, 3, 12));
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ(site->getType(), 11);
+    // A slot past the list stamps nothing.
+    p().tempMode = 2;
+    p().selected = vec3(15, 2, 15);
+    game(button(SDL_BUTTON_RIGHT));
+    EXPECT_EQ(type(15, 3, 15), 0);
+}
+
+TEST_F(InputWithShipTest, TheEditorPlacesShipsAndMindsInFrontOfTheClickedFace) {
+    w().editorMode = true;
+    struct Case {
+        int actMode;
+        int classId;
+        int block;
+    } cases[] = {{0, 2, 14}, {1, 1, 5}};
+    for (const Case& c : cases) {
+        p().mode = 1;
+        p().actMode = c.actMode;
+        p().selected = vec3(7, 2, 7);
+        p().selFace = vec3(0, 1, 0);
+        editor(button(SDL_BUTTON_RIGHT));
+        ActiveBlock* a = getActiveBlock(world.get(), vec3(7, 3, 7));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->getType(), c.classId);
+        EXPECT_EQ(type(7, 3, 7), c.block);
+        if (c.classId == 1) {
+            auto* mind = static_cast<ZovaVazi*>(a);
+            EXPECT_EQ(mind->strength, 10);
+            EXPECT_EQ(mind->speed, 50);
+        }
+        // Removing it in the editor takes the block and the active block away together.
+        p().mode = 0;
+        p().selected = vec3(7, 3, 7);
+        editor(button(SDL_BUTTON_RIGHT));
+        EXPECT_EQ(getActiveBlock(world.get(), vec3(7, 3, 7)), nullptr);
+        EXPECT_EQ(type(7, 3, 7), 0);
+    }
+}
+
+TEST_F(InputWithShipTest, ADugBlockDisappearsThirtyTicksAfterTheClick) {
+    addShip({25, 3, 25});
+    w().setBlock(4, 5, 6, 3, 0);
+    p().pos = vec3(4.5f, 12, 6.5f);
+    p().iVel = vec3(0, 0.04f, 0);  // hover, so the body never lands on the block
+    p().selected = vec3(4, 5, 6);
+    game(button(SDL_BUTTON_RIGHT));
+    for (long long t = 1; t <= 29; ++t) {
+        w().tick(t);
+        ASSERT_EQ(type(4, 5, 6), 3) << "tick " << t;
+    }
+    w().tick(30);
+    EXPECT_EQ(type(4, 5, 6), 0);
+    EXPECT_EQ(p().remBlock, vec3(0, 0, 0));
+}

@@ -1,0 +1,335 @@
+// Panel layout, clicks, typing and scrolling, fed with synthesized SDL events (no window).
+#include "ui/StatusScreen.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+// A press at panel coordinates (x, y) on the default 800 x 600 window.
+SDL_Event clickAt(float x, float y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<Sint32>(x * 8);
+    e.button.y = static_cast<Sint32>((100 - y) * 6);
+    return e;
+}
+
+SDL_Event key(SDL_Keycode k, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = k;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+const std::map<int, std::string> kButtonTex{{0, "button"}, {1, "unbutton"}};
+
+// The first text item whose string is s, or null.
+const PanelItem* findText(const std::vector<PanelItem>& items, const std::string& s) {
+    for (const PanelItem& i : items)
+        if (i.isText && i.str == s) return &i;
+    return nullptr;
+}
+}  // namespace
+
+// One label, two boxes and two buttons: rows stack labels, then boxes, then buttons, 5 apart from 83.
+class PanelTest : public ::testing::Test {
+protected:
+    void SetUp() override { build(); }
+    void build() {
+        s = StatusScreen("Panel", glm::vec3(0, 0, 0));
+        s.addLabel(SLabel("Energy", &energy, nullptr, 0));
+        s.addBox(SNumBox("Time", "2", false));
+        s.addBox(SNumBox("Name", "", true));
+        s.addButton(SButton("First", kButtonTex, &first, 2, 0));
+        s.addButton(SButton("Second", kButtonTex, &second, 3, 0));
+    }
+    int energy = 7, first = 0, second = 0;
+    StatusScreen s{"Panel", glm::vec3(0, 0, 0)};
+};
+
+TEST_F(PanelTest, RowsStackDownwardLabelsThenBoxesThenButtons) {
+    auto items = s.layout();
+    struct Row {
+        const char* caption;
+        float top;
+    } rows[] = {{"Panel", 88}, {"Energy", 83}, {"Time", 78}, {"Name", 73}, {"First", 68}, {"Second", 63}};
+    for (const Row& r : rows) {
+        const PanelItem* t = findText(items, r.caption);
+        ASSERT_NE(t, nullptr) << r.caption;
+        EXPECT_FLOAT_EQ(t->at.y, r.top) << r.caption;
+        EXPECT_FLOAT_EQ(t->at.x, 5) << r.caption;
+    }
+    EXPECT_EQ(findText(items, "Panel")->size, glm::vec2(3, 4));
+    const PanelItem* value = findText(items, "7");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->at, glm::vec2(30, 83));
+    EXPECT_EQ(value->size, glm::vec2(1.8f, 3));
+    EXPECT_EQ(value->mode, 3);
+}
+
+TEST_F(PanelTest, ClicksHitOnlyInsideARowsValueColumn) {
+    struct Case {
+        const char* what;
+        float x, y;
+        int selected, first, second;
+    } cases[] = {
+        {"inside the first box", 40, 77, 0, 0, 0},           {"inside the second box", 31, 70.5f, 1, 0, 0},
+        {"on the first box's top border", 40, 78, -1, 0, 0}, {"on the first box's bottom edge", 40, 75, -1, 0, 0},
+        {"in the gap between rows", 40, 74, -1, 0, 0},       {"left edge of the column", 30, 77, -1, 0, 0},
+        {"right edge of the column", 50, 77, -1, 0, 0},      {"on the label row", 40, 82, -1, 0, 0},
+        {"inside the first button", 40, 67, -1, 1, 0},       {"on the first button's top border", 40, 68, -1, 0, 0},
+        {"inside the second button", 49, 61, -1, 0, 1},      {"caption of the second button", 10, 61, -1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        build();
+        first = second = 0;
+        s.input(clickAt(c.x, c.y));
+        EXPECT_EQ(s.selected, c.selected) << c.what;
+        EXPECT_EQ(first, c.first) << c.what;
+        EXPECT_EQ(second, c.second) << c.what;
+    }
+}
+
+TEST_F(PanelTest, AStepWrapsAroundAndTheTextureFollowsTheState) {
+    StatusScreen p("p");
+    int t = 0;
+    p.addButton(SButton("Go", kButtonTex, &t, 2, 0));
+    p.input(clickAt(40, 82));
+    EXPECT_EQ(t, 1);
+    EXPECT_EQ(p.layout().back().str, "unbutton");
+    p.input(clickAt(40, 82));
+    EXPECT_EQ(t, 0);
+    EXPECT_EQ(p.layout().back().str, "button");
+    // A state without a texture draws with an empty name rather than failing.
+    t = 5;
+    EXPECT_EQ(p.layout().back().str, "");
+}
+
+TEST_F(PanelTest, AClickElsewhereKeepsTheSelectedBox) {
+    s.input(clickAt(40, 72));
+    ASSERT_EQ(s.selected, 1);
+    s.input(clickAt(90, 10));
+    s.input(clickAt(40, 67));  // a button press does not take the keys away either
+    EXPECT_EQ(s.selected, 1);
+    s.keyInput(key(SDLK_x));
+    EXPECT_EQ(s.getText("Name"), "x");
+    // The selected box wears the frame.
+    bool framed = false;
+    for (const PanelItem& i : s.layout())
+        if (!i.isText && i.str == "box" && i.at == glm::vec2(30, 73)) framed = true;
+    EXPECT_TRUE(framed);
+}
+
+TEST(StatusScreen, TypingFollowsTheBoxKind) {
+    struct Case {
+        const char* what;
+        SDL_Keycode k;
+        Uint16 mod;
+        const char* textBox;  // what a text box gains
+        const char* numBox;   // what a number box gains
+    } cases[] = {
+        {"letter", SDLK_q, KMOD_NONE, "q", ""},
+        {"letter with shift", SDLK_q, KMOD_LSHIFT, "Q", ""},
+        {"letter with right shift", SDLK_z, KMOD_RSHIFT, "Z", ""},
+        {"digit", SDLK_7, KMOD_NONE, "7", "7"},
+        {"shift 1", SDLK_1, KMOD_LSHIFT, "!", "1"},
+        {"shift 2", SDLK_2, KMOD_LSHIFT, "2", "2"},
+        {"keypad 0", SDLK_KP_0, KMOD_NONE, "0", "0"},
+        {"keypad 9", SDLK_KP_9, KMOD_NONE, "9", "9"},
+        {"period", SDLK_PERIOD, KMOD_NONE, ".", "."},
+        {"keypad period", SDLK_KP_PERIOD, KMOD_NONE, ".", "."},
+        {"slash", SDLK_SLASH, KMOD_NONE, "", ""},
+        {"shift slash", SDLK_SLASH, KMOD_LSHIFT, "?", ""},
+        {"space", SDLK_SPACE, KMOD_NONE, " ", ""},
+        {"comma", SDLK_COMMA, KMOD_NONE, ",", ""},
+        {"quote", SDLK_QUOTE, KMOD_NONE, "'", ""},
+        {"minus", SDLK_MINUS, KMOD_NONE, "-", "-"},
+        {"keypad minus", SDLK_KP_MINUS, KMOD_NONE, "-", "-"},
+        {"escape", SDLK_ESCAPE, KMOD_NONE, "", ""},
+        {"return", SDLK_RETURN, KMOD_NONE, "", ""},
+    };
+    for (const Case& c : cases) {
+        for (bool textBox : {true, false}) {
+            StatusScreen s("t");
+            s.addBox(SNumBox("B", "ab", textBox));
+            s.selected = 0;
+            s.keyInput(key(c.k, c.mod));
+            EXPECT_EQ(s.getText("B"), std::string("ab") + (textBox ? c.textBox : c.numBox))
+                << c.what << (textBox ? " in a text box" : " in a number box");
+        }
+    }
+}
+
+TEST(StatusScreen, KeysWithoutASelectedBoxChangeNothing) {
+    StatusScreen s("t");
+    s.addBox(SNumBox("B", "ab", true));
+    s.keyInput(key(SDLK_q));
+    s.keyInput(key(SDLK_BACKSPACE));
+    EXPECT_EQ(s.getText("B"), "ab");
+}
+
+TEST(StatusScreen, BackspaceRemovesTheLastCharacterAndStopsWhenEmpty) {
+    StatusScreen s("t");
+    s.addBox(SNumBox("B", "ab", false));
+    s.selected = 0;
+    for (const char* expected : {"a", "", ""}) {
+        s.keyInput(key(SDLK_BACKSPACE));
+        EXPECT_EQ(s.getText("B"), expected);
+    }
+}
+
+TEST(StatusScreen, ALongTextShowsOnlyItsLastElevenCharacters) {
+    struct Case {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"abcdefghij", "abcdefghij"},
+        {"abcdefghijk", "abcdefghijk"},
+        {"abcdefghijklmno", "efghijklmno"},
+    };
+    for (const Case& c : cases) {
+        StatusScreen s("t");
+        s.addBox(SNumBox("B", "", true));
+        s.input(clickAt(40, 82));
+        for (const char* p = c.typed; *p; ++p) s.keyInput(key(static_cast<SDL_Keycode>(*p)));
+        EXPECT_EQ(s.getText("B"), c.typed);
+        EXPECT_NE(findText(s.layout(), c.shown), nullptr) << c.typed;
+    }
+}
+
+TEST(StatusScreen, GetTextFindsTheFirstBoxOfThatNameOrAnswersZero) {
+    StatusScreen s("t");
+    s.addBox(SNumBox("Time", "250", false));
+    s.addBox(SNumBox("Time", "9", false));
+    EXPECT_EQ(s.getText("Time"), "250");
+    EXPECT_EQ(s.getText("Murk Strength"), "0");
+}
+
+TEST(StatusScreen, OnlyAScreenOfMoreThanEighteenRowsScrolls) {
+    struct Case {
+        int rows;
+        std::vector<int> steps;
+        int offset;
+    } cases[] = {
+        {18, {5, 5, 5}, 83},        {19, {5}, 88},    {19, {5, 5, 5, 5}, 95}, {19, {5, 5, -5, -5, -5}, 83},
+        {30, {5, 5, 5, 5, 5}, 108}, {30, {100}, 150},
+    };
+    for (const Case& c : cases) {
+        StatusScreen s("t");
+        int t = 0;
+        for (int i = 0; i < c.rows; ++i) s.addButton(SButton("b", kButtonTex, &t, 2, 0));
+        for (int d : c.steps) s.setOffset(d);
+        EXPECT_EQ(s.offset, c.offset) << c.rows << " rows";
+    }
+}
+
+TEST(StatusScreen, AScrolledScreenIsHitWhereItIsDrawn) {
+    StatusScreen s("t");
+    std::vector<int> t(20, 0);
+    for (int i = 0; i < 20; ++i) s.addButton(SButton("b" + std::to_string(i), kButtonTex, &t[i], 2, 0));
+    s.setOffset(10);  // offset 93: button 2 now has its top at 83
+    EXPECT_FLOAT_EQ(findText(s.layout(), "b2")->at.y, 83);
+    s.input(clickAt(40, 82));
+    EXPECT_EQ(t[2], 1);
+}
+
+TEST(StatusScreen, LabelsShowWholeNumbersFloatsOrABar) {
+    int a = 3, b = 8, neg = -2, zero = 0;
+    float f = 2.5f, g = 1.0f / 3.0f;
+    struct Case {
+        SLabel label;
+        const char* value;
+        float fill;
+    } cases[] = {
+        {SLabel("n", &a, nullptr, 0), "3", 0},
+        {SLabel("n", &a, &b, 0), "3/8", 0.375f},
+        {SLabel("f", &f, nullptr, 1), "2.5", 0},
+        {SLabel("f", &f, &g, 1), "2.5/0.333333", 0},
+        {SLabel("bar", &a, &b, 2), "", 0.375f},
+        {SLabel("empty total", &a, &zero, 2), "", 0},
+        {SLabel("overfull", &b, &a, 2), "", 1},
+        {SLabel("negative", &neg, &b, 2), "", 0},
+        {SLabel("caption only", &a, &b, 7), "", 0.375f},
+        {SLabel("no value", static_cast<int*>(nullptr), nullptr, 0), "", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.label.valueText(), c.value) << c.label.name;
+        if (c.label.dispMode == 2) {
+            EXPECT_FLOAT_EQ(c.label.fill(), c.fill) << c.label.name;
+        }
+    }
+}
+
+TEST(StatusScreen, ABarFillsItsShareOfTheRowUnderAFrame) {
+    StatusScreen s("t");
+    int have = 5, cap = 20;
+    s.addLabel(SLabel("Matter", &have, &cap, 2));
+    std::vector<PanelItem> quads;
+    for (const PanelItem& i : s.layout())
+        if (!i.isText) quads.push_back(i);
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0].str, "white1");
+    EXPECT_EQ(quads[0].mode, 2);
+    EXPECT_FLOAT_EQ(quads[0].size.x, 5);
+    EXPECT_EQ(quads[1].str, "box");
+    EXPECT_EQ(quads[1].mode, 1);
+    EXPECT_FLOAT_EQ(quads[1].size.x, 20);
+}
+
+TEST(StatusScreen, CampaignRowSplitsIntoActionAndDifficultyAndShowsTheBestTime) {
+    StatusScreen s("Campaign");
+    int diff = 0;
+    unsigned int times[5] = {0, 216000 + 3600 * 5 + 60 * 7, 59, 3600 * 61, 0};
+    std::vector<std::pair<int, int>> calls;
+    s.addButton(SButton(
+        "Mission", {{0, "very easy"}, {1, "easy"}}, &diff, 5, 12,
+        [&calls](int n, int d) {
+            calls.push_back({n, d});
+        },
+        times, "play", 1));
+    EXPECT_NE(findText(s.layout(), "Best Time: 0:0:0"), nullptr);
+    s.input(clickAt(44, 82));  // the difficulty part steps
+    EXPECT_EQ(diff, 1);
+    EXPECT_NE(findText(s.layout(), "Best Time: 1:5:7"), nullptr);
+    s.input(clickAt(34, 82));  // the action part calls back with the state
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], std::make_pair(12, 1));
+    for (float x : {30.0f, 38.5f, 39.9f, 48.0f, 49.0f}) s.input(clickAt(x, 82));  // gaps and edges
+    EXPECT_EQ(diff, 1);
+    EXPECT_EQ(calls.size(), 1u);
+    auto items = s.layout();
+    struct Quad {
+        const char* tex;
+        float x;
+    } quads[] = {{"play", 30}, {"easy", 40}};
+    for (const Quad& q : quads) {
+        bool found = false;
+        for (const PanelItem& i : items)
+            if (!i.isText && i.str == q.tex) {
+                found = true;
+                EXPECT_FLOAT_EQ(i.at.x, q.x);
+                EXPECT_FLOAT_EQ(i.size.x, 8);
+            }
+        EXPECT_TRUE(found) << q.tex;
+    }
+    EXPECT_FLOAT_EQ(findText(items, "Best Time: 1:5:7")->at.x, 55);
+}
+
+TEST(StatusScreen, TicksReadAsHoursMinutesSecondsWithoutPadding) {
+    struct Case {
+        unsigned int ticks;
+        const char* clock;
+    } cases[] = {{0, "0:0:0"},
+                 {59, "0:0:0"},
+                 {60, "0:0:1"},
+                 {3600, "0:1:0"},
+                 {216000 - 1, "0:59:59"},
+                 {216000 + 3600 * 5 + 60 * 7, "1:5:7"},
+                 {4294967295u, "19884:6:28"}};
+    for (const Case& c : cases) EXPECT_EQ(ticksToClock(c.ticks), c.clock) << c.ticks;
+}
