@@ -176,6 +176,12 @@ TEST(CampaignMissions, BuildAndSurviveAnIdleStart) {
         ASSERT_NE(firstMind(*w), nullptr);
         ASSERT_FALSE(w->events.empty());
         EXPECT_EQ(w->events.front().time, 1);
+        // Every speaker's portrait is a texture the asset builder makes.
+        for (const Event& e : w->events)
+            for (const DialogItem& d : e.items) {
+                std::ifstream png(std::string(VOV_GAME_DIR) + "/Textures/" + d.tex + ".png");
+                EXPECT_TRUE(png.good()) << "no portrait texture " << d.tex;
+            }
         w->applyDif(difficultyFactor(2));
         std::streambuf* old = std::cout.rdbuf(nullptr);
         long long t = 0;

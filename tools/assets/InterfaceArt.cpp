@@ -553,6 +553,7 @@ const std::map<std::string, std::function<AssetImage()>>& interfaceArt() {
         {"texture", [] { return portrait("texture", {{226, 184, 150}, {90, 60, 36}, {30, 60, 90}, {60, 80, 110}, false, false}); }},
         {"pilot", [] { return portrait("pilot", {{200, 150, 120}, {40, 30, 24}, {40, 50, 80}, {110, 120, 60}, true, false}); }},
         {"engineer", [] { return portrait("engineer", {{236, 200, 170}, {180, 80, 40}, {60, 60, 60}, {190, 120, 40}, false, true}); }},
+        {"scientist", [] { return portrait("scientist", {{170, 120, 90}, {25, 25, 30}, {40, 80, 70}, {225, 230, 235}, false, false}); }},
         {"vovudid", murkPortrait},
     };
     return art;
