@@ -1,5 +1,6 @@
 // Entry point: opens the window and GL context, prepares the shared tables, runs the game, tears it down.
 #include "app/CommandLine.h"
+#include "app/GameManager.h"
 #include "app/GameOptions.h"
 #include "app/Globals.h"
 #include "graphics/GLHelp.h"
@@ -15,24 +16,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
-
-namespace {
-// Until the menus exist the window stays up until it is closed or Escape is pressed.
-void waitForClose(SDL_Window* win) {
-    bool done = false;
-    while (!done) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) done = true;
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) done = true;
-        }
-        glClearColor(0.05f, 0.05f, 0.08f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        SDL_GL_SwapWindow(win);
-        SDL_Delay(16);
-    }
-}
-}  // namespace
 
 extern "C" int SDL_main(int argc, char** argv) {
     // Help, version and the headless modes run before SDL, a window or GL exist.
@@ -73,7 +56,13 @@ extern "C" int SDL_main(int argc, char** argv) {
     soundManager.setVolume(gameOptions.getFloat("VOL", 0.5f));
     universeWin = win;
 
-    waitForClose(win);
+    {
+        // The menus and everything they own go while the GL context still exists, so their GL objects die with it.
+        GameManager game(win);
+        mainGame = &game;
+        game.run();
+        mainGame = nullptr;
+    }
 
     shutdownGL();
     unloadTextures();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -83,6 +84,22 @@ void CampaignManager::record(int mission, int difficulty, unsigned int result) {
     if (mission < 0 || mission >= kMissions || difficulty < 0 || difficulty > 4) return;
     missions[mission].time[difficulty] = result;
     if (result != 0 && mission + 1 < kMissions) missions[mission + 1].beat = true;
+}
+
+const char* const firstCampaignNames[CampaignManager::kMissions] = {
+    "01 Landing",  "02 Power",      "03 Workshop",  "04 First Defence","05 Green Fire", "06 Quarry",   "07 Laboratory",
+    "08 Blueprints", "09 Bulwark",  "10 Crawlers",  "11 Mortar",   "12 Long Haul",  "13 Hunters",  "14 Builders",
+    "15 Tracer",   "16 Crossfire",  "17 Old Guns",  "18 Flood",    "19 Saucers",    "20 Borers",   "21 Centipede",
+    "22 Canyon",   "23 Siege",      "24 Deep Murk", "25 Last Stand", "26 Murk Heart"};
+
+bool installFirstCampaign(const std::string& path) {
+    // Anything already at the path counts, even a file this process may not read; so does a path that cannot be
+    // looked at.
+    std::error_code ec;
+    if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found) return false;
+    CampaignManager first(path);
+    for (int x = 0; x < CampaignManager::kMissions; ++x) first.missions[x].name = firstCampaignNames[x];
+    return first.write();
 }
 
 float difficultyFactor(int level) { return std::pow(2.0f, static_cast<float>(level - 2)); }

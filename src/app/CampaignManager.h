@@ -25,5 +25,12 @@ public:
     void record(int mission, int difficulty, unsigned int result);
 };
 
+// The shipped missions' map files in Campaign/, in order; each name is also its row's title, so it stays short
+// enough (13 characters) to end before the row's buttons.
+extern const char* const firstCampaignNames[CampaignManager::kMissions];
+// Writes a campaign.dat naming the shipped missions with every time 0, but only where no file exists yet, so a
+// player's progress survives every build. True when it wrote the file.
+bool installFirstCampaign(const std::string& path);
+
 // The strength factor of a campaign difficulty level: 0.25, 0.5, 1, 2, 4.
 float difficultyFactor(int level);

@@ -1,5 +1,8 @@
 #include "network/Activate.h"
 
+#include "defence/Mortor.h"
+#include "defence/Shield.h"
+#include "defence/Turret.h"
 #include "graphics/Sound.h"
 #include "network/Factory.h"
 #include "network/FloodFill.h"
@@ -11,6 +14,8 @@
 #include "world/World.h"
 
 #include <algorithm>
+#include <cmath>
+#include <list>
 
 namespace {
 int typeAt(World* w, vec3 p) { return getWBlock(w, int(p.x), int(p.y), int(p.z)).type; }
@@ -188,8 +193,9 @@ bool mortarShape(World* w, const resourceStruct& comp, const CellSet& blocks, Mo
 bool actMortor(World* w, vec3, resourceStruct& comp, resourceStruct&, CellSet& blocks) {
     MortarPlan plan;
     if (!mortarShape(w, comp, blocks, plan)) return false;
-    // The mortar itself arrives with the defence machines; until then the shape builds nothing.
-    return false;
+    std::list<vec3> dish(plan.base.begin(), plan.base.end());
+    build(w, plan.top, new Mortor(w, comp, blocks, dish, std::sqrt(static_cast<float>(plan.size))));
+    return true;
 }
 
 bool turretShape(World* w, const CellSet& blocks, TurretPlan& plan) {
@@ -206,11 +212,12 @@ bool turretShape(World* w, const CellSet& blocks, TurretPlan& plan) {
     return true;
 }
 
-bool actTurret(World* w, vec3, resourceStruct&, resourceStruct&, CellSet& blocks) {
+bool actTurret(World* w, vec3, resourceStruct& comp, resourceStruct&, CellSet& blocks) {
     TurretPlan plan;
     if (!turretShape(w, blocks, plan)) return false;
-    // The turret itself arrives with the defence machines; until then the shape builds nothing.
-    return false;
+    std::list<std::pair<vec3, int>> head(plan.topBlock.begin(), plan.topBlock.end());
+    build(w, plan.top, new Turret(w, comp, blocks, head, plan.head));
+    return true;
 }
 
 bool shieldShape(World* w, const CellSet& blocks, vec3& top) {
@@ -221,9 +228,9 @@ bool shieldShape(World* w, const CellSet& blocks, vec3& top) {
     return true;
 }
 
-bool actShield(World* w, vec3, resourceStruct&, resourceStruct&, CellSet& blocks) {
+bool actShield(World* w, vec3, resourceStruct& comp, resourceStruct&, CellSet& blocks) {
     vec3 top;
     if (!shieldShape(w, blocks, top)) return false;
-    // The shield itself arrives with the defence machines; until then the shape builds nothing.
-    return false;
+    build(w, top, new Shield(w, comp, blocks));
+    return true;
 }

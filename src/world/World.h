@@ -147,9 +147,11 @@ public:
     void updateNet();
 
     // Editor.
-    // One tick of the map editor: the player, murk conversion, the view ray, the blocks' editing state, then
-    // what the editor panels' buttons asked for (save, murk strength, events and their dialog lines).
+    // One map-editor tick: the player, murk conversion, the view ray and the blocks' editing state; then what the
+    // editor panels' buttons asked for (save, murk strength, events and their dialog lines). No match rule runs.
     void editorTick(long long l);
+    // Points player.selected at the cell the player looks at (up to 10 cells away) and player.selFace at its face.
+    void castViewRay();
 
 private:
     std::vector<Block> grid;

@@ -1,5 +1,6 @@
 // Map files: the writer, the bounded reader and the class-id dispatch.
 #include "app/SafeFile.h"
+#include "defence/AutoTurret.h"
 #include "murk/ZovaVazi.h"
 #include "network/Generator.h"
 #include "network/Ship.h"
@@ -54,6 +55,7 @@ ActiveBlock* World::getActBlock(int id) {
         case 1: return new ZovaVazi(this, 0, 10, 50, 1);
         case 2: return new Ship(this);
         case 4: return new Generator(this, 0, 0, 0, {});
+        case 15: return new AutoTurret(this);
         default: return nullptr;
     }
 }
@@ -175,6 +177,8 @@ bool World::read(const std::string& path) {
         for (auto& a : newActives) {
             actives.push_back(a.release());
             if (actives.back()->getType() == 2) theShip = static_cast<Ship*>(actives.back());
+            // An auto turret gathers its head from the cells above it, which are only now in the grid.
+            if (actives.back()->getType() == 15) actives.back()->setPos(actives.back()->pos);
         }
         events.splice(events.end(), newEvents);
         return true;

@@ -113,3 +113,31 @@ TEST(CampaignManager, DifficultyFactorsArePowersOfTwo) {
     const float want[5] = {0.25f, 0.5f, 1, 2, 4};
     for (int level = 0; level < 5; ++level) EXPECT_FLOAT_EQ(difficultyFactor(level), want[level]);
 }
+
+TEST(CampaignManager, FirstCampaignIsInstalledOnlyWhereNoneExists) {
+    ScratchDir dir;
+    const std::string path = dir.file("campaign.dat");
+    ASSERT_TRUE(installFirstCampaign(path));
+    const std::string fresh = dir.read("campaign.dat");
+    size_t names = 0;
+    for (const char* n : firstCampaignNames) {
+        names += std::string(n).size();
+        EXPECT_LE(std::string(n).size(), 13u) << n;
+    }
+    EXPECT_EQ(fresh.size(), 26 * 24 + names);
+    CampaignManager c(path);
+    for (int x = 0; x < 26; ++x) {
+        EXPECT_EQ(c.missions[x].name, firstCampaignNames[x]);
+        for (unsigned int t : c.missions[x].time) EXPECT_EQ(t, 0u);
+    }
+
+    // A player's progress, or anything else at that path, is never replaced.
+    c.record(0, 2, 4242);
+    ASSERT_TRUE(c.write());
+    const std::string progress = dir.read("campaign.dat");
+    EXPECT_FALSE(installFirstCampaign(path));
+    EXPECT_EQ(dir.read("campaign.dat"), progress);
+    dir.write("other.dat", "not a campaign");
+    EXPECT_FALSE(installFirstCampaign(dir.file("other.dat")));
+    EXPECT_EQ(dir.read("other.dat"), "not a campaign");
+}

@@ -1,194 +1,218 @@
-// The map editor's tick acting on what its panels' buttons asked for.
+#include "murk/ZovaVazi.h"
 #include "ui/Dialog.h"
-#include "ui/Input.h"
 #include "ui/StatusScreen.h"
 #include "world/WorldTestFixture.h"
 
-#include <SDL2/SDL.h>
-
 #include <filesystem>
-#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
-SDL_Event keyDown(SDL_Keycode k) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = k;
-    return e;
-}
 
-// The button of that caption on the open panel, pressed as a click would press it.
-void press(World& w, const std::string& caption, int index = 0) {
-    StatusScreen* s = getStatusScreen(&w);
-    ASSERT_NE(s, nullptr) << caption;
-    for (SButton& b : s->buttons)
-        if (b.name == caption && index-- == 0) {
-            b.activate();
-            return;
-        }
-    FAIL() << "no button " << caption;
-}
-
-std::vector<std::string> captions(World& w) {
-    std::vector<std::string> out;
-    if (StatusScreen* s = getStatusScreen(&w))
-        for (const SButton& b : s->buttons) out.push_back(b.name);
-    return out;
-}
-
-// Selects the box of that caption and types into it, replacing what was there.
-void typeInto(World& w, const std::string& box, const std::string& keys) {
-    StatusScreen* s = getStatusScreen(&w);
-    ASSERT_NE(s, nullptr);
-    for (size_t i = 0; i < s->boxes.size(); ++i)
-        if (s->boxes[i].name == box) s->selected = static_cast<int>(i);
-    ASSERT_GE(s->selected, 0);
-    s->boxes[static_cast<size_t>(s->selected)].text.clear();
-    for (char c : keys) s->keyInput(keyDown(static_cast<SDL_Keycode>(c)));
-}
-}  // namespace
-
-class EditorTick : public WorldTest {
+class WorldEditorTest : public WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        w().editorMode = true;
+        world->editorMode = true;
+        oldDir = std::filesystem::current_path();
+        std::filesystem::create_directory(dir.file("Maps"));
+        std::filesystem::current_path(dir.path());
     }
-    void key(SDL_Keycode k) { editorEvent(result, w().player, keyDown(k)); }
-    long long tick = 0;
-    void step() { w().editorTick(++tick); }
-    int result = 0;
+    void TearDown() override { std::filesystem::current_path(oldDir); }
+
+    StatusScreen* panel() { return getStatusScreen(world.get()); }
+    // Opens a panel as the editor's keys do: one box and one button on a world toggle.
+    void openPanel(const std::string& title, const std::string& box, const std::string& text, int* toggle) {
+        auto* s = new StatusScreen(title, vec3(0, 0, 0));
+        s->addBox(SNumBox(box, text, true));
+        s->addButton(SButton(title, {{0, "button"}, {1, "unbutton"}}, toggle, 2, 0));
+        setStatusScreen(world.get(), s);
+    }
+    void tick() {
+        testing::internal::CaptureStdout();
+        world->editorTick(1);
+        testing::internal::GetCapturedStdout();
+    }
+    // The captions of the open panel's buttons, in order.
+    std::vector<std::string> buttons() {
+        std::vector<std::string> out;
+        if (panel())
+            for (const SButton& b : panel()->buttons) out.push_back(b.name);
+        return out;
+    }
+    std::unique_ptr<World> reread(const std::string& path) {
+        auto back = std::make_unique<World>(10, 10, 10, nullptr);
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(back->read(path));
+        testing::internal::GetCapturedStdout();
+        return back;
+    }
+
+    ScratchDir dir;
+    std::filesystem::path oldDir;
 };
 
-TEST_F(EditorTick, AddingEventsAppendsSilentEventsAndTheirButtons) {
-    key(SDLK_b);
-    press(w(), "Add");
-    step();
-    press(w(), "Add");
-    step();
-    ASSERT_EQ(w().events.size(), 2u);
-    for (const Event& e : w().events) {
-        EXPECT_EQ(e.time, 2);
-        EXPECT_TRUE(e.items.empty());
-        EXPECT_EQ(e.activate, &displayDialog);
-    }
-    EXPECT_EQ(captions(w()), (std::vector<std::string>{"Add", "new", "new"}));
-    EXPECT_EQ(w().addEventButton, 0);
+using Names = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(WorldEditorTest, MurkStrengthSevenIsPlacedAndSavedAsData7InAKindOneMap) {
+    world->mapType = 1;
+    openPanel("Meta?", "Murk Strength", "7", &world->strengthButton);
+    world->strengthButton = 1;
+    tick();
+    EXPECT_EQ(world->player.placeData, 7);
+    EXPECT_EQ(panel(), nullptr);
+
+    // Placing murk in the editor carries the placement data; a mind and its cell go in too.
+    world->setBlockAndUpdate(3, 2, 3, 2, world->player.placeData);
+    world->setActiveBlockAndUpdate(6, 2, 6, new ZovaVazi(world.get(), 0, 10, 50, 1));
+    openPanel("Save", "Save as", "keep", &world->saveButton);
+    world->saveButton = 1;
+    tick();
+    EXPECT_EQ(panel(), nullptr);
+    EXPECT_EQ(world->saveButton, 0);
+
+    std::unique_ptr<World> back = reread("Maps/keep.map");
+    EXPECT_EQ(back->mapType, 1);
+    EXPECT_EQ(getWBlock(back.get(), 3, 2, 3).type, 2);
+    EXPECT_EQ(getWBlock(back.get(), 3, 2, 3).data, 7);
+    ASSERT_EQ(back->actives.size(), 1u);
+    EXPECT_EQ(back->actives.front()->getType(), 1);
+    EXPECT_EQ(getWBlock(back.get(), 6, 2, 6).type, 5);
 }
 
-TEST_F(EditorTick, AnEventsPanelSetsItsTimeAndDeletesItAlone) {
-    w().events.resize(3);
-    int n = 0;
-    for (Event& e : w().events) e.time = 10 * ++n;
-    key(SDLK_b);
-    EXPECT_EQ(captions(w()), (std::vector<std::string>{"Event at 10", "Event at 20", "Event at 30", "Add"}));
-    press(w(), "Event at 20");
-    step();
-    EXPECT_EQ(captions(w()), (std::vector<std::string>{"Add", "Delete", "Back"}));
-    EXPECT_EQ(getStatusScreen(world.get())->getText("Time"), "20");
-    typeInto(w(), "Time", "250");
-    press(w(), "Back");
-    step();
-    EXPECT_EQ(std::next(w().events.begin())->time, 250);
-    EXPECT_EQ(captions(w()).front(), "Event at 10");
-    EXPECT_EQ(captions(w())[1], "Event at 250");
-
-    press(w(), "Event at 30");
-    step();
-    press(w(), "Delete");
-    step();
-    ASSERT_EQ(w().events.size(), 2u);
-    EXPECT_EQ(w().events.front().time, 10);
-    EXPECT_EQ(w().events.back().time, 250);
-    EXPECT_EQ(captions(w()), (std::vector<std::string>{"Event at 10", "Event at 250", "Add"}));
-
-    // A time that is no number reads as 0.
-    press(w(), "Event at 10");
-    step();
-    typeInto(w(), "Time", "soon");
-    press(w(), "Back");
-    step();
-    EXPECT_EQ(w().events.front().time, 0);
-}
-
-TEST_F(EditorTick, DialogLinesAreAddedEditedAndDeleted) {
-    w().events.emplace_back();
-    Event& e = w().events.back();
-    e.menuInt = 1;
-    step();
-    press(w(), "Add");
-    step();
-    press(w(), "Add");
-    step();
-    ASSERT_EQ(e.items.size(), 2u);
-    EXPECT_EQ(e.items.front().speaker, "name");
-    EXPECT_EQ(e.items.front().tex, "texture");
-    EXPECT_EQ(captions(w()), (std::vector<std::string>{"Add", "Delete", "Back", "new", "new"}));
-
-    e.menuInt = 1;  // reopen the event's panel as the list would
-    step();
-    press(w(), "Exchange", 1);
-    step();
-    EXPECT_EQ(captions(w()), (std::vector<std::string>{"Save", "Delete"}));
-    typeInto(w(), "Name", "vovka");
-    typeInto(w(), "Text", "they come");
-    press(w(), "Save");
-    step();  // stores the line and asks for the event's panel
-    step();
-    EXPECT_EQ(e.items.back().speaker, "vovka");
-    EXPECT_EQ(e.items.back().text, "they come");
-    EXPECT_EQ(e.items.back().tex, "texture");
-    EXPECT_EQ(captions(w()), (std::vector<std::string>{"Exchange", "Exchange", "Add", "Delete", "Back"}));
-
-    press(w(), "Exchange", 0);
-    step();
-    press(w(), "Delete");
-    step();
-    EXPECT_EQ(getStatusScreen(world.get()), nullptr);  // nothing left pointing at the deleted line
-    step();
-    ASSERT_EQ(e.items.size(), 1u);
-    EXPECT_EQ(e.items.front().speaker, "vovka");
-    EXPECT_EQ(captions(w()), (std::vector<std::string>{"Exchange", "Add", "Delete", "Back"}));
-}
-
-TEST_F(EditorTick, TheStrengthPanelSetsTheDataOfPlacedBlocks) {
+TEST_F(WorldEditorTest, StrengthAndSaveReadOddTextsSafely) {
     struct Case {
         const char* typed;
-        int placeData;
-    } cases[] = {{"7", 7}, {"12.9", 12}, {"-3", -3}, {"", 0}};
+        int strength;
+    } cases[] = {{"abc", 0}, {"12.9", 12}, {"-3", -3}, {"99999999999", 2147483647}};
     for (const Case& c : cases) {
-        key(SDLK_v);
-        typeInto(w(), "Murk Strength", c.typed);
-        press(w(), "Set");
-        step();
-        EXPECT_EQ(w().player.placeData, c.placeData) << c.typed;
-        EXPECT_EQ(getStatusScreen(world.get()), nullptr);
+        openPanel("Meta?", "Murk Strength", c.typed, &world->strengthButton);
+        world->strengthButton = 1;
+        tick();
+        EXPECT_EQ(world->player.placeData, c.strength) << c.typed;
     }
+    // An empty name saves Maps/.map; a press with no panel open saves nothing.
+    openPanel("Save", "Save as", "", &world->saveButton);
+    world->saveButton = 1;
+    tick();
+    EXPECT_TRUE(std::filesystem::exists("Maps/.map"));
+    std::filesystem::remove("Maps/.map");
+    world->saveButton = 1;
+    tick();
+    EXPECT_FALSE(std::filesystem::exists("Maps/.map"));
+    EXPECT_EQ(world->saveButton, 0);
 }
 
-TEST_F(EditorTick, SaveWritesTheNamedMapIntoTheMapsFolder) {
-    ScratchDir dir;
-    std::filesystem::create_directory(dir.file("Maps"));
-    auto here = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
-    w().setBlock(3, 3, 3, 4, 0);
-    key(SDLK_g);
-    typeInto(w(), "Save as", "ridge");
-    press(w(), "Save");
-    step();
-    std::filesystem::current_path(here);
-    EXPECT_EQ(getStatusScreen(world.get()), nullptr);
-    ASSERT_TRUE(std::filesystem::exists(dir.file("Maps/ridge.map")));
-    World back(1, 1, 1, nullptr);
-    ASSERT_TRUE(back.read(dir.file("Maps/ridge.map")));
-    EXPECT_EQ(getWBlock(&back, 3, 3, 3).type, 4);
+TEST_F(WorldEditorTest, EventListAddsEventsAndDeletingOneLeavesTheOthers) {
+    DialogMenu(world->player);
+    world->addEventButton = 1;
+    tick();
+    world->addEventButton = 1;
+    tick();
+    ASSERT_EQ(world->events.size(), 2u);
+    for (const Event& e : world->events) {
+        EXPECT_EQ(e.time, 2);
+        EXPECT_EQ(e.activate, &displayDialog);
+        EXPECT_TRUE(e.items.empty());
+    }
+    EXPECT_EQ(buttons(), (Names{"Add", "new", "new"}));
+    EXPECT_EQ(panel()->buttons[2].toggle, &world->events.back().menuInt);
+
+    world->events.front().time = 40;
+    world->events.back().delButton = 1;
+    tick();
+    ASSERT_EQ(world->events.size(), 1u);
+    EXPECT_EQ(world->events.front().time, 40);
+    EXPECT_EQ(panel()->name, "Dialog Editor");
+    EXPECT_EQ(buttons(), (Names{"Event at 40", "Add"}));
 }
 
-TEST_F(EditorTick, ButtonsWithNoPanelOpenOnlyClearTheirToggle) {
-    w().saveButton = w().strengthButton = w().addEventButton = 1;
-    w().player.placeData = 10;
-    step();
-    EXPECT_EQ(w().saveButton + w().strengthButton + w().addEventButton, 0);
-    EXPECT_TRUE(w().events.empty());
-    EXPECT_EQ(w().player.placeData, 10);
+TEST_F(WorldEditorTest, DialogLinesAreAddedEditedSavedAndDeleted) {
+    world->events.emplace_back();
+    Event& e = world->events.back();
+    e.activate = displayDialog;
+    e.items.emplace_back("Ada", "Hello", "face");
+
+    e.menuInt = 1;
+    tick();
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(panel()->name, "Dialog Editor");
+    EXPECT_EQ(panel()->getText("Time"), "2");
+    EXPECT_EQ(buttons(), (Names{"Exchange", "Add", "Delete", "Back"}));
+
+    e.addDialogButton = 1;
+    tick();
+    ASSERT_EQ(e.items.size(), 2u);
+    EXPECT_EQ(e.items.back().speaker, "name");
+    EXPECT_EQ(e.items.back().text, "text");
+    EXPECT_EQ(e.items.back().tex, "texture");
+    EXPECT_EQ(buttons(), (Names{"Exchange", "Add", "Delete", "Back", "new"}));
+
+    // Exchange on the new line: the typed time is kept, the line's panel opens with its texts.
+    panel()->boxes[0].text = "90";
+    e.items.back().editButton = 1;
+    tick();
+    EXPECT_EQ(e.time, 90);
+    EXPECT_EQ(panel()->getText("Name"), "name");
+    EXPECT_EQ(buttons(), (Names{"Save", "Delete"}));
+    panel()->boxes[0].text = "Bo";
+    panel()->boxes[1].text = "Dig here";
+    panel()->boxes[2].text = "bo";
+    e.items.back().saveButton = 1;
+    tick();
+    EXPECT_EQ(e.items.back().speaker, "Bo");
+    EXPECT_EQ(e.items.back().text, "Dig here");
+    EXPECT_EQ(e.items.back().tex, "bo");
+    tick();  // the event's panel comes back on the next tick
+    EXPECT_EQ(buttons(), (Names{"Exchange", "Exchange", "Add", "Delete", "Back"}));
+
+    // Deleting the first line reopens the event's panel without its Exchange button.
+    e.items.front().delButton = 1;
+    tick();
+    tick();
+    ASSERT_EQ(e.items.size(), 1u);
+    EXPECT_EQ(e.items.front().speaker, "Bo");
+    EXPECT_EQ(buttons(), (Names{"Exchange", "Add", "Delete", "Back"}));
+}
+
+TEST_F(WorldEditorTest, BackStoresTheTypedTimeAndTheSavedMapFiresThere) {
+    world->events.emplace_back();
+    Event& e = world->events.back();
+    e.activate = displayDialog;
+    e.menuInt = 1;
+    tick();
+    struct Case {
+        const char* typed;
+        long long time;
+    } cases[] = {{"soon", 0}, {"1e30", LLONG_MAX}, {"250", 250}};
+    for (const Case& c : cases) {
+        e.menuInt = 1;
+        tick();
+        panel()->boxes[0].text = c.typed;
+        e.backDialogButton = 1;
+        tick();
+        EXPECT_EQ(e.time, c.time) << c.typed;
+        EXPECT_EQ(buttons(), (Names{"Event at " + std::to_string(c.time), "Add"}));
+    }
+    openPanel("Save", "Save as", "timed", &world->saveButton);
+    world->saveButton = 1;
+    tick();
+    std::unique_ptr<World> back = reread("Maps/timed.map");
+    ASSERT_EQ(back->events.size(), 1u);
+    EXPECT_EQ(back->events.front().time, 250);
+    EXPECT_EQ(back->events.front().activate, &displayDialog);
+}
+
+TEST_F(WorldEditorTest, NoMatchRuleRunsWhileEditing) {
+    // No ship and no mind would end a match at once; the sun and the events stand still too.
+    world->events.emplace_back();
+    world->events.back().time = 1;
+    world->events.back().activate = victory;
+    const vec3 sun = world->sunPos;
+    for (long long l = 1; l <= 5; ++l) world->editorTick(l);
+    EXPECT_EQ(world->result, 0);
+    EXPECT_EQ(world->events.size(), 1u);
+    EXPECT_EQ(world->sunPos, sun);
 }

@@ -1,5 +1,6 @@
-# Puts the built campaign into the game folder: the mission maps are ours and are refreshed on every build;
-# campaign.dat holds the player's times, so it is only written where the game folder has none yet.
+# Puts the built mission maps into the game folder's Campaign/: they are ours and are refreshed on every
+# build. campaign.dat holds the player's times and is left to the first-campaign install, which never
+# writes over one.
 file(GLOB maps LIST_DIRECTORIES false "${FROM}/*")
 file(MAKE_DIRECTORY "${GAME}/Campaign")
 foreach(m ${maps})
@@ -8,6 +9,3 @@ foreach(m ${maps})
     file(COPY "${m}" DESTINATION "${GAME}/Campaign")
   endif()
 endforeach()
-if(NOT EXISTS "${GAME}/campaign.dat")
-  file(COPY "${FROM}/campaign.dat" DESTINATION "${GAME}")
-endif()

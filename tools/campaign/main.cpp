@@ -24,8 +24,10 @@ int main(int argc, char** argv) {
                      CampaignManager::kMissions, files.size());
         return 1;
     }
-    // A fresh store (no file to load): every time starts at 0.
+    // A fresh store (no file to load): every time starts at 0. Rows without a built mission yet keep
+    // the campaign's planned name, so the campaign screen always lists 26 titled missions.
     CampaignManager camp("");
+    for (int x = 0; x < CampaignManager::kMissions; ++x) camp.missions[x].name = firstCampaignNames[x];
     camp.path = out + "/campaign.dat";
     std::set<std::string> titles;
     int index = 0;
@@ -48,7 +50,13 @@ int main(int argc, char** argv) {
         bool ok = w->write(out + "/" + b.title);
         std::cout.rdbuf(old);
         if (!ok) return 1;
-        camp.missions[index++].name = b.title;
+        // The first campaign.dat installed into the game folder names the missions by the same table.
+        if (b.title != firstCampaignNames[index]) {
+            std::fprintf(stderr, "%s: mission %d is \"%s\" in the campaign's name table, not \"%s\"\n", f.c_str(),
+                         index + 1, firstCampaignNames[index], b.title.c_str());
+            return 1;
+        }
+        ++index;
         std::printf("built %s\n", b.title.c_str());
     }
     return camp.write() ? 0 : 1;

@@ -1,0 +1,73 @@
+// The game between start-up and shut-down: the six menu screens, the title, campaign progress and the menu loop.
+#pragma once
+
+#include "app/CampaignManager.h"
+#include "app/Logo.h"
+#include "ui/StatusScreen.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+class World;
+
+class GameManager {
+public:
+    StatusScreen mainMenu;
+    StatusScreen settings;
+    StatusScreen options;
+    StatusScreen campaign;
+    StatusScreen load;
+    StatusScreen editMap;
+    LogoVAO logo;
+    CampaignManager campMan;
+    SDL_Window* window;
+    StatusScreen* screen;
+    int camp = 0, loadMission = 0, randMission = 0, quit = 0, setting = 0, back = 0, editor = 0;
+    int fullScrn = 0, sing = 0, shadowSetting = 0;
+    static const int kMaxMaps = 1000;
+    int maps[kMaxMaps] = {};
+    std::vector<std::string> missionNames;
+    // Plays a prepared world to its end and returns World::run's result. Tests put a headless runner here.
+    unsigned int (*runMatch)(World& w);
+
+    // A null window makes a manager that never touches GL or the mouse: the menus' logic still works.
+    explicit GameManager(SDL_Window* s);
+    // The fields are declared so that they go in the intended order: the map listing, the campaign store,
+    // the logo, then the screens from the edit map screen back to the main menu.
+    ~GameManager() = default;
+    GameManager(const GameManager&) = delete;
+    GameManager& operator=(const GameManager&) = delete;
+
+    // The menu loop: input, drawing, then the screen's toggles, until the player quits.
+    void run();
+    // Clears, draws the logo and the current screen, waits 50 ms and swaps.
+    void render();
+    // Acts on the toggles the current screen's buttons have set (one pass of the menu loop after drawing).
+    void pollToggles();
+    // Whether the current screen's rows all end above the title's credit line, which would otherwise be drawn
+    // through them.
+    bool creditFits() const;
+    // Rebuilds the campaign screen's rows from the campaign store.
+    void refresh();
+    // Volume, shadows and singularities apply at once; resolution, field of view and full screen at the next start.
+    void saveSettings();
+
+    // A generated world with the options screen's settings; the integer is not used.
+    void skirmish(int, bool edit);
+    // Maps/<name> (or Campaign/<name>) at a difficulty factor: the tick count on a win, 0 otherwise.
+    unsigned int mission(const std::string& name, bool edit, bool camp, float dif);
+    // Loads the map into a new world ready to run; null when the file is missing or broken, or when a map
+    // that may not be edited is asked for in the editor.
+    std::unique_ptr<World> prepareMission(const std::string& name, bool edit, bool camp, float dif);
+
+private:
+    void buildScreens();
+    void enterMatch();
+    void leaveMatch();
+};
+
+// The campaign rows' play parts: mission x at difficulty level y. A locked mission's part does nothing.
+void playCamp(int x, int y);
+void noplayCamp(int x, int y);

@@ -1,0 +1,116 @@
+#include "defence/AutoTurret.h"
+
+#include "defence/Turret.h"
+#include "graphics/ShaderHelp.h"
+#include "graphics/Textures.h"
+#include "network/Activate.h"
+#include "world/World.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+AutoTurret::AutoTurret(World* w) : ActiveBlock(w) {}
+
+AutoTurret::~AutoTurret() { releaseHeadCube(Tvao, Tvbo); }
+
+void AutoTurret::setPos(vec3 p) {
+    pos = p;
+    resourceStruct comp, levels;
+    CellSet cluster;
+    getComposition(pos, world, comp, levels, cluster);
+    for (const vec3& c : cluster)
+        if (c.y > pos.y) top.push_back({c, getWBlock(world, int(c.x), int(c.y), int(c.z)).type});
+    // In the editor the author keeps seeing and shaping the head blocks; in a match only render shows them.
+    if (!editMode(world))
+        for (const auto& c : top) setBlockWithNotify(world, int(c.first.x), int(c.first.y), int(c.first.z), 0, 10);
+    target = p;
+    vec3 far = farthestHead(pos, top);
+    dir = -getYawAngle(pos, far);
+    tip = far - pos;
+    yaw = -dir;
+    pit = 0;
+}
+
+void AutoTurret::update(long long tick) {
+    if (!blockAttribs.flags(getWBlock(world, int(pos.x), int(pos.y), int(pos.z)).type).machine) alive = false;
+    if (tick % rate != 0) return;
+    vec3 player = getPlayer(world)->getPos();
+    if (ammo == 2 && glm::length(pos - player) < range) {
+        target = player - vec3(0.5f, 1, 0.5f);
+        // The first sighting only aims; the shot comes on the next firing tick.
+        if (!playerInRange) {
+            playerInRange = true;
+            return;
+        }
+    } else if (getWBlock(world, int(target.x), int(target.y), int(target.z)).type != 2) {
+        playerInRange = false;
+        findTarget();
+        return;
+    }
+    fireShot(world, pos, target, tip, dir, dmg, ammo != 0);
+}
+
+void AutoTurret::findTarget() {
+    vec3 found;
+    if (findMurkInShells(world, pos, range, found)) target = found;
+}
+
+bool AutoTurret::canTarget(int x, int y, int z) { return murkInReach(world, pos, range, x, y, z); }
+
+void AutoTurret::editorUpdate() { dir += 1; }
+
+namespace {
+// A typed number, truncated toward zero; text that is no number reads as 0, and a number past what an int
+// holds stops at its end.
+int wholeNumber(const std::string& text) {
+    double v = std::strtod(text.c_str(), nullptr);
+    if (!(v == v)) return 0;
+    return static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));
+}
+}  // namespace
+
+void AutoTurret::applySettings(const std::string& damage, const std::string& pace, const std::string& reach,
+                               const std::string& type) {
+    dmg = wholeNumber(damage);
+    rate = wholeNumber(pace);
+    range = std::strtof(reach.c_str(), nullptr);
+    ammo = wholeNumber(type);
+    if (dmg < 0) dmg = 1;
+    if (rate <= 1) rate = 50;
+    // Not a number counts as too short a reach.
+    if (!(range >= 1)) range = 2;
+}
+
+void AutoTurret::read(std::istream& in) {
+    ActiveBlock::read(in);
+    dmg = readInt(in);
+    rate = readInt(in);
+    range = readFloat(in);
+    ammo = readInt(in);
+    // The pace divides the tick counter: a file's 0 or less would stop the match.
+    if (rate < 1) rate = 50;
+}
+
+void AutoTurret::write(std::ostream& out) {
+    ActiveBlock::write(out);
+    writeInt(out, dmg);
+    writeInt(out, rate);
+    writeFloat(out, range);
+    writeInt(out, ammo);
+}
+
+void AutoTurret::render(unsigned int program) {
+    yaw = 0.9f * yaw + 0.1f * getYawAngle(pos, target);
+    pit = 0.9f * pit + 0.1f * getPitAngel(target, pos);
+    glUseProgram(program);
+    setUniform(program, "mode", 0);
+    setUniform(program, "shiny", vec2(0.2f, 2.0f));
+    for (const auto& c : top)
+        drawHeadCube(Tvao, Tvbo, program, headModel(pos, c.first, yaw, pit, dir), getTexture(blockAttribs[c.second].tex));
+}
+
+void AutoTurret::onClick() {}

@@ -1,0 +1,487 @@
+#include "app/GameManager.h"
+#include "app/GameOptions.h"
+#include "app/Globals.h"
+#include "murk/ZovaVazi.h"
+#include "support/TestSupport.h"
+#include "ui/Input.h"
+#include "world/World.h"
+#include "world/WorldMaker.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <vector>
+
+namespace {
+
+// What the headless match runner saw of each world it was handed, and what it answers.
+struct RunLog {
+    struct Seen {
+        bool editorMode;
+        int mapType;
+        std::vector<int> mindStrengths;
+    };
+    std::vector<Seen> runs;
+    unsigned int answer = 0;
+};
+RunLog runLog;
+
+unsigned int headlessRun(World& w) {
+    RunLog::Seen seen{w.editorMode, w.mapType, {}};
+    for (ActiveBlock* a : w.actives)
+        if (a->getType() == 1) seen.mindStrengths.push_back(static_cast<ZovaVazi*>(a)->strength);
+    runLog.runs.push_back(seen);
+    return runLog.answer;
+}
+
+// A small map file with one mind of the given strength.
+void writeMap(const std::string& path, int mapType, int mindStrength = 10) {
+    World w(10, 10, 10, nullptr);
+    w.setActiveBlockAndUpdate(5, 5, 5, new ZovaVazi(&w, 0, mindStrength, 50, 1));
+    w.mapType = static_cast<char>(mapType);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(w.write(path));
+    testing::internal::GetCapturedStdout();
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A game folder of its own for each test: the manager reads and writes relative to the working folder.
+class GameManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensureBlockTypes();
+        savedOptions = gameOptions;
+        gameOptions = GameOptions();
+        oldDir = std::filesystem::current_path();
+        std::filesystem::create_directory(dir.file("Maps"));
+        std::filesystem::create_directory(dir.file("Campaign"));
+        std::filesystem::current_path(dir.path());
+        runLog = RunLog();
+    }
+    void TearDown() override {
+        mainGame = nullptr;
+        std::filesystem::current_path(oldDir);
+        gameOptions = savedOptions;
+    }
+    std::unique_ptr<GameManager> makeManager() {
+        testing::internal::CaptureStderr();
+        auto g = std::make_unique<GameManager>(nullptr);
+        testing::internal::GetCapturedStderr();
+        g->runMatch = headlessRun;
+        mainGame = g.get();
+        return g;
+    }
+    // A click in the middle of a row's value column (or of a campaign row's play part).
+    static SDL_Event clickRow(const StatusScreen& s, const std::string& caption, bool playPart = false) {
+        int row = static_cast<int>(s.labels.size());
+        bool found = false;
+        for (const SNumBox& b : s.boxes) {
+            if (b.name == caption) found = true;
+            if (found) break;
+            ++row;
+        }
+        for (const SButton& b : s.buttons) {
+            if (found) break;
+            if (b.name == caption) {
+                found = true;
+                break;
+            }
+            ++row;
+        }
+        EXPECT_TRUE(found) << caption;
+        const float top = static_cast<float>(s.offset - 5 * row);
+        const float x = playPart ? 34.0f : 45.0f, y = top - 1.5f;
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.x = static_cast<int>(x / 100.0f * 800.0f);
+        e.button.y = static_cast<int>((100.0f - y) / 100.0f * 600.0f);
+        return e;
+    }
+    static SDL_Event key(SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = k;
+        return e;
+    }
+    // One pass of the menu loop without drawing: the events, then the toggles.
+    static void frame(GameManager& g, const std::vector<SDL_Event>& events) {
+        for (const SDL_Event& e : events) menuEvent(g.quit, g.screen, e);
+        g.pollToggles();
+    }
+
+    ScratchDir dir;
+    GameOptions savedOptions;
+    std::filesystem::path oldDir;
+};
+
+struct Row {
+    std::string caption;
+    std::vector<std::string> states;  // textures by state; a box: its initial text
+};
+
+void expectButtons(const StatusScreen& s, const std::vector<Row>& rows) {
+    ASSERT_EQ(s.buttons.size(), rows.size()) << s.name;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const SButton& b = s.buttons[i];
+        SCOPED_TRACE(s.name + " / " + rows[i].caption);
+        EXPECT_EQ(b.name, rows[i].caption);
+        EXPECT_EQ(b.mode, 0);
+        EXPECT_EQ(b.num, static_cast<int>(rows[i].states.size()));
+        for (size_t k = 0; k < rows[i].states.size(); ++k) EXPECT_EQ(b.tex.at(static_cast<int>(k)), rows[i].states[k]);
+    }
+}
+
+void expectBoxes(const StatusScreen& s, const std::vector<std::pair<std::string, std::string>>& rows, bool textBox) {
+    ASSERT_EQ(s.boxes.size(), rows.size()) << s.name;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(s.boxes[i].name, rows[i].first);
+        EXPECT_EQ(s.boxes[i].text, rows[i].second);
+        EXPECT_EQ(s.boxes[i].mode, textBox);
+    }
+}
+
+}  // namespace
+
+TEST_F(GameManagerTest, ScreensHoldTheirRowsInOrderWithTheirStates) {
+    const std::vector<std::string> plain = {"button", "unbutton"};
+    auto g = makeManager();
+    EXPECT_EQ(g->screen, &g->mainMenu);
+    EXPECT_EQ(g->mainMenu.name, "");
+    EXPECT_EQ(g->settings.name, "Settings");
+    EXPECT_EQ(g->options.name, "Skirmish Options");
+    EXPECT_EQ(g->campaign.name, "Campaign");
+    EXPECT_EQ(g->load.name, "Load Map");
+    EXPECT_EQ(g->editMap.name, "Edit Map");
+
+    expectButtons(g->mainMenu, {{"Campaign", plain}, {"Custom Map", plain}, {"Skirmish", plain},
+                                {"Map Editor", plain}, {"Settings", plain}, {"Quit", plain}});
+    const std::vector<int*> mainToggles = {&g->camp, &g->loadMission, &g->randMission, &g->editor, &g->setting, &g->quit};
+    for (size_t i = 0; i < mainToggles.size(); ++i) EXPECT_EQ(g->mainMenu.buttons[i].toggle, mainToggles[i]);
+
+    expectBoxes(g->options, {{"Trees", "-1"}, {"Enemies", "-1"}, {"Smoothness", "-1"}, {"Height", "-1"}, {"Floor", "-1"}},
+                false);
+    expectButtons(g->options, {{"Skirmish", plain}, {"Map Editor", plain}, {"Back", plain}});
+    EXPECT_EQ(g->options.buttons[0].toggle, &g->randMission);
+    EXPECT_EQ(g->options.buttons[1].toggle, &g->editor);
+
+    expectBoxes(g->editMap, {{"Map", "test"}}, true);
+    expectButtons(g->editMap, {{"Open", plain}, {"Back", plain}});
+    EXPECT_EQ(g->editMap.buttons[0].toggle, &g->editor);
+
+    expectBoxes(g->settings, {{"X Resolution", "800"}, {"Y Resolution", "600"}, {"FOV", "57"}, {"Volume", "0.5"}},
+                false);
+    expectButtons(g->settings, {{"FullScreen", {"off", "on"}},
+                                {"Singularities", {"off", "on"}},
+                                {"Shadows", {"off", "low", "medium", "high"}},
+                                {"Back", plain}});
+    EXPECT_EQ(g->fullScrn, 0);  // no settings file: the window is windowed, and so is the toggle
+    EXPECT_EQ(g->sing, 1);
+    EXPECT_EQ(g->shadowSetting, 3);
+
+    ASSERT_EQ(g->campaign.buttons.size(), 27u);
+    for (int x = 0; x < 26; ++x) {
+        const SButton& b = g->campaign.buttons[x];
+        SCOPED_TRACE(x);
+        EXPECT_EQ(b.mode, 1);
+        EXPECT_EQ(b.num, 5);
+        EXPECT_EQ(b.callnum, x);
+        EXPECT_EQ(b.toggle, &g->campMan.missions[x].diff);
+        EXPECT_EQ(b.times, g->campMan.missions[x].time);
+        EXPECT_EQ(b.currentTex(), "normal");
+        EXPECT_EQ(b.buttonTex, x == 0 ? "play" : "noplay");
+    }
+    const std::map<int, std::string> levels = {{0, "very easy"}, {1, "easy"}, {2, "normal"}, {3, "hard"}, {4, "insane"}};
+    EXPECT_EQ(g->campaign.buttons[0].tex, levels);
+    EXPECT_EQ(g->campaign.buttons[26].name, "Back");
+}
+
+TEST_F(GameManagerTest, SettingsTogglesStartFromTheStore) {
+    gameOptions.setString("FULLSCREEN", "true");
+    gameOptions.setString("SINGULARITY", "no");
+    gameOptions.setString("SHADOWS", "1");
+    gameOptions.setString("XRES", "1024");
+    auto g = makeManager();
+    EXPECT_EQ(g->fullScrn, 1);
+    EXPECT_EQ(g->sing, 0);
+    EXPECT_EQ(g->shadowSetting, 1);
+    EXPECT_EQ(g->settings.getText("X Resolution"), "1024");
+}
+
+TEST_F(GameManagerTest, LoadScreenListsMapsByNameAndDotEntriesKeepTheirIndex) {
+    for (const char* name : {"zeta.map", "alpha.map", ".hidden.map", "mid.map"}) writeMap(dir.file("Maps/") + name, 1);
+    auto g = makeManager();
+    const std::vector<std::string> expected = {".", "..", ".hidden.map", "alpha.map", "mid.map", "zeta.map"};
+    EXPECT_EQ(g->missionNames, expected);
+    expectButtons(g->load, {{"alpha.map", {"button", "unbutton"}},
+                            {"mid.map", {"button", "unbutton"}},
+                            {"zeta.map", {"button", "unbutton"}},
+                            {"Back", {"button", "unbutton"}}});
+    EXPECT_EQ(g->load.buttons[0].toggle, &g->maps[3]);
+    EXPECT_EQ(g->load.buttons[2].toggle, &g->maps[5]);
+
+    // Clicking a map plays that very file at factor 1, outside the editor.
+    g->screen = &g->load;
+    testing::internal::CaptureStdout();
+    frame(*g, {clickRow(g->load, "mid.map")});
+    EXPECT_EQ(testing::internal::GetCapturedStdout().find("Loading: Maps/mid.map\n") != std::string::npos, true);
+    ASSERT_EQ(runLog.runs.size(), 1u);
+    EXPECT_FALSE(runLog.runs[0].editorMode);
+    EXPECT_EQ(g->maps[4], 0);
+    EXPECT_EQ(g->screen, &g->load);
+}
+
+TEST_F(GameManagerTest, ButtonsMoveBetweenScreensAndOnlySettingsBackWrites) {
+    struct Case {
+        const char* what;
+        StatusScreen GameManager::*from;
+        const char* button;
+        StatusScreen GameManager::*to;
+        bool writesSettings;
+    };
+    const Case cases[] = {
+        {"Campaign", &GameManager::mainMenu, "Campaign", &GameManager::campaign, false},
+        {"Custom Map", &GameManager::mainMenu, "Custom Map", &GameManager::load, false},
+        {"Skirmish", &GameManager::mainMenu, "Skirmish", &GameManager::options, false},
+        {"Map Editor", &GameManager::mainMenu, "Map Editor", &GameManager::editMap, false},
+        {"Settings", &GameManager::mainMenu, "Settings", &GameManager::settings, false},
+        {"Back from settings, nothing changed", &GameManager::settings, "Back", &GameManager::mainMenu, true},
+        {"Back from campaign", &GameManager::campaign, "Back", &GameManager::mainMenu, false},
+        {"Back from load", &GameManager::load, "Back", &GameManager::mainMenu, false},
+        {"Back from options", &GameManager::options, "Back", &GameManager::mainMenu, false},
+        {"Back from edit map", &GameManager::editMap, "Back", &GameManager::mainMenu, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("settings.ini");
+        auto g = makeManager();
+        g->screen = &((*g).*c.from);
+        frame(*g, {clickRow(*g->screen, c.button)});
+        EXPECT_EQ(g->screen, &((*g).*c.to));
+        EXPECT_EQ(g->quit, 0);
+        EXPECT_EQ(std::filesystem::exists("settings.ini"), c.writesSettings);
+        EXPECT_TRUE(runLog.runs.empty());
+    }
+}
+
+TEST_F(GameManagerTest, SettingsBackStoresKeysInOrderAndAppliesOnlySomeAtOnce) {
+    gameOptions.setString("INVERT", "true");
+    gameOptions.setString("XRES", "800");
+    auto g = makeManager();
+    frame(*g, {clickRow(g->mainMenu, "Settings")});
+    ASSERT_EQ(g->screen, &g->settings);
+    std::vector<SDL_Event> typing = {clickRow(g->settings, "X Resolution")};
+    for (SDL_Keycode k : {SDLK_BACKSPACE, SDLK_BACKSPACE, SDLK_BACKSPACE, SDLK_1, SDLK_0, SDLK_2, SDLK_4})
+        typing.push_back(key(k));
+    typing.push_back(clickRow(g->settings, "Volume"));
+    for (SDL_Keycode k : {SDLK_BACKSPACE, SDLK_2}) typing.push_back(key(k));  // 0.5 becomes 0.2
+    typing.push_back(clickRow(g->settings, "Shadows"));                          // high wraps to off
+    typing.push_back(clickRow(g->settings, "FullScreen"));
+    typing.push_back(clickRow(g->settings, "Back"));
+    frame(*g, typing);
+
+    EXPECT_EQ(g->screen, &g->mainMenu);
+    EXPECT_EQ(readFile("settings.ini"),
+              "FOV=57\nFULLSCREEN=true\nINVERT=true\nSHADOWS=0\nSINGULARITY=true\nVOL=0.2\nXRES=1024\nYRES=600\n");
+    // Volume, shadows and singularities are live; the window keys wait for the next start.
+    EXPECT_EQ(gameOptions.getString("VOL", ""), "0.2");
+    EXPECT_EQ(gameOptions.getString("SHADOWS", ""), "0");
+    EXPECT_EQ(gameOptions.getString("XRES", ""), "800");
+    EXPECT_EQ(gameOptions.getString("FULLSCREEN", "unset"), "unset");
+}
+
+TEST_F(GameManagerTest, AWindowSizeTheGameCouldNotOpenIsNotSaved) {
+    gameOptions.setString("XRES", "1024");
+    auto g = makeManager();
+    g->settings.boxes[0].text = "0";   // X Resolution
+    g->settings.boxes[1].text = "-";   // Y Resolution
+    g->screen = &g->settings;
+    testing::internal::CaptureStderr();
+    frame(*g, {clickRow(g->settings, "Back")});
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Ignoring the window size 0"), std::string::npos);
+    const std::string ini = readFile("settings.ini");
+    EXPECT_NE(ini.find("XRES=1024\n"), std::string::npos);
+    EXPECT_EQ(ini.find("YRES"), std::string::npos);
+}
+
+TEST_F(GameManagerTest, EscapeOrClosingQuitsFromAnyScreenWithoutSaving) {
+    SDL_Event close{};
+    close.type = SDL_QUIT;
+    for (const SDL_Event& e : {key(SDLK_ESCAPE), close}) {
+        auto g = makeManager();
+        g->screen = &g->settings;
+        g->shadowSetting = 1;
+        frame(*g, {e});
+        EXPECT_EQ(g->quit, 1);
+        EXPECT_FALSE(std::filesystem::exists("settings.ini"));
+        EXPECT_EQ(gameOptions.getString("SHADOWS", "unset"), "unset");
+    }
+}
+
+TEST_F(GameManagerTest, EditorOpensTheNamedMapAsKindOneAndRefusesKindThree) {
+    struct Case {
+        const char* what;
+        const char* typed;  // the Map box's text
+        const char* file;   // the map written beforehand, or none
+        int kind;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"named map", "castle", "Maps/castle.map", 2, true},
+        {"empty name opens Maps/.map", "", "Maps/.map", 0, true},
+        {"campaign kind cannot be edited", "locked", "Maps/locked.map", 3, false},
+        {"missing map", "nowhere", nullptr, 0, false},
+        {"broken map", "broken", nullptr, 0, false},
+    };
+    std::ofstream("Maps/broken.map", std::ios::binary) << "not a map";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.file) writeMap(c.file, c.kind);
+        runLog = RunLog();
+        auto g = makeManager();
+        g->screen = &g->editMap;
+        g->editMap.boxes[0].text = c.typed;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        frame(*g, {clickRow(g->editMap, "Open")});
+        const std::string out = testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        EXPECT_NE(out.find(std::string("Loading: Maps/") + c.typed + ".map\n"), std::string::npos);
+        ASSERT_EQ(runLog.runs.size(), c.runs ? 1u : 0u);
+        if (c.runs) {
+            EXPECT_TRUE(runLog.runs[0].editorMode);
+            EXPECT_EQ(runLog.runs[0].mapType, 1);  // what the editor saves is a custom map
+        }
+        EXPECT_EQ(g->screen, &g->editMap);
+        EXPECT_EQ(g->editor, 0);
+    }
+    // The same kind-3 map plays normally outside the editor, keeping its kind.
+    auto g = makeManager();
+    testing::internal::CaptureStdout();
+    g->mission("locked.map", false, false, 1);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(runLog.runs.size(), 1u);
+    EXPECT_EQ(runLog.runs[0].mapType, 3);
+}
+
+TEST_F(GameManagerTest, DifficultyScalesEveryMindOnceBeforeTheMatch) {
+    writeMap("Campaign/first.map", 3, 10);
+    const struct {
+        int level;
+        int strength;
+    } cases[] = {{0, 2}, {1, 5}, {2, 10}, {3, 20}, {4, 40}};
+    auto g = makeManager();
+    for (const auto& c : cases) {
+        testing::internal::CaptureStdout();
+        std::unique_ptr<World> w = g->prepareMission("first.map", false, true, difficultyFactor(c.level));
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(w);
+        ASSERT_EQ(w->actives.size(), 1u);
+        EXPECT_EQ(static_cast<ZovaVazi*>(w->actives.front())->strength, c.strength) << c.level;
+        EXPECT_EQ(w->mapType, 3);
+    }
+}
+
+TEST_F(GameManagerTest, CampaignRowsRecordTimesUnlockAndRewriteTheFile) {
+    writeMap("Campaign/first.map", 3);
+    {
+        CampaignManager c("campaign.dat");
+        c.missions[0].name = "first.map";
+        c.missions[1].name = "second.map";
+        ASSERT_TRUE(c.write());
+    }
+    auto g = makeManager();
+    frame(*g, {clickRow(g->mainMenu, "Campaign")});
+    ASSERT_EQ(g->screen, &g->campaign);
+    EXPECT_EQ(g->campaign.buttons[1].buttonTex, "noplay");
+
+    // Mission 0 on "hard": the difficulty toggle steps normal -> hard, then the play part runs it.
+    runLog.answer = 1234;
+    testing::internal::CaptureStdout();
+    frame(*g, {clickRow(g->campaign, "first.map"), clickRow(g->campaign, "first.map", true)});
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Loading: Maps/first.map\n"), std::string::npos);
+    ASSERT_EQ(runLog.runs.size(), 1u);
+    EXPECT_EQ(runLog.runs[0].mindStrengths, std::vector<int>{20});
+    EXPECT_EQ(g->campMan.missions[0].time[3], 1234u);
+    EXPECT_EQ(g->campaign.buttons[1].buttonTex, "play");
+    EXPECT_EQ(g->campaign.buttons[0].currentTex(), "hard");
+    EXPECT_EQ(CampaignManager("campaign.dat").missions[0].time[3], 1234u);
+
+    // A later loss writes 0 into the slot; the unlock holds for this run only.
+    runLog.answer = 0;
+    testing::internal::CaptureStdout();
+    frame(*g, {clickRow(g->campaign, "first.map", true)});
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(g->campMan.missions[0].time[3], 0u);
+    EXPECT_EQ(g->campaign.buttons[1].buttonTex, "play");
+    EXPECT_FALSE(CampaignManager("campaign.dat").missions[1].beat);
+
+    // A locked row's play part does nothing; a missing map is a loss without a match.
+    runLog = RunLog();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    frame(*g, {clickRow(g->campaign, "", true)});
+    playCamp(1, 2);
+    // A mission without a name would open the Campaign folder itself: no match either.
+    EXPECT_EQ(g->mission("", false, true, 1), 0u);
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(runLog.runs.empty());
+    EXPECT_EQ(g->campMan.missions[1].time[2], 0u);
+    EXPECT_EQ(g->screen, &g->campaign);
+}
+
+TEST_F(GameManagerTest, TheCreditShowsOnlyUnderScreensThatEndAboveIt) {
+    // Ten maps and Back reach down to y 30: the credit would run through the last rows.
+    for (int i = 0; i < 10; ++i) writeMap(dir.file("Maps/m" + std::to_string(i) + ".map"), 1);
+    auto g = makeManager();
+    const struct {
+        StatusScreen GameManager::*screen;
+        bool fits;
+    } cases[] = {{&GameManager::mainMenu, true}, {&GameManager::settings, true}, {&GameManager::options, true},
+                 {&GameManager::editMap, true},  {&GameManager::campaign, false}, {&GameManager::load, false}};
+    for (const auto& c : cases) {
+        g->screen = &((*g).*c.screen);
+        EXPECT_EQ(g->creditFits(), c.fits) << g->screen->name;
+    }
+}
+
+TEST_F(GameManagerTest, SkirmishTakesTheOptionsBoxesAndPlaysAGeneratedKindOneWorld) {
+    const skirmishSettings saved = makeSettings;
+    auto g = makeManager();
+    frame(*g, {clickRow(g->mainMenu, "Skirmish")});
+    ASSERT_EQ(g->screen, &g->options);
+    const std::vector<std::pair<std::string, std::string>> typed = {
+        {"Trees", "1e30"}, {"Enemies", "3.9"}, {"Smoothness", "abc"}, {"Height", "4"}, {"Floor", "-1"}};
+    for (size_t i = 0; i < typed.size(); ++i) g->options.boxes[i].text = typed[i].second;
+
+    std::srand(7);
+    frame(*g, {clickRow(g->options, "Skirmish")});
+    EXPECT_EQ(makeSettings.trees, INT_MAX);  // too many to be taken: the generator chooses
+    EXPECT_EQ(makeSettings.enemies, 3);
+    EXPECT_EQ(makeSettings.smoothness, 0);
+    EXPECT_EQ(makeSettings.height, 4);
+    EXPECT_EQ(makeSettings.bed, -1);
+    frame(*g, {clickRow(g->options, "Map Editor")});
+    ASSERT_EQ(runLog.runs.size(), 2u);
+    EXPECT_FALSE(runLog.runs[0].editorMode);
+    EXPECT_TRUE(runLog.runs[1].editorMode);
+    for (const RunLog::Seen& s : runLog.runs) {
+        EXPECT_EQ(s.mapType, 1);
+        EXPECT_EQ(s.mindStrengths.size(), 3u);
+    }
+    EXPECT_EQ(g->screen, &g->options);
+    EXPECT_EQ(g->randMission, 0);
+    EXPECT_EQ(g->editor, 0);
+    makeSettings = saved;
+}

@@ -1,0 +1,115 @@
+#include "app/Logo.h"
+#include "graphics/GraphicsFixture.h"
+
+#include <vector>
+
+namespace {
+
+// An off-screen 200 x 200 target: two pixels per menu unit.
+class LogoTarget {
+public:
+    static constexpr int size = 200;
+    GLuint fbo = 0, color = 0, depthRb = 0;
+
+    LogoTarget() {
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenTextures(1, &color);
+        glBindTexture(GL_TEXTURE_2D, color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        glGenRenderbuffers(1, &depthRb);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthRb);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size, size);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    ~LogoTarget() {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteTextures(1, &color);
+        glDeleteRenderbuffers(1, &depthRb);
+    }
+    void clear() {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glViewport(0, 0, size, size);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    std::vector<uint8_t> read() {
+        std::vector<uint8_t> px(size * size * 4);
+        glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return px;
+    }
+    // Sum of the colour channels at a point given in menu units.
+    static int lit(const std::vector<uint8_t>& px, float x, float y) {
+        const uint8_t* p = &px[(static_cast<size_t>(y * 2) * size + static_cast<size_t>(x * 2)) * 4];
+        return p[0] + p[1] + p[2];
+    }
+};
+
+}  // namespace
+
+TEST(LogoGL, TimeCountsOneToAHundredOverAHundredFramesAndReachesTheShader) {
+    ensurePrograms();
+    LogoTarget target;
+    LogoVAO logo;
+    const GLuint post = shaders["post"];
+    const GLint loc = glGetUniformLocation(post, "time");
+    ASSERT_GE(loc, 0);
+    for (int frame = 1; frame <= 100; ++frame) {
+        target.clear();
+        logo.render();
+        float sent = -1;
+        glGetUniformfv(post, loc, &sent);
+        ASSERT_FLOAT_EQ(sent, static_cast<float>(frame));
+    }
+    EXPECT_EQ(logo.time, 100);
+    target.read();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST(LogoGL, DrawsTheLettersTheirGapsStayEmptyAndTheCreditShowsUnderneath) {
+    ensurePrograms();
+    // A plain white sheet stands in for the font, so every glyph cell of the credit shows as a lit block.
+    const std::vector<uint8_t> white(16 * 4, 255);
+    GLuint sheet = 0;
+    glGenTextures(1, &sheet);
+    glBindTexture(GL_TEXTURE_2D, sheet);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    const auto savedTextures = loadedTextures;
+    loadedTextures["TextAB"] = sheet;
+
+    LogoTarget target;
+    LogoVAO logo;
+    target.clear();
+    logo.render();
+    const std::vector<uint8_t> px = target.read();
+    loadedTextures = savedTextures;
+    glDeleteTextures(1, &sheet);
+
+    struct Probe {
+        const char* where;
+        float x, y;
+        bool drawn;
+    };
+    const Probe probes[] = {
+        {"T bar", 17, 87.5f, true},        {"T stem", 22.5f, 75, true},     {"between T and H", 32.5f, 80, false},
+        {"H bar", 42.5f, 80, true},        {"E middle arm", 62.5f, 80, true}, {"E gap", 62.5f, 84, false},
+        {"M point", 20, 48, true},         {"under M point", 20, 44, false}, {"above M point", 20, 58, false},
+        {"U bottom", 42.5f, 42, true},     {"inside U", 42.5f, 50, false},  {"R top", 67.5f, 58, true},
+        {"R eye", 62.5f, 54, false},       {"K stem", 77.5f, 50, true},     {"left of M", 7, 50, false},
+    };
+    for (const Probe& p : probes) EXPECT_EQ(LogoTarget::lit(px, p.x, p.y) > 0, p.drawn) << p.where;
+
+    // The credit line: some glyph pixels lie in the band just under MURK, none far right of it.
+    int creditPixels = 0;
+    for (float y = 32.5f; y < 35; y += 0.5f)
+        for (float x = 5; x < 55; x += 0.5f) creditPixels += LogoTarget::lit(px, x, y) > 0;
+    EXPECT_GT(creditPixels, 20);
+    EXPECT_EQ(LogoTarget::lit(px, 90, 33.5f), 0);
+}

@@ -1,0 +1,34 @@
+# The main menu and the settings screen: typing a resolution, stepping the shadows, Back saves in key order,
+# the next start uses the new size, Escape on the settings quits without saving, Quit exits cleanly.
+GAME_DIR=$1
+. "$(dirname "$0")/../support/e2e_lib.sh"
+. "$(dirname "$0")/menu.inc"
+
+make_scratch_game
+open_game
+keep_shot menu_main
+click_row "$WIN" 4                         # Settings
+keep_shot menu_settings
+click_row "$WIN" 0                         # the X Resolution box
+press "$WIN" BackSpace BackSpace BackSpace 1 0 2 4
+click_row "$WIN" 6                         # Shadows: high -> off
+click_row "$WIN" 6                         # off -> low
+keep_shot menu_settings_typed
+click_row "$WIN" 7                         # Back
+[ -f "$SCRATCH/settings.ini" ] || fail "Back did not write settings.ini"
+expected=$(printf 'FOV=57\nFULLSCREEN=false\nSHADOWS=1\nSINGULARITY=true\nVOL=0.5\nXRES=1024\nYRES=600')
+[ "$(cat "$SCRATCH/settings.ini")" = "$expected" ] || fail "settings.ini holds: $(cat "$SCRATCH/settings.ini")"
+quit_from_menu
+
+# The new width applies at the next start; Escape on the settings screen leaves the file alone.
+MENU_XRES=1024
+open_game
+geom=$(xdotool getwindowgeometry "$WIN" | sed -n 's/.*Geometry: //p')
+[ "$geom" = "1024x600" ] || fail "window is $geom after saving 1024"
+click_row "$WIN" 4
+click_row "$WIN" 6
+press "$WIN" Escape
+wait_exit 20 || fail "game did not exit after Escape on the settings"
+[ "$(tail -n 1 "$SCRATCH/out.txt")" = "Exited cleanly" ] || fail "last line: $(tail -n 1 "$SCRATCH/out.txt")"
+[ "$(cat "$SCRATCH/settings.ini")" = "$expected" ] || fail "Escape changed settings.ini: $(cat "$SCRATCH/settings.ini")"
+echo "menu settings passed"
