@@ -87,7 +87,7 @@ void CampaignManager::record(int mission, int difficulty, unsigned int result) {
 }
 
 const char* const firstCampaignNames[CampaignManager::kMissions] = {
-    "01 Landing",  "02 Power",      "03 Workshop",  "04 First Defence","05 Green Fire", "06 Quarry",   "07 Laboratory",
+    "01 Landing",  "02 Power",      "03 Workshop",  "04 Defence",  "05 Green Fire", "06 Quarry",   "07 Laboratory",
     "08 Blueprints", "09 Bulwark",  "10 Crawlers",  "11 Mortar",   "12 Long Haul",  "13 Hunters",  "14 Builders",
     "15 Tracer",   "16 Crossfire",  "17 Old Guns",  "18 Flood",    "19 Saucers",    "20 Borers",   "21 Centipede",
     "22 Canyon",   "23 Siege",      "24 Deep Murk", "25 Last Stand", "26 Murk Heart"};
