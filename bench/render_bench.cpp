@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -51,6 +52,22 @@ void BM_MeshWholeWorld100(benchmark::State& state) {
     reportQuads(state, quads);
 }
 BENCHMARK(BM_MeshWholeWorld100)->Unit(benchmark::kMillisecond);
+
+// The same on a skirmish world as the game generates it (fixed seed).
+void BM_MeshGeneratedWorld100(benchmark::State& state) {
+    ensureTypes();
+    std::srand(7);
+    World w(100, 100, 100, nullptr);
+    w.genRandomWorld();
+    size_t quads = 0;
+    for (auto _ : state) {
+        quads = 0;
+        for (auto& column : w.sectors)
+            for (SectorRenderer& s : column) quads += meshSector(w, s);
+    }
+    reportQuads(state, quads);
+}
+BENCHMARK(BM_MeshGeneratedWorld100)->Unit(benchmark::kMillisecond);
 
 void BM_MeshOneSector(benchmark::State& state) {
     ensureTypes();
@@ -93,12 +110,10 @@ SDL_Window* window() {
     SDL_GL_CreateContext(win);
     SDL_GL_SetSwapInterval(0);
     glewInit();
-    // The shaders from the source tree, the textures from the game folder next to this binary.
-    fs::path source = fs::path(__FILE__).parent_path().parent_path();
-    fs::path game = fs::canonical("/proc/self/exe").parent_path().parent_path() / "game";
-    loadTextures((game / "Textures").string());
+    // Start as the game does, in the game folder next to this binary: its Textures/ and Shaders/.
+    fs::current_path(fs::canonical("/proc/self/exe").parent_path().parent_path() / "game");
+    loadTextures();
     setupGL();
-    setupShaders((source / "assets" / "Shaders").string());
     setupUniforms();
     return win;
 }

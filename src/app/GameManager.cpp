@@ -26,7 +26,7 @@ const std::map<int, std::string> kShadowTex = {{0, "off"}, {1, "low"}, {2, "medi
 const std::map<int, std::string> kDifficultyTex = {
     {0, "very easy"}, {1, "easy"}, {2, "normal"}, {3, "hard"}, {4, "insane"}};
 
-unsigned int runOnScreen(World&) { return 0; }
+unsigned int runOnScreen(World& w) { return w.run(); }
 
 SButton plainButton(const std::string& name, int* toggle) { return SButton(name, kPlainTex, toggle, 2, 0); }
 

@@ -95,6 +95,10 @@ public:
     bool hurtPlayer();
     void updatePlayer();
     int getResult() const { return result; }
+    // Plays the match (or the editor) to its end and through the end screen: the tick count on a victory, else 0.
+    unsigned int run();
+    // The pause screen; leaves result at 0 (resume) or 2 (quit).
+    void pause(long long count);
 
     // Map files.
     // Writes the map atomically; false (with a line on stderr) when the file could not be written.

@@ -3,6 +3,7 @@
 #include "app/GameOptions.h"
 #include "defence/Entity.h"
 #include "graphics/GraphicsFixture.h"
+#include "render/BlockRenderer.h"
 #include "render/FrameCapture.h"
 #include "render/Scenery.h"
 #include "world/World.h"
@@ -10,6 +11,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -441,4 +443,25 @@ TEST_F(FrameTest, OffScreenSceneAndDialogBackgroundShowTheWorld) {
         }
     EXPECT_GT(same, 800 * 600 * 99 / 100);
     EXPECT_TRUE(w->sectors[0][0].needUpdate) << "no mesh was rebuilt";
+}
+
+TEST_F(FrameTest, SunShowsInTheSkyWhereItStands) {
+    ShadowSetting off("0");
+    auto w = scenery();
+    w->player.pos = vec3(30, 40, 30);
+    vec3 d = w->sunPos - w->player.pos;
+    w->player.yaw = glm::degrees(std::atan2(d.x, -d.z));
+    w->player.pit = -glm::degrees(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)));
+    FrameImage img = drawFrame(*w, 0);
+    ASSERT_TRUE(saveFramePng(*w, "frames/sun.png", 0));
+    // The billboard's middle: the centre of the cube's top face under the sun's model matrix.
+    vec3 centre = vec3(BlockRenderer::sunModel(w->sunPos, w->player.yaw, w->player.pit) * vec4(0.5f, 1, 0.5f, 1));
+    glm::ivec2 at = project(*w, centre);
+    ASSERT_GT(at.x, 5);
+    ASSERT_LT(at.x, 795);
+    ASSERT_GT(at.y, 5);
+    ASSERT_LT(at.y, 595);
+    Rgb sun = median(img, at.x - 2, at.y - 2, at.x + 3, at.y + 3);
+    EXPECT_GT(std::min({sun.r, sun.g, sun.b}), 200) << sun.r << " " << sun.g << " " << sun.b;
+    EXPECT_TRUE(isSky(median(img, 0, 0, 40, 40)));
 }

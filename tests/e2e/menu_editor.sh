@@ -1,0 +1,57 @@
+# The map editor from the main menu: open a named map, place a brick and a mind, save with G, leave through the
+# pause screen, reopen the saved map and find both (and kind 1) in it.
+GAME_DIR=$1
+. "$(dirname "$0")/../support/e2e_lib.sh"
+. "$(dirname "$0")/menu.inc"
+
+make_scratch_game
+write_floor_map "$SCRATCH/Maps/plain.map" 1
+open_game
+click_row "$WIN" 3                          # Map Editor
+click_row "$WIN" 0                          # the Map box holds "test"
+press "$WIN" BackSpace BackSpace BackSpace BackSpace p l a i n
+keep_shot editor_open_screen
+click_row "$WIN" 1                          # Open
+sleep 2
+grep -q "Loading: Maps/plain.map" "$SCRATCH/out.txt" || fail "the editor did not load plain.map"
+showing_world || fail "the editor shows no world"
+
+look_down 8                                 # about 60 degrees: the floor just in front
+wheel 5 2                                   # tool: remove -> place active -> place block
+press "$WIN" e
+wheel 4 4                                   # block type 4, brick
+press "$WIN" e
+xdotool click 3
+sleep 0.5
+wheel 4 1                                   # tool: place active
+press "$WIN" e
+wheel 4 1                                   # a mind
+press "$WIN" e
+xdotool click 3
+sleep 0.5
+keep_shot editor_placed
+press "$WIN" g
+keep_shot editor_save_panel
+click_row "$WIN" 1                          # Save: Maps/test.map
+sleep 0.5
+leave_match
+[ -f "$SCRATCH/Maps/test.map" ] || fail "G then Save wrote no Maps/test.map"
+cells=$(cells_above_floor "$SCRATCH/Maps/test.map")
+echo "$cells" | awk '$4 == 4' | grep -q . || fail "no brick in the saved map: $cells"
+echo "$cells" | awk '$4 == 5' | grep -q . || fail "no mind cell in the saved map: $cells"
+[ "$(active_ids "$SCRATCH/Maps/test.map")" = 1 ] || fail "the saved map has no mind record"
+[ "$(map_kind "$SCRATCH/Maps/test.map")" = 1 ] || fail "the saved map is of kind $(map_kind "$SCRATCH/Maps/test.map")"
+
+# Reopen it: the Map box back to "test".
+keep_shot editor_back_on_edit_map
+click_row "$WIN" 0
+press "$WIN" BackSpace BackSpace BackSpace BackSpace BackSpace t e s t
+click_row "$WIN" 1
+sleep 2
+grep -q "Loading: Maps/test.map" "$SCRATCH/out.txt" || fail "the saved map did not open"
+look_down 8
+keep_shot editor_reopened
+leave_match
+click_row "$WIN" 2                          # Back
+quit_from_menu
+echo "menu editor passed"
