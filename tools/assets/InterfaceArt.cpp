@@ -609,6 +609,10 @@ const std::map<std::string, std::function<AssetImage()>>& interfaceArt() {
          [] {
              return portrait("engineer", {{236, 200, 170}, {180, 80, 40}, {60, 60, 60}, {190, 120, 40}, false, true});
          }},
+        {"scientist",
+         [] {
+             return portrait("scientist", {{170, 120, 90}, {25, 25, 30}, {40, 80, 70}, {225, 230, 235}, false, false});
+         }},
         {"vovudid", murkPortrait},
     };
     return art;

@@ -1,0 +1,193 @@
+// The campaign builder: mission descriptions become worlds, bad lines are named, and every mission
+// of the campaign builds and survives its first 3000 ticks when the player does nothing.
+#include "MissionBuilder.h"
+
+#include "app/CampaignManager.h"
+#include "murk/ZovaVazi.h"
+#include "network/Ship.h"
+#include "support/TestSupport.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace {
+const char* kSmall =
+    "title 99 Test Field\n"
+    "size 20 16 20\n"
+    "ground 6\n"
+    "fill 2 s 2 3 s+1 2 brick   # a little wall\n"
+    "ship 10 s 4\n"
+    "obj 12 s 4\n"
+    "player 10 6 2\n"
+    "mind arch 15 s 15 strength 12 speed 70 size 2\n"
+    "say 5 | Ann | pilot | First line # not a comment\n"
+    "say 5 | Bob | engineer | Second line\n"
+    "say 9 | Ann | pilot | Later\n"
+    "win | Ann | pilot | Won\n";
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+ZovaVazi* firstMind(World& w) {
+    for (ActiveBlock* a : w.actives)
+        if (a->getType() == 1) return static_cast<ZovaVazi*>(a);
+    return nullptr;
+}
+}  // namespace
+
+TEST(MissionBuilder, BuildsTerrainShipMindsObjectivesAndDialogs) {
+    ensureBlockTypes();
+    MissionBuilder b;
+    std::unique_ptr<World> w = b.build(kSmall);
+    ASSERT_TRUE(w) << b.error;
+    EXPECT_EQ(b.title, "99 Test Field");
+    EXPECT_EQ(w->width, 20u);
+    EXPECT_EQ(w->height, 16u);
+    // Flat ground below y = 6: stone, then dirt, then grass on top; "s" is the first empty cell.
+    EXPECT_EQ(w->cell(0, 0, 0).type, 3);
+    EXPECT_EQ(w->cell(0, 4, 0).type, 33);
+    EXPECT_EQ(w->cell(0, 5, 0).type, 24);
+    EXPECT_EQ(w->cell(0, 6, 0).type, 0);
+    EXPECT_EQ(w->cell(2, 6, 2).type, 4);
+    EXPECT_EQ(w->cell(3, 7, 2).type, 4);
+    EXPECT_EQ(w->cell(12, 6, 4).type, 34);
+    ASSERT_NE(w->theShip, nullptr);
+    EXPECT_EQ(w->theShip->pos, vec3(10, 6, 4));
+    EXPECT_EQ(w->cell(10, 6, 4).type, 14);
+    ZovaVazi* m = firstMind(*w);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->pos, vec3(15, 6, 15));
+    EXPECT_EQ(m->ai, 7);
+    EXPECT_EQ(m->strength, 12);
+    EXPECT_EQ(m->speed, 70);
+    EXPECT_EQ(m->size, 2);
+    EXPECT_EQ(w->cell(15, 6, 15).type, 5);
+    EXPECT_EQ(w->player.pos, vec3(10.5f, 10.0f, 2.5f));
+    // Lines of one tick make one dialog in their order; the victory lines wait for time -1.
+    ASSERT_EQ(w->events.size(), 3u);
+    auto e = w->events.begin();
+    EXPECT_EQ(e->time, 5);
+    ASSERT_EQ(e->items.size(), 2u);
+    EXPECT_EQ(e->items.front().speaker, "Ann");
+    EXPECT_EQ(e->items.front().text, "First line # not a comment");
+    EXPECT_EQ(e->items.front().tex, "pilot");
+    EXPECT_EQ(e->items.back().speaker, "Bob");
+    EXPECT_EQ((++e)->time, 9);
+    EXPECT_EQ((++e)->time, -1);
+    EXPECT_EQ(e->activate, &displayDialog);
+}
+
+TEST(MissionBuilder, MapReadsBackAsTheGameLoadsIt) {
+    ensureBlockTypes();
+    ScratchDir dir;
+    MissionBuilder b;
+    std::unique_ptr<World> w = b.build(kSmall);
+    ASSERT_TRUE(w) << b.error;
+    std::streambuf* old = std::cout.rdbuf(nullptr);
+    ASSERT_TRUE(w->write(dir.file("m")));
+    World back(100, 100, 100, nullptr);
+    bool ok = back.read(dir.file("m"));
+    std::cout.rdbuf(old);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(back.width, 20u);
+    ASSERT_NE(back.theShip, nullptr);
+    EXPECT_EQ(back.theShip->pos, vec3(10, 6, 4));
+    ZovaVazi* m = firstMind(back);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->speed, 70);
+    ASSERT_EQ(back.events.size(), 3u);
+    EXPECT_EQ(back.events.front().items.back().text, "Second line");
+}
+
+TEST(MissionBuilder, NamesTheLineItCannotUse) {
+    ensureBlockTypes();
+    const std::string head = "title T\nsize 20 16 20\nground 6\nship 10 s 4\n";
+    struct Case {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {head + "dance 1 2 3\n", "line 5: unknown command dance"},
+        {head + "mind spinner 3 s 3\n", "line 5: unknown mind kind spinner"},
+        {head + "mind vine 3 s 3 speed 0\n", "line 5: speed \"0\" is out of range"},
+        {head + "mind vine 3 s 3 colour 4\n", "line 5: a mind has strength, speed and size"},
+        {head + "fill 0 0 0 25 1 1 stone\n", "line 5: x \"25\" is not a column of the map"},
+        {head + "fill 0 0 0 1 s+20 1 stone\n", "line 5: height \"s+20\" is outside the map"},
+        {head + "fill 0 0 0 1 1 1 cheese\n", "line 5: unknown block cheese"},
+        {head + "ship 3 s 3\n", "line 5: a mission has one ship"},
+        {head + "size 30 30 30\n", "line 5: size must be the first command"},
+        {head + "say 0 | A | pilot | too early\n", "line 5: say needs a tick from 1 on"},
+        {head + "say 3 | A | text without a portrait\n", "line 5: a dialog line is"},
+        {"size 20 16 20\nground 6\nship 10 s 4\n", "the mission has no title"},
+        {"title T\nsize 20 16 20\nground 6\n", "the mission has no ship"},
+        {"title A/B\nsize 20 16 20\n", "line 1: title needs a name that can be a file name"},
+    };
+    for (const Case& c : cases) {
+        MissionBuilder b;
+        EXPECT_FALSE(b.build(c.text)) << c.text;
+        EXPECT_EQ(b.error.rfind(c.error, 0), 0u) << "got: " << b.error << "\nfor:\n" << c.text;
+    }
+}
+
+TEST(MissionBuilder, HillsAndTreesComeOutTheSameForTheSameSeed) {
+    ensureBlockTypes();
+    const std::string text = "title H\nsize 40 30 40\nseed 7\nhills 12 5 10\nwater 11\ntrees 6 0 0 39 39\nship 20 s 20\n";
+    MissionBuilder a, b;
+    std::unique_ptr<World> wa = a.build(text), wb = b.build(text);
+    ASSERT_TRUE(wa && wb);
+    int differences = 0, heights = 0, water = 0, leaves = 0;
+    for (int x = 0; x < 40; ++x)
+        for (int z = 0; z < 40; ++z) {
+            int top = 0;
+            for (int y = 0; y < 30; ++y) {
+                if (wa->cell(x, y, z).type != wb->cell(x, y, z).type) ++differences;
+                if (wa->cell(x, y, z).type == 19) ++water;
+                if (wa->cell(x, y, z).type == 18) ++leaves;
+                if (wa->cell(x, y, z).type == 24 || wa->cell(x, y, z).type == 33) top = std::max(top, y);
+            }
+            heights |= 1 << (top & 15);
+        }
+    EXPECT_EQ(differences, 0);
+    // The land rolls (several ground heights), lakes fill the low ground and trees stand on it.
+    EXPECT_GT(__builtin_popcount(heights), 3);
+    EXPECT_GT(water, 0);
+    EXPECT_GT(leaves, 0);
+}
+
+// Every mission of the campaign builds, starts with its ship, a mind and an opening dialog at the first
+// tick, and when the player does nothing at "normal" it is still running after 3000 ticks.
+TEST(CampaignMissions, BuildAndSurviveAnIdleStart) {
+    ensureBlockTypes();
+    std::vector<std::string> files = missionFiles(std::string(VOV_SOURCE_DIR) + "/tools/campaign/missions");
+    ASSERT_FALSE(files.empty());
+    ASSERT_LE(files.size(), static_cast<size_t>(CampaignManager::kMissions));
+    for (const std::string& f : files) {
+        SCOPED_TRACE(f);
+        MissionBuilder b;
+        std::unique_ptr<World> w = b.build(readAll(f));
+        ASSERT_TRUE(w) << b.error;
+        ASSERT_NE(firstMind(*w), nullptr);
+        ASSERT_FALSE(w->events.empty());
+        EXPECT_EQ(w->events.front().time, 1);
+        // Every speaker's portrait is a texture the asset builder makes.
+        for (const Event& e : w->events)
+            for (const DialogItem& d : e.items) {
+                std::ifstream png(std::string(VOV_GAME_DIR) + "/Textures/" + d.tex + ".png");
+                EXPECT_TRUE(png.good()) << "no portrait texture " << d.tex;
+            }
+        w->applyDif(difficultyFactor(2));
+        std::streambuf* old = std::cout.rdbuf(nullptr);
+        long long t = 0;
+        while (t < 3000 && w->result == 0) w->tick(++t);
+        std::cout.rdbuf(old);
+        EXPECT_EQ(w->result, 0) << "ended at tick " << t;
+        EXPECT_NE(w->theShip, nullptr);
+    }
+}
