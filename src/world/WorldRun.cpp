@@ -1,4 +1,5 @@
 // The match loop with its pause and end screens, and the modal loop that shows an event's dialog.
+#include "app/GameOptions.h"
 #include "app/Globals.h"
 #include "ui/Dialog.h"
 #include "ui/Input.h"
@@ -54,6 +55,13 @@ unsigned int World::run() {
     // Ask the swap to wait for the display; where it cannot, the pacer's wait holds the pace.
     if (SDL_GL_GetCurrentContext()) SDL_GL_SetSwapInterval(1);
     dialogLoop = showDialog;
+    // A map's opening dialog fires in the first tick, before any frame: draw the view once so the
+    // dialog stands over the world, not over an empty image.
+    if (SDL_GL_GetCurrentContext() && !editorMode) {
+        if (gameOptions.getInt("SHADOWS", 3) != 0) renderShadowMap();
+        renderScene(0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
 
     while (result == 0) {
         ++counter;

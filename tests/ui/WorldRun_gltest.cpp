@@ -6,6 +6,7 @@
 #include "ui/StatusScreen.h"
 #include "world/World.h"
 
+#include <GL/glew.h>
 #include <SDL2/SDL.h>
 
 #include <atomic>
@@ -111,5 +112,47 @@ TEST(MatchLoop, NeverOutrunsSixtyTicksASecondAndEndsInVictoryWithItsEvents) {
     EXPECT_EQ(firedAt, (std::vector<long long>{-1}));
     EXPECT_TRUE(w.events.empty());
     EXPECT_LT(w.player.health, 100);  // the end screen drains it frame by frame
+    universeWin = nullptr;
+}
+
+namespace {
+std::vector<unsigned char> sceneAtFirstEvent;
+void captureScene(Event*, World* w) {
+    sceneAtFirstEvent.assign(static_cast<size_t>(800) * 600 * 4, 0);
+    glBindTexture(GL_TEXTURE_2D, w->sceneTexture);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, sceneAtFirstEvent.data());
+    w->result = 2;
+}
+}  // namespace
+
+TEST(MatchLoop, AnOpeningDialogStandsOverTheWorldNotAnEmptyImage) {
+    ensureBlockTypes();
+    ensurePrograms();
+    ensureGameTextures();
+    universeWin = testWindow();
+    SDL_ShowWindow(universeWin);
+    World w(30, 20, 30, universeWin);
+    for (int x = 0; x < 30; ++x)
+        for (int z = 0; z < 30; ++z) w.setBlockAndUpdate(x, 0, z, 3, 0);
+    w.player.setPos(vec3(15, 6, 15));
+    Event opening;
+    opening.activate = &captureScene;
+    opening.time = 1;
+    w.events = {opening};
+    sceneAtFirstEvent.clear();
+    {
+        Clicker clicker;  // leaves the end screen
+        w.run();
+    }
+    ASSERT_FALSE(sceneAtFirstEvent.empty());
+    // Without a frame before tick 1 the image is empty; with one it holds the view: sky above, ground below.
+    auto pixel = [](int x, int y) { return &sceneAtFirstEvent[(static_cast<size_t>(y) * 800 + x) * 4]; };
+    int lit = 0;
+    for (size_t i = 0; i < sceneAtFirstEvent.size(); i += 4)
+        if (sceneAtFirstEvent[i] + sceneAtFirstEvent[i + 1] + sceneAtFirstEvent[i + 2] > 30) ++lit;
+    EXPECT_GT(lit, 800 * 600 / 2);
+    const unsigned char* top = pixel(400, 590);
+    const unsigned char* bottom = pixel(400, 10);
+    EXPECT_NE(std::vector<int>(top, top + 3), std::vector<int>(bottom, bottom + 3));
     universeWin = nullptr;
 }
