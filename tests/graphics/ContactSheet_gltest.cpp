@@ -20,24 +20,11 @@ public:
     int w, h;
     GLuint fbo = 0, color = 0, depth = 0;
     Canvas(int width, int height) : w(width), h(height) {
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glGenTextures(1, &color);
-        glBindTexture(GL_TEXTURE_2D, color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-        glGenRenderbuffers(1, &depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-        glBindTexture(GL_TEXTURE_2D, 0);
+        createOffscreenTarget(w, h, fbo, color, depth);
         glViewport(0, 0, w, h);
     }
     ~Canvas() {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteFramebuffers(1, &fbo);
-        glDeleteTextures(1, &color);
-        glDeleteRenderbuffers(1, &depth);
+        deleteOffscreenTarget(fbo, color, depth);
     }
     void clear(float r, float g, float b) {
         glClearColor(r, g, b, 1);

@@ -22,17 +22,7 @@ public:
 
     NetFrame() {
         ensurePrograms();
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glGenTextures(1, &color);
-        glBindTexture(GL_TEXTURE_2D, color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-        glGenRenderbuffers(1, &depthRb);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthRb);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size, size);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb);
+        createOffscreenTarget(size, size, fbo, color, depthRb);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         // Plain stand-ins for the game's textures, so the test does not depend on the asset build.
         loadedTextures["beam"] = solid(255, 230, 60);
@@ -53,9 +43,7 @@ public:
         loadedTextures.erase("beam");
         loadedTextures.erase("ship2");
         glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
-        glDeleteFramebuffers(1, &fbo);
-        glDeleteTextures(1, &color);
-        glDeleteRenderbuffers(1, &depthRb);
+        deleteOffscreenTarget(fbo, color, depthRb);
     }
     GLuint checker(int r1, int g1, int b1, int r2, int g2, int b2) {
         std::vector<uint8_t> px;
