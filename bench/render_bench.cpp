@@ -39,10 +39,8 @@ size_t meshSector(World& w, SectorRenderer& s) {
     return quads;
 }
 
-void BM_MeshWholeWorld100(benchmark::State& state) {
-    ensureTypes();
-    World w(100, 100, 100, nullptr);
-    buildScenery(w);
+// Meshes every sector of the world once per iteration and reports the cost per quad.
+void meshEverySector(benchmark::State& state, World& w) {
     size_t quads = 0;
     for (auto _ : state) {
         quads = 0;
@@ -50,6 +48,13 @@ void BM_MeshWholeWorld100(benchmark::State& state) {
             for (SectorRenderer& s : column) quads += meshSector(w, s);
     }
     reportQuads(state, quads);
+}
+
+void BM_MeshWholeWorld100(benchmark::State& state) {
+    ensureTypes();
+    World w(100, 100, 100, nullptr);
+    buildScenery(w);
+    meshEverySector(state, w);
 }
 BENCHMARK(BM_MeshWholeWorld100)->Unit(benchmark::kMillisecond);
 
@@ -59,13 +64,7 @@ void BM_MeshGeneratedWorld100(benchmark::State& state) {
     std::srand(7);
     World w(100, 100, 100, nullptr);
     w.genRandomWorld();
-    size_t quads = 0;
-    for (auto _ : state) {
-        quads = 0;
-        for (auto& column : w.sectors)
-            for (SectorRenderer& s : column) quads += meshSector(w, s);
-    }
-    reportQuads(state, quads);
+    meshEverySector(state, w);
 }
 BENCHMARK(BM_MeshGeneratedWorld100)->Unit(benchmark::kMillisecond);
 
