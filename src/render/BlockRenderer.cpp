@@ -31,14 +31,8 @@ const int topFirst = 4;
 void BlockRenderer::bindCube() {
     if (!vao) {
         glBindVertexArray(vao.create());
-        glBindBuffer(GL_ARRAY_BUFFER, vbo[0].create());
-        glBufferData(GL_ARRAY_BUFFER, sizeof(cubeCoords), cubeCoords, GL_STATIC_DRAW);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glEnableVertexAttribArray(0);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo[1].create());
-        glBufferData(GL_ARRAY_BUFFER, sizeof(cubeTex), cubeTex, GL_STATIC_DRAW);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glEnableVertexAttribArray(2);
+        uploadAttribute(vbo[0], 0, 3, cubeCoords, sizeof(cubeCoords));
+        uploadAttribute(vbo[1], 2, 2, cubeTex, sizeof(cubeTex));
         glBindBuffer(GL_ARRAY_BUFFER, 0);
     }
     glBindVertexArray(vao);

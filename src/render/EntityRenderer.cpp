@@ -19,14 +19,8 @@ glm::mat4 EntityRenderer::model(glm::vec3 pos) {
 void EntityRenderer::renderNormalBlock(const std::string& tex, glm::vec3 pos, unsigned int p) {
     if (!vao) {
         glBindVertexArray(vao.create());
-        glBindBuffer(GL_ARRAY_BUFFER, vbo[0].create());
-        glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glEnableVertexAttribArray(0);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo[1].create());
-        glBufferData(GL_ARRAY_BUFFER, sizeof(cornerTex), cornerTex, GL_STATIC_DRAW);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glEnableVertexAttribArray(2);
+        uploadAttribute(vbo[0], 0, 3, corners, sizeof(corners));
+        uploadAttribute(vbo[1], 2, 2, cornerTex, sizeof(cornerTex));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, vbo[2].create());
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_STATIC_DRAW);
         glBindBuffer(GL_ARRAY_BUFFER, 0);

@@ -45,3 +45,11 @@ void GLObject<GLKind::Framebuffer>::reset() {
     if (id) glDeleteFramebuffers(1, &id);
     id = 0;
 }
+
+void uploadAttribute(GLBuffer& buffer, unsigned int location, int size, const float* data, size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.create());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(location);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}

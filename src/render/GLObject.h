@@ -1,6 +1,8 @@
 // An owning handle of one GL object name (vertex array, buffer, texture or framebuffer).
 #pragma once
 
+#include <cstddef>
+
 // No GL header here: simulation headers include this, and a GL name is an unsigned int.
 enum class GLKind { VertexArray, Buffer, Texture, Framebuffer };
 
@@ -55,3 +57,7 @@ using GLVertexArray = GLObject<GLKind::VertexArray>;
 using GLBuffer = GLObject<GLKind::Buffer>;
 using GLTexture = GLObject<GLKind::Texture>;
 using GLFramebuffer = GLObject<GLKind::Framebuffer>;
+
+// Fills a fresh buffer with static float data and feeds it to attribute `location`, `size` floats a vertex,
+// in the vertex array that is bound; leaves the array buffer binding at 0.
+void uploadAttribute(GLBuffer& buffer, unsigned int location, int size, const float* data, size_t bytes);

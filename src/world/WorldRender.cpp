@@ -166,14 +166,8 @@ void World::ensureRenderTargets() {
     static const float quad[] = {0, 0, -10, 0, 100, -10, 100, 100, -10, 100, 0, -10};
     static const float quadTex[] = {0, 0, 0, 1, 1, 1, 1, 0};
     glBindVertexArray(vao.create());
-    glBindBuffer(GL_ARRAY_BUFFER, vbo[0].create());
-    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glEnableVertexAttribArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo[1].create());
-    glBufferData(GL_ARRAY_BUFFER, sizeof(quadTex), quadTex, GL_STATIC_DRAW);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glEnableVertexAttribArray(2);
+    uploadAttribute(vbo[0], 0, 3, quad, sizeof(quad));
+    uploadAttribute(vbo[1], 2, 2, quadTex, sizeof(quadTex));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindVertexArray(0);
 }
