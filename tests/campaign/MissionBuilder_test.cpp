@@ -3,6 +3,7 @@
 #include "MissionBuilder.h"
 
 #include "app/CampaignManager.h"
+#include "defence/AutoTurret.h"
 #include "murk/ZovaVazi.h"
 #include "network/Ship.h"
 #include "support/TestSupport.h"
@@ -107,6 +108,33 @@ TEST(MissionBuilder, MapReadsBackAsTheGameLoadsIt) {
     EXPECT_EQ(back.events.front().items.back().text, "Second line");
 }
 
+// A map's gun keeps its settings through the file, and the match gathers its head from the cells above.
+TEST(MissionBuilder, AutoTurretReadsBackWithItsHead) {
+    ensureBlockTypes();
+    ScratchDir dir;
+    MissionBuilder b;
+    std::unique_ptr<World> w = b.build(std::string(kSmall) + "autoturret 5 s 12 hostile damage 3 rate 20 range 14\n");
+    ASSERT_TRUE(w) << b.error;
+    std::streambuf* old = std::cout.rdbuf(nullptr);
+    ASSERT_TRUE(w->write(dir.file("m")));
+    World back(100, 100, 100, nullptr);
+    bool ok = back.read(dir.file("m"));
+    std::cout.rdbuf(old);
+    ASSERT_TRUE(ok);
+    AutoTurret* gun = nullptr;
+    for (ActiveBlock* a : back.actives)
+        if (a->getType() == 15) gun = static_cast<AutoTurret*>(a);
+    ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(gun->pos, vec3(5, 6, 12));
+    EXPECT_EQ(gun->ammo, 2);
+    EXPECT_EQ(gun->dmg, 3);
+    EXPECT_EQ(gun->rate, 20);
+    EXPECT_EQ(gun->range, 14.0f);
+    EXPECT_EQ(gun->top.size(), 2u);
+    EXPECT_EQ(back.cell(5, 6, 12).type, 14);
+    EXPECT_EQ(back.cell(6, 7, 12).type, 0);
+}
+
 TEST(MissionBuilder, NamesTheLineItCannotUse) {
     ensureBlockTypes();
     const std::string head = "title T\nsize 20 16 20\nground 6\nship 10 s 4\n";
@@ -122,6 +150,9 @@ TEST(MissionBuilder, NamesTheLineItCannotUse) {
         {head + "fill 0 0 0 1 s+20 1 stone\n", "line 5: height \"s+20\" is outside the map"},
         {head + "fill 0 0 0 1 1 1 cheese\n", "line 5: unknown block cheese"},
         {head + "ship 3 s 3\n", "line 5: a mission has one ship"},
+        {head + "autoturret 3 s 3 laser\n", "line 5: an auto turret is beam, kinetic or hostile"},
+        {head + "autoturret 19 s 3 beam\n", "line 5: the auto turret's head leaves the map"},
+        {head + "autoturret 3 s 3 beam rate 1\n", "line 5: rate \"1\" is out of range"},
         {head + "size 30 30 30\n", "line 5: size must be the first command"},
         {head + "say 0 | A | pilot | too early\n", "line 5: say needs a tick from 1 on"},
         {head + "say 3 | A | text without a portrait\n", "line 5: a dialog line is"},

@@ -2,6 +2,7 @@
 
 #include "CampaignRng.h"
 
+#include "defence/AutoTurret.h"
 #include "murk/ZovaVazi.h"
 #include "network/Ship.h"
 #include "world/Event.h"
@@ -300,6 +301,37 @@ bool Build::command(const std::vector<std::string>& t, const std::string& raw) {
                 return fail(t[i] + " \"" + t[i + 1] + "\" is out of range");
         }
         w.setActiveBlockAndUpdate(x, y, z, new ZovaVazi(&w, ai, strength, speed, size));
+        return true;
+    }
+    if (c == "autoturret") {
+        if (t.size() < 5 || (t.size() - 5) % 2 != 0)
+            return fail("autoturret needs X Y Z KIND and then pairs like damage 2");
+        static const char* const kinds[3] = {"beam", "kinetic", "hostile"};
+        int ammo = -1;
+        for (int i = 0; i < 3; ++i)
+            if (t[4] == kinds[i]) ammo = i;
+        if (ammo < 0) return fail("an auto turret is beam, kinetic or hostile, not " + t[4]);
+        int x, y, z;
+        if (!cellAt(t, 1, x, y, z)) return false;
+        if (!w.inside(x, y + 1, z) || !w.inside(x + 1, y + 1, z)) return fail("the auto turret's head leaves the map");
+        int dmg = 1, rate = 50, range = 10;
+        for (size_t i = 5; i < t.size(); i += 2) {
+            int* v = t[i] == "damage" ? &dmg : t[i] == "rate" ? &rate : t[i] == "range" ? &range : nullptr;
+            if (!v) return fail("an auto turret has damage, rate and range, not " + t[i]);
+            if (!toInt(t[i + 1], t[i] == "damage" ? 0 : 2, 1000, *v)) return fail(t[i] + " \"" + t[i + 1] + "\" is out of range");
+        }
+        // The head stays in the grid here: a match gathers it from the cells above the core when it reads
+        // the map, so the core is listed without being positioned now.
+        w.setBlock(x, y, z, 14, 0);
+        w.setBlock(x, y + 1, z, 9, 0);
+        w.setBlock(x + 1, y + 1, z, 9, 0);
+        AutoTurret* a = new AutoTurret(&w);
+        a->pos = vec3(x, y, z);
+        a->ammo = ammo;
+        a->dmg = dmg;
+        a->rate = rate;
+        a->range = static_cast<float>(range);
+        w.actives.push_back(a);
         return true;
     }
     if (c == "say") return dialog(raw, false);

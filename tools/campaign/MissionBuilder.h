@@ -29,6 +29,8 @@ public:
     //   ship X Y Z                         the player's ship (its core cell)
     //   obj X Y Z                          an objective block
     //   mind KIND X Y Z [strength S] [speed V] [size N]
+    //   autoturret X Y Z KIND [damage D] [rate R] [range G]   a gun of the map (KIND beam, kinetic or hostile)
+    //                                      on a machine core, with a two-block head above it pointing along +x
     //   say TICK | SPEAKER | PORTRAIT | TEXT    a dialog line at that tick (lines of one tick form one dialog)
     //   win | SPEAKER | PORTRAIT | TEXT         a dialog line shown when the mission is won
     // A Y coordinate may be written "s", "s+N" or "s-N": the first empty cell above that column's ground,
