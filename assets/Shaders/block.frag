@@ -15,6 +15,12 @@ in vec4 shadowCoord;
 uniform sampler2D Sampler;
 uniform sampler2D shadowMap;
 uniform int mode;
+// A program built for one mode has it fixed, and the compiler drops the other branches.
+#ifdef FIXED_MODE
+#define MODE FIXED_MODE
+#else
+#define MODE mode
+#endif
 uniform vec2 shiny;
 uniform float time;
 uniform float depth;
@@ -82,7 +88,7 @@ void main() {
     vec4 tex = texture(Sampler, texCoord);
     float pulse = 0.5 + 0.5 * sin(time * 0.035);
 
-    if (mode == 1) {
+    if (MODE == 1) {
         // Vov udid: nearly black violet, breathing slowly, glowing deep inside where many murk cells meet.
         float wave = 0.5 + 0.5 * sin(time * 0.03 + worldPos.x * 0.6 + worldPos.z * 0.45 + worldPos.y * 0.3);
         vec3 base = mix(vec3(0.035, 0.01, 0.055), tex.rgb * 0.55, 0.55);
@@ -90,23 +96,23 @@ void main() {
         float g = pow(clamp(glow, 0.0, 2.0) * 0.5, 1.5);
         vec3 glowCol = vec3(0.5, 0.06, 0.7) * g * (0.12 + 0.38 * wave);
         fragColor = vec4(fog(lit + glowCol), 0.8 + 0.12 * wave);
-    } else if (mode == 2) {
+    } else if (MODE == 2) {
         // Beams: bright, flowing along the line.
         float flow = 0.65 + 0.35 * sin(texCoord.x * 40.0 + texCoord.y * 40.0 - time * 0.4);
         vec3 col = tex.rgb * (1.0 + 0.5 * flow) + vec3(0.12, 0.2, 0.3) * flow;
         fragColor = vec4(col, max(tex.a, 0.6));
-    } else if (mode == 3) {
+    } else if (MODE == 3) {
         // The marker pulses orange; it draws with whatever texture is bound, so it does not use one.
         float p = 0.5 + 0.5 * sin(time * 0.25);
         fragColor = vec4(vec3(1.0, 0.42 + 0.25 * p, 0.08) * (0.75 + 0.25 * p), 1.0);
-    } else if (mode == 4) {
+    } else if (MODE == 4) {
         // Template preview: a ghost of the blocks, bluish, gently blinking.
         vec3 col = mix(tex.rgb, vec3(0.55, 0.8, 1.0), 0.35) * 1.1;
         fragColor = vec4(col, 0.4 + 0.15 * pulse);
-    } else if (mode == 5) {
+    } else if (MODE == 5) {
         if (tex.a < 0.05) discard;
         fragColor = vec4(fog(tex.rgb * 0.95), tex.a);
-    } else if (mode == 6) {
+    } else if (MODE == 6) {
         if (depth < 0.0) {
             // Shield: a cyan energy skin with bands running up it.
             float band = 0.5 + 0.5 * sin(worldPos.y * 6.0 - time * 0.15);
@@ -125,7 +131,7 @@ void main() {
             vec3 col = mix(vec3(0.7, 0.82, 1.0), tex.rgb, 0.1);
             fragColor = vec4(col, depth * (0.1 + 0.8 * line));
         }
-    } else if (mode == 7) {
+    } else if (MODE == 7) {
         // Singularity: the view behind it, pulled towards a black core that grows as it charges.
         vec2 c = texCoord - 0.5;
         float r = length(c) * 2.0;
@@ -142,11 +148,11 @@ void main() {
         float ring = exp(-pow((r - core) * 22.0, 2.0)) * strength;
         col = col * (1.0 - 0.3 * strength) + vec3(0.8, 0.45, 1.0) * ring;
         fragColor = vec4(col, smoothstep(1.0, 0.85, r));
-    } else if (mode == 8) {
+    } else if (MODE == 8) {
         // Sun billboard: unlit and a little brighter than its texture.
         if (tex.a < 0.02) discard;
         fragColor = vec4(min(tex.rgb * 1.25, vec3(1.0)), tex.a);
-    } else if (mode == 9) {
+    } else if (MODE == 9) {
         // The ship: evenly lit hull, its blue lights breathing.
         float lights = smoothstep(0.25, 0.5, tex.b - tex.r);
         vec3 col = tex.rgb * (0.8 + 0.15 * sunDir().y) + tex.rgb * lights * (0.3 + 0.5 * pulse);

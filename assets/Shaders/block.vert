@@ -12,6 +12,12 @@ uniform mat4 shadowpMatrix;
 uniform mat4 shadowvMatrix;
 uniform mat4 shadowbMatrix;
 uniform int mode;
+// A program built for one mode has it fixed, and the compiler drops the other branches.
+#ifdef FIXED_MODE
+#define MODE FIXED_MODE
+#else
+#define MODE mode
+#endif
 
 out vec2 texCoord;
 out vec3 worldPos;
@@ -27,10 +33,11 @@ void main() {
     glow = in_Norm.w;
     texCoord = in_Tex;
     // The landscape is one quad ten worlds wide with one texture square: tile it in world units instead.
-    if (mode == 5 && length(modelMatrix[0].xyz) > 4.0) texCoord = worldPos.xz / 12.0;
+    if (MODE == 5 && length(modelMatrix[0].xyz) > 4.0) texCoord = worldPos.xz / 12.0;
     // Sampling the shadow map a little off the surface keeps lit faces free of acne.
     float n = length(normal);
     vec3 offset = n > 0.5 ? normal / n * 0.06 : vec3(0.0);
-    shadowCoord = shadowbMatrix * shadowpMatrix * shadowvMatrix * vec4(wp.xyz + offset, 1.0);
-    gl_Position = projectionMatrix * viewMatrix * wp;
+    // Vector by vector: a matrix product per vertex would cost four times as much.
+    shadowCoord = shadowbMatrix * (shadowpMatrix * (shadowvMatrix * vec4(wp.xyz + offset, 1.0)));
+    gl_Position = projectionMatrix * (viewMatrix * wp);
 }

@@ -9,6 +9,12 @@ in vec2 screenPos;
 uniform sampler2D Sampler;
 uniform sampler2D Scene;
 uniform int mode;
+// A program built for one mode has it fixed, and the compiler drops the other branches.
+#ifdef FIXED_MODE
+#define MODE FIXED_MODE
+#else
+#define MODE mode
+#endif
 uniform float hp;
 uniform float time;
 uniform vec3 uColor;
@@ -16,23 +22,23 @@ uniform vec3 uColor;
 out vec4 fragColor;
 
 void main() {
-    if (mode == 0) {
+    if (MODE == 0) {
         vec3 scene = texture(Scene, texCoord).rgb;
         float hurt = clamp(1.0 - hp, 0.0, 1.0);
         float edge = length((texCoord - 0.5) * vec2(1.0, 1.15)) * 1.6;
         // The red closes in from the corners and reaches further the less health is left.
         float red = smoothstep(1.05 - 0.75 * hurt, 1.35, edge) * min(hurt * 1.6, 0.92);
         fragColor = vec4(mix(scene, vec3(0.55, 0.0, 0.02), red), 1.0);
-    } else if (mode == 2) {
+    } else if (MODE == 2) {
         vec4 tex = texture(Sampler, texCoord);
         if (tex.a < 0.02) discard;
         float lum = dot(tex.rgb, vec3(0.3, 0.59, 0.11));
         fragColor = vec4(uColor * (0.35 + 0.75 * lum), tex.a);
-    } else if (mode == 3) {
+    } else if (MODE == 3) {
         vec4 tex = texture(Sampler, texCoord);
         if (tex.a < 0.02) discard;
         fragColor = tex;
-    } else if (mode == 4) {
+    } else if (MODE == 4) {
         // The title: violet letters with light running through them and murk-dark bands drifting down.
         float run = 0.5 + 0.5 * sin(screenPos.x * 0.18 - time * 0.09);
         float drift = 0.5 + 0.5 * sin(screenPos.y * 0.5 + time * 0.05 + sin(screenPos.x * 0.3 + time * 0.02) * 1.5);
@@ -40,7 +46,7 @@ void main() {
         vec3 bright = vec3(0.95, 0.55, 1.0);
         vec3 col = mix(deep, bright, run * 0.75 + 0.25 * drift);
         fragColor = vec4(col, 1.0);
-    } else if (mode == 5) {
+    } else if (MODE == 5) {
         // Portrait: a thin frame in the dialog colour and faint scan lines, like a call on a screen.
         vec4 tex = texture(Sampler, texCoord);
         float edge = min(min(texCoord.x, 1.0 - texCoord.x), min(texCoord.y, 1.0 - texCoord.y));

@@ -8,5 +8,5 @@ uniform mat4 viewMatrix;
 uniform mat4 modelMatrix;
 
 void main() {
-    gl_Position = projectionMatrix * viewMatrix * modelMatrix * vec4(in_Position, 1.0);
+    gl_Position = projectionMatrix * (viewMatrix * (modelMatrix * vec4(in_Position, 1.0)));
 }

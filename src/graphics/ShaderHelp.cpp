@@ -7,6 +7,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
@@ -32,30 +34,91 @@ std::vector<ShaderGroup> groupShaderFiles(const std::vector<std::string>& entrie
     return groups;
 }
 
+namespace {
+// Programs whose fragment work branches on the "mode" uniform get one extra program per busy mode with
+// the mode fixed at compile time. A software rasteriser runs every branch of a uniform ladder for every
+// fragment; a fixed mode folds the ladder away.
+const std::map<std::string, std::vector<int>> kFixedModes = {{"block", {0, 1, 5, 6}}, {"post", {0, 1, 3}}};
+
+// A program with its fixed-mode twins; uniforms set on it reach all of them.
+struct ProgramFamily {
+    std::map<int, unsigned int> byMode;
+    std::vector<unsigned int> members;  // the program itself first
+};
+std::map<unsigned int, ProgramFamily> families;
+
+unsigned int linkProgram(const std::string& folder, const ShaderGroup& g, const std::string& defines) {
+    GLuint program = glCreateProgram();
+    for (const auto& f : g.files) {
+        GLuint shader = loadShader(folder + "/" + f.first, f.second, defines);
+        glAttachShader(program, shader);
+        subShaders.push_back(shader);
+    }
+    glBindAttribLocation(program, 0, "in_Position");
+    glBindAttribLocation(program, 2, "in_Tex");
+    glBindAttribLocation(program, 3, "in_Norm");
+    glLinkProgram(program);
+    printLog(program);
+    return program;
+}
+
+// Runs set(program, location) for the program and each of its twins.
+template <class Set>
+void forFamily(unsigned int program, const char* name, Set set) {
+    auto it = families.find(program);
+    if (it == families.end()) {
+        set(0u, glGetUniformLocation(program, name));
+        return;
+    }
+    for (unsigned int m : it->second.members) set(m, glGetUniformLocation(m, name));
+}
+}  // namespace
+
 void setupShaders(const std::string& folder) {
     std::vector<std::string> entries;
     scanDirectory(entries, folder);
+    // Setting a uniform on a program that is not current needs direct program uniforms; without them the
+    // twins are not built and every draw uses the program with its ladder.
+    bool twins = glProgramUniform1i != nullptr;
     for (const ShaderGroup& g : groupShaderFiles(entries)) {
-        GLuint program = glCreateProgram();
+        GLuint program = linkProgram(folder, g, "");
         shaders[g.name] = program;
-        for (const auto& f : g.files) {
-            GLuint shader = loadShader(folder + "/" + f.first, f.second);
-            glAttachShader(program, shader);
-            subShaders.push_back(shader);
+        auto fixed = kFixedModes.find(g.name);
+        if (!twins || fixed == kFixedModes.end()) continue;
+        ProgramFamily& family = families[program];
+        family.members.push_back(program);
+        for (int mode : fixed->second) {
+            GLuint twin = linkProgram(folder, g, "#define FIXED_MODE " + std::to_string(mode) + "\n");
+            GLint linked = GL_FALSE;
+            glGetProgramiv(twin, GL_LINK_STATUS, &linked);
+            if (linked != GL_TRUE) {
+                glDeleteProgram(twin);
+                continue;
+            }
+            family.byMode[mode] = twin;
+            family.members.push_back(twin);
         }
-        glBindAttribLocation(program, 0, "in_Position");
-        glBindAttribLocation(program, 2, "in_Tex");
-        glBindAttribLocation(program, 3, "in_Norm");
-        glLinkProgram(program);
-        printLog(program);
     }
     for (const auto& s : shaders) std::cout << "loaded program " << s.first << " : " << s.second << std::endl;
 }
 
-unsigned int loadShader(const std::string& path, unsigned int type) {
+unsigned int programForMode(unsigned int program, int mode) {
+    auto it = families.find(program);
+    if (it == families.end()) return program;
+    auto twin = it->second.byMode.find(mode);
+    return twin == it->second.byMode.end() ? program : twin->second;
+}
+
+unsigned int loadShader(const std::string& path, unsigned int type, const std::string& defines) {
     std::ifstream in(path);
     std::string source, line;
-    while (std::getline(in, line)) source += line + "\n";
+    // Definitions go right after the #version line, which must stay first.
+    bool first = true;
+    while (std::getline(in, line)) {
+        source += line + "\n";
+        if (first) source += defines;
+        first = false;
+    }
     GLuint shader = glCreateShader(type);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
@@ -113,28 +176,51 @@ void setupUniforms() {
 }
 
 void cleanupShaders() {
+    for (const auto& f : families)
+        for (const auto& twin : f.second.byMode) glDeleteProgram(twin.second);
+    families.clear();
     for (const auto& s : shaders) glDeleteProgram(s.second);
     for (unsigned int s : subShaders) glDeleteShader(s);
     shaders.clear();
     subShaders.clear();
 }
 
-void setUniform(unsigned int program, const char* name, int v) { glUniform1i(glGetUniformLocation(program, name), v); }
+void setUniform(unsigned int program, const char* name, int v) {
+    forFamily(program, name, [&](unsigned int m, GLint loc) { m ? glProgramUniform1i(m, loc, v) : glUniform1i(loc, v); });
+    if (std::strcmp(name, "mode") != 0) return;
+    // The draws that follow use the twin made for this mode, when the family is the one in use.
+    auto it = families.find(program);
+    if (it == families.end()) return;
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    const std::vector<unsigned int>& members = it->second.members;
+    if (std::find(members.begin(), members.end(), static_cast<unsigned int>(current)) != members.end())
+        glUseProgram(programForMode(program, v));
+}
 void setUniform(unsigned int program, const char* name, float v) {
-    glUniform1f(glGetUniformLocation(program, name), v);
+    forFamily(program, name, [&](unsigned int m, GLint loc) { m ? glProgramUniform1f(m, loc, v) : glUniform1f(loc, v); });
 }
 void setUniform(unsigned int program, const char* name, const glm::vec2& v) {
-    glUniform2f(glGetUniformLocation(program, name), v.x, v.y);
+    forFamily(program, name,
+              [&](unsigned int m, GLint loc) { m ? glProgramUniform2f(m, loc, v.x, v.y) : glUniform2f(loc, v.x, v.y); });
 }
 void setUniform(unsigned int program, const char* name, const glm::vec3& v) {
-    glUniform3f(glGetUniformLocation(program, name), v.x, v.y, v.z);
+    forFamily(program, name, [&](unsigned int m, GLint loc) {
+        m ? glProgramUniform3f(m, loc, v.x, v.y, v.z) : glUniform3f(loc, v.x, v.y, v.z);
+    });
 }
 void setUniform(unsigned int program, const char* name, const glm::vec4& v) {
-    glUniform4f(glGetUniformLocation(program, name), v.x, v.y, v.z, v.w);
+    forFamily(program, name, [&](unsigned int m, GLint loc) {
+        m ? glProgramUniform4f(m, loc, v.x, v.y, v.z, v.w) : glUniform4f(loc, v.x, v.y, v.z, v.w);
+    });
 }
 void setUniform(unsigned int program, const char* name, const glm::ivec2& v) {
-    glUniform2i(glGetUniformLocation(program, name), v.x, v.y);
+    forFamily(program, name,
+              [&](unsigned int m, GLint loc) { m ? glProgramUniform2i(m, loc, v.x, v.y) : glUniform2i(loc, v.x, v.y); });
 }
-void setUniform(unsigned int program, const char* name, const glm::mat4& m) {
-    glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, glm::value_ptr(m));
+void setUniform(unsigned int program, const char* name, const glm::mat4& m4) {
+    forFamily(program, name, [&](unsigned int m, GLint loc) {
+        m ? glProgramUniformMatrix4fv(m, loc, 1, GL_FALSE, glm::value_ptr(m4))
+          : glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m4));
+    });
 }

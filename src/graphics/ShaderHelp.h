@@ -20,8 +20,10 @@ std::vector<ShaderGroup> groupShaderFiles(const std::vector<std::string>& entrie
 
 // Builds every program of the folder into `shaders` and prints one "loaded program" line per program.
 void setupShaders(const std::string& folder = "Shaders");
-// Reads, compiles and logs one shader; returns its id.
-unsigned int loadShader(const std::string& path, unsigned int type);
+// Reads, compiles and logs one shader, with `defines` placed after its #version line; returns its id.
+unsigned int loadShader(const std::string& path, unsigned int type, const std::string& defines = "");
+// The program to draw with for a mode: the twin built with that mode fixed, or the program itself.
+unsigned int programForMode(unsigned int program, int mode);
 // Writes a shader's or program's info log to stderr when it has one.
 void printLog(unsigned int object);
 // The shared matrices and every constant uniform; no program is current afterwards.
@@ -29,7 +31,9 @@ void setupUniforms();
 // Deletes every program, then every shader object.
 void cleanupShaders();
 
-// Setters for a uniform of the program that is current; a name the program lacks is a no-op.
+// Setters for a uniform of the program that is current; a name the program lacks is a no-op. A program
+// with fixed-mode twins gets the value in all of them, and setting its "mode" while one of them is in
+// use switches to the twin for that mode.
 void setUniform(unsigned int program, const char* name, int v);
 void setUniform(unsigned int program, const char* name, float v);
 void setUniform(unsigned int program, const char* name, const glm::vec2& v);

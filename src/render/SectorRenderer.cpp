@@ -215,6 +215,9 @@ void finishPass() {
 
 void SectorRenderer::render1(unsigned int p) {
     glUseProgram(p);
+    // Faces turned away from the eye are hidden by the block they belong to: skipping them halves the
+    // fragments a software rasteriser has to shade.
+    glEnable(GL_CULL_FACE);
     setUniform(p, "modelMatrix", glm::mat4(1.0f));
     setUniform(p, "mode", 0);
     for (size_t id = 0; id < rData.size(); ++id) {
@@ -222,6 +225,7 @@ void SectorRenderer::render1(unsigned int p) {
         if (!r.vao || r.elements == 0 || blockAttribs.flags(static_cast<int>(id)).renderPass != 1) continue;
         drawBatch(p, r, static_cast<int>(id));
     }
+    glDisable(GL_CULL_FACE);
     finishPass();
 }
 

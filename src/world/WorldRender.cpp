@@ -2,6 +2,7 @@
 #include "app/GameOptions.h"
 #include "graphics/ShaderHelp.h"
 #include "graphics/Textures.h"
+#include "render/Frustum.h"
 #include "world/World.h"
 
 #include <GL/glew.h>
@@ -207,14 +208,21 @@ void World::renderScene(long long t) {
     blockRend.renderField(glm::vec3(width, height, depth), glm::vec3(0));
     glClear(GL_DEPTH_BUFFER_BIT);
 
-    // All opaque batches before any see-through one.
+    // All opaque batches before any see-through one. Columns out of view are skipped, but still meshed
+    // when they changed, so turning round never waits on a backlog.
+    const Frustum view(projectionMat * cameraView());
+    auto seen = [&](const SectorRenderer& s) {
+        glm::vec3 lo(s.posX * 10.0f, 0.0f, s.posZ * 10.0f);
+        return view.boxVisible(lo, lo + glm::vec3(10.0f, static_cast<float>(height), 10.0f));
+    };
     for (auto& column : sectors)
         for (SectorRenderer& s : column) {
             refreshSector(s);
-            s.render1(block);
+            if (seen(s)) s.render1(block);
         }
     for (auto& column : sectors)
-        for (SectorRenderer& s : column) s.render2(block);
+        for (SectorRenderer& s : column)
+            if (seen(s)) s.render2(block);
 
     if (player.selected != glm::vec3(0)) {
         glUseProgram(block);

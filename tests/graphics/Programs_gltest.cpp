@@ -487,3 +487,61 @@ TEST(ShadowProgram, WritesDepthOnly) {
     EXPECT_NEAR(d, 0.75f, 1e-3);
     glUseProgram(0);
 }
+
+// The programs built with one mode fixed draw exactly what the full program draws in that mode, and get
+// every uniform set on the full program; setting "mode" picks the twin only while the family is in use.
+TEST(Programs, FixedModeTwinsDrawLikeTheFullProgram) {
+    ModeRig rig;
+    GLuint tex = ModeRig::solidTexture({0.7f, 0.45f, 0.25f, 0.9f});
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    rig.setNormals(normalsAndGlow(0, 0.6f, -0.8f, 1.0f));
+    struct Case {
+        const char* program;
+        std::vector<int> modes;
+    } cases[] = {{"block", {0, 1, 5, 6}}, {"post", {0, 1, 3}}};
+    for (const Case& c : cases) {
+        GLuint p = shaders[c.program];
+        if (std::string(c.program) == "block") {
+            resetBlockUniforms(p);
+            setUniform(p, "time", 37.0f);
+            setUniform(p, "shiny", glm::vec2(0.5f, 6.0f));
+        } else {
+            glUseProgram(p);
+            setUniform(p, "projectionMatrix", glm::mat4(1.0f));
+            setUniform(p, "modelMatrix", glm::mat4(1.0f));
+            setUniform(p, "uColor", glm::vec3(0.2f, 0.9f, 0.4f));
+            setUniform(p, "hp", 0.3f);
+            setUniform(p, "Sampler", 0);
+            setUniform(p, "Scene", 2);
+        }
+        for (int mode : c.modes) {
+            SCOPED_TRACE(std::string(c.program) + " mode " + std::to_string(mode));
+            GLuint twin = programForMode(p, mode);
+            ASSERT_NE(twin, p);
+            glUseProgram(p);
+            setUniform(p, "mode", mode);
+            GLint current = 0;
+            glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+            EXPECT_EQ(static_cast<GLuint>(current), twin);
+            std::vector<uint8_t> fromTwin = rig.draw();
+            glUseProgram(p);
+            std::vector<uint8_t> fromFull = rig.draw();
+            int worst = 0;
+            for (size_t i = 0; i < fromTwin.size(); ++i) worst = std::max(worst, std::abs(fromTwin[i] - fromFull[i]));
+            EXPECT_LE(worst, 1);
+        }
+        // A mode without a twin draws with the full program.
+        EXPECT_EQ(programForMode(p, 2), p);
+    }
+    // With another program in use, setting the family's mode leaves that program current.
+    glUseProgram(shaders["shadow"]);
+    setUniform(shaders["block"], "mode", 0);
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(static_cast<GLuint>(current), shaders["shadow"]);
+    glUseProgram(0);
+    glDeleteTextures(1, &tex);
+}
