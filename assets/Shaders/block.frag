@@ -13,7 +13,7 @@ in float glow;
 in vec4 shadowCoord;
 
 uniform sampler2D Sampler;
-uniform sampler2D shadowMap;
+uniform sampler2DShadow shadowMap;
 uniform int mode;
 // A program built for one mode has it fixed, and the compiler drops the other branches.
 #ifdef FIXED_MODE
@@ -34,27 +34,19 @@ out vec4 fragColor;
 
 const vec3 skyColor = vec3(0.5, 0.5, 1.0);
 
-// 1 where the sun reaches the fragment, 0 in full shadow; lit when no shadow map was ever drawn.
+// 1 where the sun reaches the fragment, 0 in full shadow. Each lookup compares four texels of the map and
+// blends them, so four lookups half a texel apart give a soft edge three texels wide.
 float sunlight() {
     if (shadowCoord.w <= 0.0) return 1.0;
     vec3 sc = shadowCoord.xyz / shadowCoord.w;
     if (sc.x <= 0.0 || sc.x >= 1.0 || sc.y <= 0.0 || sc.y >= 1.0 || sc.z >= 1.0) return 1.0;
     vec2 texel = 1.0 / vec2(shadowBuff.x > 0 ? vec2(shadowBuff) : vec2(textureSize(shadowMap, 0)));
-    float lit = 0.0;
-    float used = 0.0;
-    for (int dx = -1; dx <= 1; ++dx) {
-        for (int dy = -1; dy <= 1; ++dy) {
-            float d = texture(shadowMap, sc.xy + vec2(dx, dy) * texel).r;
-            // A map cleared to 0 was never drawn (shadows off): count it as sunlit.
-            if (d <= 0.0) {
-                lit += 1.0;
-            } else {
-                lit += sc.z - 0.0015 <= d ? 1.0 : 0.0;
-            }
-            used += 1.0;
-        }
-    }
-    return lit / used;
+    float ref = sc.z - 0.0015;
+    float lit = texture(shadowMap, vec3(sc.xy + vec2(-0.5, -0.5) * texel, ref)) +
+                texture(shadowMap, vec3(sc.xy + vec2(0.5, -0.5) * texel, ref)) +
+                texture(shadowMap, vec3(sc.xy + vec2(-0.5, 0.5) * texel, ref)) +
+                texture(shadowMap, vec3(sc.xy + vec2(0.5, 0.5) * texel, ref));
+    return lit * 0.25;
 }
 
 vec3 sunDir() {

@@ -145,11 +145,20 @@ void World::ensureRenderTargets() {
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowBuffer.create());
     texture2D(shadowTexture, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_FLOAT, SHADOWBUFF_X, SHADOWBUFF_Y);
+    // The sampler compares and blends four texels in one fetch: soft shadow edges at a quarter of the
+    // lookups.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         std::cerr << "framebuffer create failed" << std::endl;
+    // A map never drawn (shadows off) lies at the far plane, so everything is sunlit.
+    glClearDepth(1.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     const unsigned int block = shaders["block"], shadow = shaders["shadow"];

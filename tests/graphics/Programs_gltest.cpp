@@ -329,8 +329,11 @@ TEST(BlockProgram, ShadowMapDarkensWhatLiesBehindAnOccluder) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, sw, sh, 0, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Set up as a world sets up its map: comparing, blending four texels.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glActiveTexture(GL_TEXTURE0);
@@ -351,10 +354,15 @@ TEST(BlockProgram, ShadowMapDarkensWhatLiesBehindAnOccluder) {
     EXPECT_GT(brightness(sunny), brightness(shaded) + 0.4f) << show(sunny) << show(shaded);
     EXPECT_GT(brightness(shaded), 0.3f) << "shadow is dim, not black " << show(shaded);
 
-    // A map that was never drawn (shadows off) holds zeros: everything is sunlit.
-    std::vector<float> zeros(sw * sh, 0.0f);
+    // The edge between them is soft: partly lit, between the two.
+    RGBA edge = ModeRig::at(px, 0.5f, 0.5f);
+    EXPECT_GT(brightness(edge), brightness(shaded) + 0.05f) << show(edge);
+    EXPECT_LT(brightness(edge), brightness(sunny) - 0.05f) << show(edge);
+
+    // A map that was never drawn (shadows off) lies at the far plane: everything is sunlit.
+    std::vector<float> far(sw * sh, 1.0f);
     glActiveTexture(GL_TEXTURE1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, sw, sh, 0, GL_DEPTH_COMPONENT, GL_FLOAT, zeros.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, sw, sh, 0, GL_DEPTH_COMPONENT, GL_FLOAT, far.data());
     glActiveTexture(GL_TEXTURE0);
     px = rig.draw();
     EXPECT_NEAR(brightness(ModeRig::at(px, 0.2f, 0.5f)), brightness(sunny), 0.02f);
