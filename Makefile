@@ -23,7 +23,8 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 bench: build
-	$(BUILD)/bench/vov_bench
+	xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD)/bench/vov_bench
+	xvfb-run -a -s "-screen 0 1280x1024x24" sh bench/match_pace.sh $(BUILD)/game 30
 
 clean:
 	rm -rf $(BUILD)

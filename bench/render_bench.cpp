@@ -220,5 +220,34 @@ void BM_ScenePieces(benchmark::State& state) {
     gameOptions.setString("SHADOWS", "3");
 }
 BENCHMARK(BM_ScenePieces)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The shadow pass redrawn a band at a time, as a match does: the cost of one band for 1, 8 and 16 bands.
+void BM_ShadowBand(benchmark::State& state) {
+    ensureTypes();
+    SDL_Window* win = window();
+    if (!win) {
+        state.SkipWithError("no display");
+        return;
+    }
+    gameOptions.setString("SHADOWS", "3");
+    World w(100, 100, 100, win);
+    buildScenery(w);
+    // The sun as a match has moved it after a minute: the starting sun stands straight overhead.
+    for (int t = 1; t <= 3600; ++t) w.tick(t);
+    w.render(0);
+    glFinish();
+    const int bands = static_cast<int>(state.range(0));
+    std::vector<double> band;
+    int next = 0;
+    for (auto _ : state) {
+        auto a = std::chrono::steady_clock::now();
+        w.renderShadowSlice(next++ % bands, bands);
+        glFinish();
+        auto b = std::chrono::steady_clock::now();
+        band.push_back(ms(a, b));
+        state.SetIterationTime(ms(a, b) / 1000.0);
+    }
+    state.counters["band_ms"] = percentile(band, 0.5);
+}
+BENCHMARK(BM_ShadowBand)->Arg(1)->Arg(8)->Arg(16)->Iterations(64)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace frames
 }  // namespace

@@ -5,6 +5,7 @@
 #include "render/BlockRenderer.h"
 #include "render/EntityRenderer.h"
 #include "render/PlayerRenderer.h"
+#include "render/RenderScale.h"
 #include "render/SectorRenderer.h"
 #include "ui/Player.h"
 #include "world/ActiveBlock.h"
@@ -121,6 +122,14 @@ public:
     GLTexture shadowTexture, sceneTexture, sceneDepth;
     GLVertexArray vao;
     GLBuffer vbo[2];
+    // The scene is drawn at this scale of the window and stretched over it; a match lowers it while
+    // frames are too slow for its pace.
+    RenderScale renderScale;
+    int sceneW = 0, sceneH = 0;
+    // Frames redraw the shadow map a band at a time, in this many bands (a match uses several:
+    // the land and the sun change slowly, and the whole map at once is a slow frame).
+    int shadowSlices = 1;
+    long long shadowFrames = 0;
 
     // Fills the sector's batches with the visible faces of its cells (CPU only).
     void renderSector(int sx, int sz, SectorRenderer& s);
@@ -128,6 +137,8 @@ public:
     void markAllSectors();
     // Creates the render targets and the screen quad if they do not exist yet; needs a context.
     void ensureRenderTargets();
+    // (Re)allocates the scene image and depth at the render scale.
+    void sizeSceneTargets();
     // Rebuilds the sector's mesh if it is flagged.
     void refreshSector(SectorRenderer& s);
     glm::mat4 cameraView() const;
@@ -136,6 +147,8 @@ public:
     static glm::mat4 shadowBias();
     void render(long long t);
     void renderShadowMap();
+    // Redraws band `slice` of `slices` equal bands of the shadow map's columns.
+    void renderShadowSlice(int slice, int slices);
     void renderPost(long long t);
     void renderForSingle(unsigned int target);
     void renderForDialog();

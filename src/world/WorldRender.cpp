@@ -92,6 +92,12 @@ void texture2D(GLTexture& tex, GLint internal, GLenum format, GLenum type, int w
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
+// Whether any of a sector's column of cells lies in the view.
+bool columnSeen(const Frustum& view, const SectorRenderer& s, unsigned int height) {
+    glm::vec3 lo(s.posX * 10.0f, 0.0f, s.posZ * 10.0f);
+    return view.boxVisible(lo, lo + glm::vec3(10.0f, static_cast<float>(height), 10.0f));
+}
+
 int xres() { return gameOptions.getInt("XRES", 800); }
 int yres() { return gameOptions.getInt("YRES", 600); }
 }  // namespace
@@ -109,7 +115,12 @@ glm::mat4 World::lightProjection() const {
 
 glm::mat4 World::lightView() const {
     glm::vec3 centre(width / 2.0f, height / 2.0f, depth / 2.0f);
-    return glm::lookAt(sunPos, centre, glm::vec3(0, 1, 0));
+    // The sun starts straight above the centre, where "up" is the direction of view and gives no
+    // matrix at all; there the light's up is the world's z instead.
+    glm::vec3 toCentre = centre - sunPos;
+    glm::vec3 up(0, 1, 0);
+    if (glm::length(glm::cross(toCentre, up)) <= 1e-4f * glm::length(toCentre)) up = glm::vec3(0, 0, -1);
+    return glm::lookAt(sunPos, centre, up);
 }
 
 glm::mat4 World::shadowBias() {
@@ -134,10 +145,8 @@ void World::ensureRenderTargets() {
         bindFrameTextures(shadowTexture, sceneTexture);
         return;
     }
-    const int xr = xres(), yr = yres();
     glBindFramebuffer(GL_FRAMEBUFFER, sceneBuffer.create());
-    texture2D(sceneTexture, GL_RGB, GL_RGB, GL_FLOAT, xr, yr);
-    texture2D(sceneDepth, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_FLOAT, xr, yr);
+    sizeSceneTargets();
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTexture, 0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, sceneDepth, 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
@@ -182,6 +191,18 @@ void World::ensureRenderTargets() {
     glBindVertexArray(0);
 }
 
+void World::sizeSceneTargets() {
+    sceneW = renderScale.side(xres());
+    sceneH = renderScale.side(yres());
+    texture2D(sceneTexture, GL_RGB, GL_RGB, GL_FLOAT, sceneW, sceneH);
+    // A scene smaller than the window is stretched smoothly rather than in blocks of pixels.
+    GLint filter = sceneW == xres() && sceneH == yres() ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    texture2D(sceneDepth, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_FLOAT, sceneW, sceneH);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void World::refreshSector(SectorRenderer& s) {
     if (!s.needUpdate) return;
     renderSector(s.posX, s.posZ, s);
@@ -191,7 +212,14 @@ void World::refreshSector(SectorRenderer& s) {
 
 void World::render(long long t) {
     ensureRenderTargets();
-    if (gameOptions.getInt("SHADOWS", 3) != 0) renderShadowMap();
+    if (gameOptions.getInt("SHADOWS", 3) != 0) {
+        // The first frame draws the whole map; after that a slice a frame keeps it fresh without a slow frame.
+        if (shadowFrames == 0)
+            renderShadowMap();
+        else
+            renderShadowSlice(static_cast<int>(shadowFrames % shadowSlices), shadowSlices);
+        ++shadowFrames;
+    }
     renderScene(t);
     renderPost(t);
 }
@@ -200,7 +228,7 @@ void World::renderScene(long long t) {
     ensureRenderTargets();
     const unsigned int block = shaders["block"];
     glBindFramebuffer(GL_FRAMEBUFFER, sceneBuffer);
-    glViewport(0, 0, xres(), yres());
+    glViewport(0, 0, sceneW, sceneH);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glUseProgram(block);
     setUniform(block, "viewMatrix", cameraView());
@@ -220,10 +248,7 @@ void World::renderScene(long long t) {
     // All opaque batches before any see-through one. Columns out of view are skipped, but still meshed
     // when they changed, so turning round never waits on a backlog.
     const Frustum view(projectionMat * cameraView());
-    auto seen = [&](const SectorRenderer& s) {
-        glm::vec3 lo(s.posX * 10.0f, 0.0f, s.posZ * 10.0f);
-        return view.boxVisible(lo, lo + glm::vec3(10.0f, static_cast<float>(height), 10.0f));
-    };
+    auto seen = [&](const SectorRenderer& s) { return columnSeen(view, s, height); };
     for (auto& column : sectors)
         for (SectorRenderer& s : column) {
             refreshSector(s);
@@ -258,13 +283,27 @@ void World::renderScene(long long t) {
     glUseProgram(0);
 }
 
-void World::renderShadowMap() {
+void World::renderShadowMap() { renderShadowSlice(0, 1); }
+
+void World::renderShadowSlice(int slice, int slices) {
     ensureRenderTargets();
     const unsigned int shadow = shaders["shadow"], block = shaders["block"];
     glBindFramebuffer(GL_FRAMEBUFFER, shadowBuffer);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glViewport(0, 0, SHADOWBUFF_X, SHADOWBUFF_Y);
+    // The slice is a band of the map's columns: only its depth is cleared and redrawn, and only the world
+    // columns the band's part of the light's view can see are drawn into it. Bands run up and down the
+    // map because the light's view keeps the world's up direction: a tall column stays in few of them.
+    const int x0 = SHADOWBUFF_X * slice / slices, x1 = SHADOWBUFF_X * (slice + 1) / slices;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, 0, x1 - x0, SHADOWBUFF_Y);
+    glClear(GL_DEPTH_BUFFER_BIT);
     glm::mat4 light = lightView();
+    // Clip space stretched so the band fills it: the band's middle moves to 0, its width to 2.
+    const float middle = -1.0f + static_cast<float>(x0 + x1) / static_cast<float>(SHADOWBUFF_X);
+    const float stretch = static_cast<float>(SHADOWBUFF_X) / static_cast<float>(std::max(1, x1 - x0));
+    const glm::mat4 band = glm::scale(glm::mat4(1.0f), glm::vec3(stretch, 1.0f, 1.0f)) *
+                           glm::translate(glm::mat4(1.0f), glm::vec3(-middle, 0.0f, 0.0f));
+    const Frustum seen(band * lightProjection() * light);
     glUseProgram(shadow);
     setUniform(shadow, "viewMatrix", light);
     glUseProgram(block);
@@ -273,15 +312,17 @@ void World::renderShadowMap() {
     for (auto& column : sectors)
         for (SectorRenderer& s : column) {
             refreshSector(s);
-            s.render1(shadow);
+            if (columnSeen(seen, s, height)) s.render1(shadow);
         }
     for (ActiveBlock* a : actives) a->render(shadow);
+    glDisable(GL_SCISSOR_TEST);
     glUseProgram(0);
     glViewport(0, 0, xres(), yres());
 }
 
 void World::drawSceneQuad() {
     const unsigned int post = shaders["post"];
+    glViewport(0, 0, xres(), yres());
     glUseProgram(post);
     setUniform(post, "mode", 0);
     setUniform(post, "modelMatrix", glm::mat4(1.0f));
@@ -327,7 +368,7 @@ void World::renderForSingle(unsigned int target) {
     glUseProgram(block);
     setUniform(block, "viewMatrix", cameraView());
     setUniform(block, "projectionMatrix", projectionMat);
-    glViewport(0, 0, xres(), yres());
+    glViewport(0, 0, sceneW, sceneH);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneBuffer);
     glUseProgram(0);
 }

@@ -11,6 +11,8 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <iomanip>
+#include <iostream>
 #include <thread>
 
 namespace {
@@ -29,6 +31,9 @@ void holdToSixtieth(Clock::time_point start) { waitMs(1000.0 / 60.0 - msSince(st
 
 const std::map<int, std::string> kButtonTex{{0, "button"}, {1, "unbutton"}};
 
+// Wall time spent reading dialogs, which the match's pace leaves out.
+double dialogMs = 0;
+
 // Shows an event's lines over the frozen view until they are read, Escape is pressed or the window closes.
 void showDialog(Event* e, World* w) {
     // An event made in the editor may have no lines yet: there is nothing to show.
@@ -36,6 +41,7 @@ void showDialog(Event* e, World* w) {
     Dialog d;
     for (const DialogItem& item : e->items) d.addItem(item);
     int quit = 0;
+    Clock::time_point opened = Clock::now();
     while (!d.done && quit == 0) {
         Clock::time_point start = Clock::now();
         dialogInput(quit, &d);
@@ -45,6 +51,7 @@ void showDialog(Event* e, World* w) {
         SDL_GL_SwapWindow(universeWin);
         holdToSixtieth(start);
     }
+    dialogMs += msSince(opened);
 }
 }  // namespace
 
@@ -55,6 +62,7 @@ unsigned int World::run() {
     // Ask the swap to wait for the display; where it cannot, the pacer's wait holds the pace.
     if (SDL_GL_GetCurrentContext()) SDL_GL_SetSwapInterval(1);
     dialogLoop = showDialog;
+    shadowSlices = 16;
     // A map's opening dialog fires in the first tick, before any frame: draw the view once so the
     // dialog stands over the world, not over an empty image.
     if (SDL_GL_GetCurrentContext() && !editorMode) {
@@ -63,9 +71,13 @@ unsigned int World::run() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
+    // The pace of play: ticks and drawn frames per second of wall time, pauses and dialogs left out.
+    double playedMs = 0;
+    long long frames = 0;
     while (result == 0) {
         ++counter;
         Clock::time_point start = Clock::now();
+        double dialogBefore = dialogMs;
         if (editorMode) {
             editorTick(counter);
             editorInput(result, player);
@@ -74,10 +86,21 @@ unsigned int World::run() {
             tick(counter);
         }
         bool drew = !pacer.skip;
-        if (drew) render(counter);
+        if (drew) {
+            Clock::time_point drawStart = Clock::now();
+            render(counter);
+            if (renderScale.frameDone(msSince(drawStart))) sizeSceneTargets();
+        }
+        frames += drew;
         waitMs(pacer.iterationDone(msSince(start), drew));
+        playedMs += msSince(start) - (dialogMs - dialogBefore);
         if (result == -1) pause(counter);
     }
+    if (playedMs > 0)
+        std::cout << "Match paced at " << std::fixed << std::setprecision(1) << counter * 1000.0 / playedMs
+                  << " ticks/s and " << frames * 1000.0 / playedMs << " frames/s over " << counter << " ticks, scene at "
+                  << std::setprecision(0) << renderScale.scale * 100 << "%"
+                  << std::defaultfloat << std::endl;
 
     if (result == 1) fireEvents(-1);
     setBlock(1, 1, 1, 14, 0);

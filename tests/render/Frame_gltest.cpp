@@ -194,6 +194,39 @@ TEST_F(FrameTest, ShadowsDarkenTheGroundOnlyWhenOn) {
     EXPECT_LT(brighter, darker / 20) << "shadows only take light away";
 }
 
+namespace {
+std::vector<float> shadowDepths(World& w) {
+    std::vector<float> d(static_cast<size_t>(w.SHADOWBUFF_X) * static_cast<size_t>(w.SHADOWBUFF_Y));
+    glBindTexture(GL_TEXTURE_2D, w.shadowTexture);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_FLOAT, d.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return d;
+}
+}  // namespace
+
+// The map redrawn band by band, as a match does, ends up as the whole map drawn at once: no column is
+// left out of a band it casts into. The sun starts straight overhead and still casts.
+TEST_F(FrameTest, ShadowMapDrawnInBandsMatchesTheWholeMap) {
+    ShadowSetting on("2");
+    auto w = scenery();
+    drawFrame(*w, 0);
+    std::vector<float> overhead = shadowDepths(*w);
+    EXPECT_LT(*std::min_element(overhead.begin(), overhead.end()), 0.99f) << "the midday sun casts nothing";
+    for (int t = 0; t < 3000; ++t) w->tick(t + 1);
+    w->renderShadowMap();
+    std::vector<float> whole = shadowDepths(*w);
+    // Start the banded pass from a map that holds nothing, so a band that is not drawn shows.
+    glBindFramebuffer(GL_FRAMEBUFFER, w->shadowBuffer);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    for (int band = 0; band < 16; ++band) w->renderShadowSlice(band, 16);
+    std::vector<float> banded = shadowDepths(*w);
+    ASSERT_EQ(banded.size(), whole.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < whole.size(); ++i) differ += std::fabs(whole[i] - banded[i]) > 1e-6f;
+    EXPECT_EQ(differ, 0u);
+}
+
 TEST_F(FrameTest, FlaggedSectorIsRebuiltByWhicheverPassComesFirst) {
     auto w = scenery();
     {

@@ -110,21 +110,26 @@ TEST_F(WorldTest, CameraLooksWhereYawAndPitchPoint) {
 }
 
 TEST_F(WorldTest, LightSeesTheWholeWorldAndTheBiasMapsClipToTexture) {
-    world = std::make_unique<World>(100, 100, 80, nullptr);
-    mat4 light = w().lightProjection() * w().lightView();
-    for (int c = 0; c < 8; ++c) {
-        vec4 p = light * vec4(c & 1 ? 100 : 0, c & 2 ? 100 : 0, c & 4 ? 80 : 0, 1);
-        vec3 ndc = vec3(p) / p.w;
-        for (int a = 0; a < 3; ++a) {
-            EXPECT_GT(ndc[a], -1) << c;
-            EXPECT_LT(ndc[a], 1) << c;
+    // A depth of 100 puts the starting sun straight above the centre, where looking down along "up"
+    // would give no matrix.
+    for (float d : {80.0f, 100.0f}) {
+        SCOPED_TRACE(d);
+        world = std::make_unique<World>(100, 100, static_cast<int>(d), nullptr);
+        mat4 light = w().lightProjection() * w().lightView();
+        for (int c = 0; c < 8; ++c) {
+            vec4 p = light * vec4(c & 1 ? 100 : 0, c & 2 ? 100 : 0, c & 4 ? d : 0, 1);
+            vec3 ndc = vec3(p) / p.w;
+            for (int a = 0; a < 3; ++a) {
+                EXPECT_GT(ndc[a], -1) << c;
+                EXPECT_LT(ndc[a], 1) << c;
+            }
         }
+        // The sun looks at the world's centre.
+        vec4 centre = w().lightView() * vec4(50, 50, d / 2, 1);
+        EXPECT_NEAR(centre.x, 0, 1e-3f);
+        EXPECT_NEAR(centre.y, 0, 1e-3f);
+        EXPECT_LT(centre.z, -100);
     }
-    // The sun looks at the world's centre.
-    vec4 centre = w().lightView() * vec4(50, 50, 40, 1);
-    EXPECT_NEAR(centre.x, 0, 1e-3f);
-    EXPECT_NEAR(centre.y, 0, 1e-3f);
-    EXPECT_LT(centre.z, -100);
     mat4 bias = World::shadowBias();
     expectNear(vec3(bias * vec4(-1, -1, -1, 1)), vec3(0));
     expectNear(vec3(bias * vec4(1, 1, 1, 1)), vec3(1));

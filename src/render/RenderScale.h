@@ -1,0 +1,24 @@
+// RenderScale: how large the 3D scene is drawn relative to the window, lowered while frames take longer
+// than the match's pace allows and raised again when they are quick.
+#pragma once
+
+class RenderScale {
+public:
+    static constexpr float kMin = 0.5f;
+    static constexpr float kStep = 0.85f;
+    // A drawn frame may take this long and still leave the tick its share of a sixtieth of a second.
+    static constexpr double kBudgetMs = 13.0;
+    // Frames averaged before a change is considered, and again after each change.
+    static constexpr int kWindow = 20;
+
+    float scale = 1.0f;
+
+    // Takes the wall time one drawn frame took; true when the scale changed with it.
+    bool frameDone(double ms);
+    // The scene's side for a window side at the current scale; never below one pixel.
+    int side(int windowSide) const;
+
+private:
+    double sumMs = 0;
+    int frames = 0;
+};
