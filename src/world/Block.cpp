@@ -78,7 +78,8 @@ void setupBlockAttribs() {
     t.set(31, BlockAttrib("road3", 1, false).setShiny(0.1f, 1));
     t.set(32, BlockAttrib("roof", 1, false).setShiny(0.05f, 1));
     t.set(33, BlockAttrib("dirt", 1, false));
-    t.set(34, BlockAttrib("obj", 0, false).setMineable(false));
+    // Drawn like any solid block: a player has to see what the mission asks them to protect.
+    t.set(34, BlockAttrib("obj", 1, false).setMineable(false));
     t.set(35, BlockAttrib("conc1", 1, false).setShiny(0, 1));
     t.set(36, BlockAttrib("conc2", 1, false).setShiny(0, 1));
     t.set(37, BlockAttrib("woodTile", 1, false));

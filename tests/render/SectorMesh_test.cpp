@@ -106,7 +106,8 @@ TEST_F(MeshTest, NeighboursHideFacesByRenderPass) {
         {"murk and water both show the shared face", {{vec3(3, 3, 3), 2}, {vec3(3, 3, 4), 19}}, {{2, 6}, {19, 6}}},
         {"two water blocks hide the shared face", {{vec3(3, 3, 3), 19}, {vec3(3, 3, 4), 19}}, {{19, 10}}},
         {"window beside water: two see-through kinds", {{vec3(3, 3, 3), 41}, {vec3(3, 3, 4), 19}}, {{41, 6}, {19, 6}}},
-        {"air-like types draw nothing", {{vec3(3, 3, 3), 7}, {vec3(3, 3, 4), 34}, {vec3(3, 3, 5), 6}}, {}},
+        {"air-like types draw nothing", {{vec3(3, 3, 3), 7}, {vec3(3, 3, 5), 6}}, {}},
+        {"an objective block draws like stone", {{vec3(3, 3, 3), 34}, {vec3(3, 3, 4), 3}}, {{34, 5}, {3, 5}}},
         {"a slope never hides a face", {{vec3(3, 3, 3), 3}, {vec3(4, 3, 3), 1}}, {{3, 6}}},
     };
     for (const Case& c : cases) {

@@ -30,7 +30,7 @@ TEST_F(BlockTypes, TableHasTheFixedRows) {
         {18, "leaves", 1, false, false, true, true, false, 0.1f, 2},
         {19, "water", 3, true, false, true, true, false, 0.6f, 10},
         {24, "grass", 1, false, false, false, true, true, 0.15f, 2},
-        {34, "obj", 0, false, false, false, false, false, 0.15f, 2},
+        {34, "obj", 1, false, false, false, false, false, 0.15f, 2},
         {41, "window", 7, false, false, false, true, false, 0.15f, 2},
         {47, "metal", 1, false, true, false, true, false, 0.6f, 10},
         {53, "roof2", 1, false, false, false, true, false, 0.15f, 2},
