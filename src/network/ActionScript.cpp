@@ -114,7 +114,9 @@ void ActionScript::apply(World* w, long long tick) const {
                 break;
             case ScriptAction::Place: {
                 Ship* ship = getShip(w);
-                if (!ship || ship->store.data[a.kind] < 1 || !w->canPlayerPlace(c)) break;
+                // The player's ray only ever ends in a cell it can pass through: never into stone or a mind.
+                if (!ship || ship->store.data[a.kind] < 1 || !blockAttribs.flags(type).passable || !w->canPlayerPlace(c))
+                    break;
                 setBlockWithNotify(w, x, y, z, 9 + a.kind, ship->levels.data[a.kind]);
                 ship->store.data[a.kind] -= 1;
                 soundManager.play("place3", 1.0f);

@@ -146,6 +146,8 @@ vec3 World::playerCanMove(vec3 p, vec3 off) const {
 }
 
 bool World::canPlayerPlace(vec3 v) const {
+    // A block set into vov udid would wipe that murk out, a cure no tool is meant to give.
+    if (getBlock(v).type == 2) return false;
     for (const Block& b : getNeighbors(v))
         if (b.type == 2) return false;
     vec3 d = v - player.pos;

@@ -1,5 +1,9 @@
 #include "network/ActionScript.h"
 
+#include "network/Ship.h"
+#include "support/TestSupport.h"
+#include "world/World.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -67,4 +71,43 @@ TEST(ActionScriptParse, StopsAtTheFirstBadLineAndNamesIt) {
     std::string err;
     EXPECT_FALSE(s.load("/no/such/folder/actions.txt", err));
     EXPECT_EQ(err, "cannot open /no/such/folder/actions.txt");
+}
+
+// "place" is the player's right click: it only fills a cell the player could point into, and pays
+// from the ship's stock only when it does.
+TEST(ActionScriptApply, PlaceFillsOnlyCellsThePlayerCouldPointInto) {
+    ensureBlockTypes();
+    World w(20, 12, 20, nullptr);
+    auto* ship = new Ship(&w);
+    w.theShip = ship;
+    w.setActiveBlockAndUpdate(2, 1, 2, ship);
+    w.player.setPos(vec3(18, 8, 18));
+    w.setBlock(10, 1, 10, 3, 0);  // stone
+    w.setBlock(12, 1, 10, 2, 5);  // a lone murk cell
+    w.setBlock(14, 1, 10, 19, 0);  // water
+    struct Case {
+        vec3 at;
+        int type;  // what the cell holds afterwards
+        const char* what;
+    } cases[] = {
+        {{10, 1, 10}, 3, "stone stays"},
+        {{12, 1, 10}, 2, "murk stays"},
+        {{11, 1, 10}, 0, "beside murk stays empty"},
+        {{14, 1, 10}, 10, "water gives way"},
+        {{6, 1, 6}, 10, "air takes it"},
+    };
+    std::ostringstream text;
+    for (const Case& c : cases) text << "1 place 1 " << c.at.x << " " << c.at.y << " " << c.at.z << "\n";
+    std::istringstream in(text.str());
+    ActionScript s;
+    std::string error;
+    ASSERT_TRUE(s.parse(in, error)) << error;
+    const int before = ship->store.data[1];
+    s.apply(&w, 1);
+    int placed = 0;
+    for (const Case& c : cases) {
+        EXPECT_EQ(w.getBlock(c.at).type, c.type) << c.what;
+        placed += c.type == 10;
+    }
+    EXPECT_EQ(ship->store.data[1], before - placed);
 }

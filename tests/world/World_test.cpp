@@ -223,6 +223,7 @@ TEST_F(WorldTest, CanPlayerPlaceRefusesMurkNeighboursAndThePlayersBody) {
     w().setBlock(3, 3, 4, 2, 5);
     EXPECT_FALSE(w().canPlayerPlace(vec3(3, 3, 3)));  // next to murk, far from the player
     EXPECT_TRUE(w().canPlayerPlace(vec3(3, 3, 2)));
+    EXPECT_FALSE(w().canPlayerPlace(vec3(3, 3, 4))) << "into the murk itself";
     struct Case {
         vec3 d;
         bool ok;
