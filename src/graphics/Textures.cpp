@@ -24,6 +24,16 @@ void loadTextures(const std::string& folder) {
         const std::string& f = files[i];
         loadedTextures[f.size() >= 4 ? f.substr(0, f.size() - 4) : f] = ids[i];
     }
+    // Text is mostly drawn far smaller than the font sheet's glyphs: sampled without mipmaps its thin
+    // strokes fall between the pixels and small numbers break up.
+    auto font = loadedTextures.find("TextAB");
+    if (font != loadedTextures.end()) {
+        glBindTexture(GL_TEXTURE_2D, font->second);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
 }
 
 void unloadTextures() {

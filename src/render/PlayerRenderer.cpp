@@ -118,7 +118,8 @@ std::vector<HudItem> PlayerRenderer::hudLayout() const {
     out.push_back(icon("reticle", 50, 50, 0, 1, 3));
 
     resourceStruct n = getNumbers(p.world);
-    const glm::vec2 size(1.5f, 2);
+    // Larger than the font's smallest use, so the stock counts read at 800 x 600.
+    const glm::vec2 size(2, 2.6f);
     out.push_back(text(plain(n.matter), 7, 96, size, 3));
     out.push_back(text(plain(n.energy), 17, 96, size, 3));
     out.push_back(text(plain(n.sensors), 27, 96, size, 3));

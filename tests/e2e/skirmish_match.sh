@@ -1,4 +1,4 @@
-# A skirmish started from the command line, played with real input: walk, pause and resume,
+# A skirmish started from the command line, played with real input: dig, walk, pause and resume,
 # quit to the end screen and back, and the process ends with "Exited cleanly". Screenshots of each
 # screen are kept in $SHOTS (default: the scratch folder, removed at the end) for a person to look at.
 GAME_DIR=$1
@@ -27,6 +27,23 @@ WIN=$(wait_window 30) || fail "no game window"
 xdotool windowfocus --sync "$WIN" 2>/dev/null || xdotool windowfocus "$WIN"
 sleep 10  # the player drops onto the ground
 game_alive || fail "the game ended before it was played: $(tail -n 3 "$SCRATCH/err.txt")"
+
+# Digging the block under the crosshair (the dig tool is in hand at the start): the removal frame shows
+# at once, the block stays for 30 ticks (half a second), then it is gone and the ship's matter count,
+# the first number of the HUD, goes up.
+shot before_dig
+matter=30x20+52+20
+aim=80x80+360+260
+xdotool mousemove --window "$WIN" 400 300 click 3
+sleep 0.1
+shot digging
+sleep 3
+shot dug
+[ "$(diff_px "$SHOTS/before_dig.png" "$SHOTS/digging.png" $aim)" -gt 300 ] || fail "no removal frame on the block"
+[ "$(diff_px "$SHOTS/before_dig.png" "$SHOTS/digging.png" $matter)" -eq 0 ] || fail "the matter came before the block went"
+[ "$(diff_px "$SHOTS/before_dig.png" "$SHOTS/dug.png" $matter)" -gt 20 ] || fail "digging brought no matter"
+[ "$(diff_px "$SHOTS/before_dig.png" "$SHOTS/dug.png" $aim)" -gt 300 ] || fail "the dug block is still there"
+echo "dug a block"
 
 # Walking forward for two seconds changes the view.
 shot stand

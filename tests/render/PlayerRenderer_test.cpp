@@ -48,7 +48,7 @@ TEST_F(Hud, TheResourceNumbersReadTheShipsStoreOrZero) {
     for (size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(texts[i].name, slots[i].noShip);
         EXPECT_EQ(texts[i].pos, vec3(slots[i].x, 96, 0));
-        EXPECT_EQ(texts[i].textSize, glm::vec2(1.5f, 2));
+        EXPECT_EQ(texts[i].textSize, glm::vec2(2, 2.6f));
     }
     auto* ship = new Ship(world.get());
     w().theShip = ship;
