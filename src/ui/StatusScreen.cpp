@@ -23,7 +23,8 @@ constexpr float kRowHeight = 3;
 constexpr float kValueX = 30;
 constexpr float kValueWidth = 20;
 const glm::vec2 kTitleSize{3, 4};
-const glm::vec2 kTextSize{1.8f, 3};
+// Narrow enough that the longest caption the panels use, "Energy Storage", ends before the value column.
+const glm::vec2 kTextSize{1.65f, 3};
 
 float readFloatBits(const int* p) {
     float f;

@@ -68,7 +68,9 @@ TEST_F(PanelTest, RowsStackDownwardLabelsThenBoxesThenButtons) {
     const PanelItem* value = findText(items, "7");
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->at, glm::vec2(30, 83));
-    EXPECT_EQ(value->size, glm::vec2(1.8f, 3));
+    EXPECT_EQ(value->size.y, 3);
+    // The longest caption of any machine panel leaves a gap before the value column.
+    EXPECT_LT(5 + std::string("Energy Storage").size() * value->size.x, 30 - value->size.x);
     EXPECT_EQ(value->mode, 3);
 }
 
