@@ -8,6 +8,8 @@ SEED=${3:-7}
 . "$(dirname "$0")/../tests/support/e2e_lib.sh"
 
 make_scratch_game
+# SETTINGS="KEY=VALUE ..." plays with those settings (SHADOWS=1, XRES=1024 YRES=768, ...).
+for kv in ${SETTINGS:-}; do echo "$kv" >> "$SCRATCH/settings.ini"; done
 start_game --skirmish --seed "$SEED"
 WIN=$(wait_window 30) || fail "no game window"
 xdotool windowfocus --sync "$WIN" 2>/dev/null || xdotool windowfocus "$WIN"
@@ -29,4 +31,4 @@ xdotool mousemove --window "$WIN" 320 111 click 1  # "Quit"
 sleep 2
 xdotool mousemove --window "$WIN" 320 111 click 1  # "Back to Menu"
 wait_exit 30 || fail "the game did not end"
-grep -E "PROF|Match paced" "$SCRATCH/out.txt" || fail "no pace line"
+grep "Match paced" "$SCRATCH/out.txt" || fail "no pace line"
