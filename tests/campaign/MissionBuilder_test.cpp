@@ -193,12 +193,12 @@ TEST(MissionBuilder, HillsAndTreesComeOutTheSameForTheSameSeed) {
 }
 
 // Every mission of the campaign builds, starts with its ship, a mind and an opening dialog at the first
-// tick, and when the player does nothing at "normal" it is still running after 3000 ticks.
+// tick, and when the player does nothing at "normal" its map is still running after 3000 ticks.
 TEST(CampaignMissions, BuildAndSurviveAnIdleStart) {
     ensureBlockTypes();
     std::vector<std::string> files = missionFiles(std::string(VOV_SOURCE_DIR) + "/tools/campaign/missions");
-    ASSERT_FALSE(files.empty());
-    ASSERT_LE(files.size(), static_cast<size_t>(CampaignManager::kMissions));
+    ASSERT_EQ(files.size(), static_cast<size_t>(CampaignManager::kMissions)) << "the campaign is one mission a row";
+    ScratchDir dir;
     for (const std::string& f : files) {
         SCOPED_TRACE(f);
         MissionBuilder b;
@@ -213,12 +213,16 @@ TEST(CampaignMissions, BuildAndSurviveAnIdleStart) {
                 std::ifstream png(std::string(VOV_GAME_DIR) + "/Textures/" + d.tex + ".png");
                 EXPECT_TRUE(png.good()) << "no portrait texture " << d.tex;
             }
-        w->applyDif(difficultyFactor(2));
+        // Played as the game plays it: from the written map.
         std::streambuf* old = std::cout.rdbuf(nullptr);
+        ASSERT_TRUE(w->write(dir.file("mission")));
+        World played(100, 100, 100, nullptr);
+        ASSERT_TRUE(played.read(dir.file("mission")));
+        played.applyDif(difficultyFactor(2));
         long long t = 0;
-        while (t < 3000 && w->result == 0) w->tick(++t);
+        while (t < 3000 && played.result == 0) played.tick(++t);
         std::cout.rdbuf(old);
-        EXPECT_EQ(w->result, 0) << "ended at tick " << t;
-        EXPECT_NE(w->theShip, nullptr);
+        EXPECT_EQ(played.result, 0) << "ended at tick " << t;
+        EXPECT_NE(played.theShip, nullptr);
     }
 }
