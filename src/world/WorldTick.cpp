@@ -79,6 +79,8 @@ void World::applyDif(float f) {
             if (s > INT_MAX) s = INT_MAX;
             if (s < INT_MIN) s = INT_MIN;
             m->strength = static_cast<int>(s);
+            // Murk laid at strength 0 is stored as 10: an easier level must not turn a weak mind into that.
+            if (m->strength == 0 && s > 0) m->strength = 1;
         }
 }
 
