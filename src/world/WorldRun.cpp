@@ -62,7 +62,7 @@ unsigned int World::run() {
     // Ask the swap to wait for the display; where it cannot, the pacer's wait holds the pace.
     if (SDL_GL_GetCurrentContext()) SDL_GL_SetSwapInterval(1);
     dialogLoop = showDialog;
-    shadowSlices = 16;
+    shadowSlices = 32;
     // A map's opening dialog fires in the first tick, before any frame: draw the view once so the
     // dialog stands over the world, not over an empty image.
     if (SDL_GL_GetCurrentContext() && !editorMode) {
