@@ -34,19 +34,13 @@ out vec4 fragColor;
 
 const vec3 skyColor = vec3(0.5, 0.5, 1.0);
 
-// 1 where the sun reaches the fragment, 0 in full shadow. Each lookup compares four texels of the map and
-// blends them, so four lookups half a texel apart give a soft edge three texels wide.
+// 1 where the sun reaches the fragment, 0 in full shadow. The lookup compares four texels of the map and
+// blends them, which softens an edge over a texel: a sixteenth of a block with the finest map.
 float sunlight() {
     if (shadowCoord.w <= 0.0) return 1.0;
     vec3 sc = shadowCoord.xyz / shadowCoord.w;
     if (sc.x <= 0.0 || sc.x >= 1.0 || sc.y <= 0.0 || sc.y >= 1.0 || sc.z >= 1.0) return 1.0;
-    vec2 texel = 1.0 / vec2(shadowBuff.x > 0 ? vec2(shadowBuff) : vec2(textureSize(shadowMap, 0)));
-    float ref = sc.z - 0.0015;
-    float lit = texture(shadowMap, vec3(sc.xy + vec2(-0.5, -0.5) * texel, ref)) +
-                texture(shadowMap, vec3(sc.xy + vec2(0.5, -0.5) * texel, ref)) +
-                texture(shadowMap, vec3(sc.xy + vec2(-0.5, 0.5) * texel, ref)) +
-                texture(shadowMap, vec3(sc.xy + vec2(0.5, 0.5) * texel, ref));
-    return lit * 0.25;
+    return texture(shadowMap, vec3(sc.xy, sc.z - 0.0015));
 }
 
 vec3 sunDir() {

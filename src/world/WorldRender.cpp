@@ -212,7 +212,13 @@ void World::refreshSector(SectorRenderer& s) {
 
 void World::render(long long t) {
     ensureRenderTargets();
-    if (gameOptions.getInt("SHADOWS", 3) != 0) {
+    const bool shadows = gameOptions.getInt("SHADOWS", 3) != 0;
+    // Without shadows no fragment looks the map up: a zero bias gives every fragment w = 0.
+    const unsigned int block = shaders["block"];
+    glUseProgram(block);
+    setUniform(block, "shadowbMatrix", shadows ? shadowBias() : glm::mat4(0.0f));
+    glUseProgram(0);
+    if (shadows) {
         // The first frame draws the whole map; after that a slice a frame keeps it fresh without a slow frame.
         if (shadowFrames == 0)
             renderShadowMap();
