@@ -220,7 +220,8 @@ void BM_ScenePieces(benchmark::State& state) {
     gameOptions.setString("SHADOWS", "3");
 }
 BENCHMARK(BM_ScenePieces)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
-// The shadow pass redrawn a band at a time, as a match does: the cost of one band for 1, 8 and 16 bands.
+
+// The shadow pass redrawn a band at a time, as a match does: the cost of one band for 1, 16 and 32 bands.
 void BM_ShadowBand(benchmark::State& state) {
     ensureTypes();
     SDL_Window* win = window();
@@ -248,6 +249,6 @@ void BM_ShadowBand(benchmark::State& state) {
     }
     state.counters["band_ms"] = percentile(band, 0.5);
 }
-BENCHMARK(BM_ShadowBand)->Arg(1)->Arg(8)->Arg(16)->Iterations(64)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShadowBand)->Arg(1)->Arg(16)->Arg(32)->Iterations(64)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace frames
 }  // namespace

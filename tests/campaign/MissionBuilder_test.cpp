@@ -37,6 +37,14 @@ std::string readAll(const std::string& path) {
     return s.str();
 }
 
+// Writes the world and reads it back as the game loads a map, with their chatter kept off the output.
+bool throughFile(World& w, const ScratchDir& dir, World& back) {
+    std::streambuf* old = std::cout.rdbuf(nullptr);
+    bool ok = w.write(dir.file("m")) && back.read(dir.file("m"));
+    std::cout.rdbuf(old);
+    return ok;
+}
+
 ZovaVazi* firstMind(World& w) {
     for (ActiveBlock* a : w.actives)
         if (a->getType() == 1) return static_cast<ZovaVazi*>(a);
@@ -92,12 +100,8 @@ TEST(MissionBuilder, MapReadsBackAsTheGameLoadsIt) {
     MissionBuilder b;
     std::unique_ptr<World> w = b.build(kSmall);
     ASSERT_TRUE(w) << b.error;
-    std::streambuf* old = std::cout.rdbuf(nullptr);
-    ASSERT_TRUE(w->write(dir.file("m")));
     World back(100, 100, 100, nullptr);
-    bool ok = back.read(dir.file("m"));
-    std::cout.rdbuf(old);
-    ASSERT_TRUE(ok);
+    ASSERT_TRUE(throughFile(*w, dir, back));
     EXPECT_EQ(back.width, 20u);
     ASSERT_NE(back.theShip, nullptr);
     EXPECT_EQ(back.theShip->pos, vec3(10, 6, 4));
@@ -115,12 +119,8 @@ TEST(MissionBuilder, AutoTurretReadsBackWithItsHead) {
     MissionBuilder b;
     std::unique_ptr<World> w = b.build(std::string(kSmall) + "autoturret 5 s 12 hostile damage 3 rate 20 range 14\n");
     ASSERT_TRUE(w) << b.error;
-    std::streambuf* old = std::cout.rdbuf(nullptr);
-    ASSERT_TRUE(w->write(dir.file("m")));
     World back(100, 100, 100, nullptr);
-    bool ok = back.read(dir.file("m"));
-    std::cout.rdbuf(old);
-    ASSERT_TRUE(ok);
+    ASSERT_TRUE(throughFile(*w, dir, back));
     AutoTurret* gun = nullptr;
     for (ActiveBlock* a : back.actives)
         if (a->getType() == 15) gun = static_cast<AutoTurret*>(a);
@@ -214,10 +214,9 @@ TEST(CampaignMissions, BuildAndSurviveAnIdleStart) {
                 EXPECT_TRUE(png.good()) << "no portrait texture " << d.tex;
             }
         // Played as the game plays it: from the written map.
-        std::streambuf* old = std::cout.rdbuf(nullptr);
-        ASSERT_TRUE(w->write(dir.file("mission")));
         World played(100, 100, 100, nullptr);
-        ASSERT_TRUE(played.read(dir.file("mission")));
+        ASSERT_TRUE(throughFile(*w, dir, played));
+        std::streambuf* old = std::cout.rdbuf(nullptr);
         played.applyDif(difficultyFactor(2));
         long long t = 0;
         while (t < 3000 && played.result == 0) played.tick(++t);

@@ -142,6 +142,16 @@ void resetBlockUniforms(GLuint p) {
     setUniform(p, "shadowMap", 1);
 }
 
+// The same for a post draw: identity placement, the scene on unit 2, the given highlight colour.
+void resetPostUniforms(GLuint p, glm::vec3 colour) {
+    glUseProgram(p);
+    setUniform(p, "projectionMatrix", glm::mat4(1.0f));
+    setUniform(p, "modelMatrix", glm::mat4(1.0f));
+    setUniform(p, "uColor", colour);
+    setUniform(p, "Sampler", 0);
+    setUniform(p, "Scene", 2);
+}
+
 }  // namespace
 
 TEST(Programs, AllThreeLinkWithEmptyLogsAndAreAnnounced) {
@@ -378,12 +388,7 @@ TEST(BlockProgram, ShadowMapDarkensWhatLiesBehindAnOccluder) {
 TEST(PostProgram, EveryModeDrawsWhatItStandsFor) {
     ModeRig rig;
     GLuint p = shaders["post"];
-    glUseProgram(p);
-    setUniform(p, "projectionMatrix", glm::mat4(1.0f));
-    setUniform(p, "modelMatrix", glm::mat4(1.0f));
-    setUniform(p, "uColor", glm::vec3(1, 0, 0));
-    setUniform(p, "Sampler", 0);
-    setUniform(p, "Scene", 2);
+    resetPostUniforms(p, glm::vec3(1, 0, 0));
     rig.setNormals({});
     const RGBA grey = {0.6f, 0.6f, 0.6f, 1.0f};
     GLuint scene = ModeRig::solidTexture(grey);
@@ -517,13 +522,8 @@ TEST(Programs, FixedModeTwinsDrawLikeTheFullProgram) {
             setUniform(p, "time", 37.0f);
             setUniform(p, "shiny", glm::vec2(0.5f, 6.0f));
         } else {
-            glUseProgram(p);
-            setUniform(p, "projectionMatrix", glm::mat4(1.0f));
-            setUniform(p, "modelMatrix", glm::mat4(1.0f));
-            setUniform(p, "uColor", glm::vec3(0.2f, 0.9f, 0.4f));
+            resetPostUniforms(p, glm::vec3(0.2f, 0.9f, 0.4f));
             setUniform(p, "hp", 0.3f);
-            setUniform(p, "Sampler", 0);
-            setUniform(p, "Scene", 2);
         }
         for (int mode : c.modes) {
             SCOPED_TRACE(std::string(c.program) + " mode " + std::to_string(mode));
