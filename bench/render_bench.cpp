@@ -29,10 +29,12 @@ void reportQuads(benchmark::State& state, size_t quads) {
         static_cast<double>(quads), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Meshes a sector as a frame does before uploading it (faces, then runs joined); returns the quads uploaded.
 size_t meshSector(World& w, SectorRenderer& s) {
     w.renderSector(s.posX, s.posZ, s);
     size_t quads = 0;
     for (RData& r : s.rData) {
+        SectorRenderer::mergeRuns(r);
         quads += r.protoElem.size() / 4;
         r.clearProto();  // what genMesh does after the upload
     }

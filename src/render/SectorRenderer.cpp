@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 const glm::vec3 refCoords[8] = {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {1, 0, 0}, {1, 0, 1}, {1, 1, 1}, {1, 1, 0}};
@@ -105,6 +106,104 @@ void SectorRenderer::addCube(glm::vec4 v, int id) {
         for (int c = 0; c < 4; ++c) corners[c] = base + refCoords[f.corners[c]];
         pushPolygon(r, corners, 4, f.normal, refTex);
     }
+}
+
+namespace {
+// One face of a batch as the merge pass sees it: where it lies and where its vertices are.
+struct FaceRun {
+    int axis;        // the axis faces are joined along: x (0) or z (2)
+    glm::ivec3 normal;
+    float plane;     // the face's coordinate along its normal
+    float across;    // its lower coordinate along the remaining axis
+    float from, to;  // its extent along the joining axis
+    uint32_t first;  // its first vertex
+
+    std::tuple<int, int, int, float, float, float> key() const {
+        return {normal.x, normal.y, normal.z, plane, across, from};
+    }
+};
+}  // namespace
+
+void SectorRenderer::mergeRuns(RData& r) {
+    const size_t quads = r.protoElem.size() / 4;
+    auto coord = [&](uint32_t v) { return glm::vec3(r.protoCoord[3 * v], r.protoCoord[3 * v + 1], r.protoCoord[3 * v + 2]); };
+    auto texOf = [&](uint32_t v) { return glm::vec2(r.protoTex[2 * v], r.protoTex[2 * v + 1]); };
+    std::vector<FaceRun> faces;
+    std::vector<char> joins(r.vertexCount(), 0);
+    for (size_t q = 0; q < quads; ++q) {
+        const uint32_t* e = &r.protoElem[4 * q];
+        // Only whole unit squares facing along an axis and without murk glow join: slopes, triangles and
+        // glowing faces keep their own vertices.
+        if (e[1] != e[0] + 1 || e[2] != e[0] + 2 || e[3] != e[0] + 3) continue;
+        const float* n = &r.protoNorm[4 * e[0]];
+        int na = -1;
+        for (int a = 0; a < 3; ++a)
+            if (std::fabs(n[a]) == 1.0f) na = a;
+        if (na < 0 || std::fabs(n[0]) + std::fabs(n[1]) + std::fabs(n[2]) != 1.0f) continue;
+        bool plain = true;
+        glm::vec3 lo(1e30f), hi(-1e30f);
+        for (uint32_t c = 0; c < 4; ++c) {
+            const float* vn = &r.protoNorm[4 * (e[0] + c)];
+            plain = plain && vn[3] == 0 && vn[0] == n[0] && vn[1] == n[1] && vn[2] == n[2];
+            lo = glm::min(lo, coord(e[0] + c));
+            hi = glm::max(hi, coord(e[0] + c));
+        }
+        const int axis = na == 0 ? 2 : 0;
+        const int other = 3 - na - axis;
+        if (!plain || hi[axis] - lo[axis] != 1.0f || hi[other] - lo[other] != 1.0f || hi[na] != lo[na]) continue;
+        faces.push_back({axis, glm::ivec3(int(n[0]), int(n[1]), int(n[2])), lo[na], lo[other], lo[axis], hi[axis], e[0]});
+        joins[e[0]] = 1;
+    }
+    std::sort(faces.begin(), faces.end(), [](const FaceRun& a, const FaceRun& b) { return a.key() < b.key(); });
+
+    RData out;
+    auto emit = [&](uint32_t v, glm::vec3 at, glm::vec2 tex) {
+        out.protoCoord.insert(out.protoCoord.end(), {at.x, at.y, at.z});
+        out.protoTex.insert(out.protoTex.end(), {tex.x, tex.y});
+        out.protoNorm.insert(out.protoNorm.end(), r.protoNorm.begin() + 4 * v, r.protoNorm.begin() + 4 * v + 4);
+    };
+    for (size_t i = 0; i < faces.size();) {
+        const FaceRun& f = faces[i];
+        size_t j = i + 1;
+        float end = f.to;
+        while (j < faces.size() && faces[j].normal == f.normal && faces[j].plane == f.plane &&
+               faces[j].across == f.across && faces[j].from == end) {
+            end = faces[j].to;
+            ++j;
+        }
+        // The first face stretched over the run: its far corners move to the run's end and carry the texture on,
+        // so it repeats once a cell as it did on the single faces.
+        const uint32_t base = out.vertexCount();
+        for (uint32_t c = 0; c < 4; ++c) {
+            glm::vec3 at = coord(f.first + c);
+            glm::vec2 tex = texOf(f.first + c);
+            if (at[f.axis] == f.to) {
+                for (uint32_t m = 0; m < 4; ++m) {
+                    glm::vec3 partner = coord(f.first + m);
+                    if (partner[f.axis] != f.from) continue;
+                    partner[f.axis] = f.to;
+                    if (partner == at) tex += (tex - texOf(f.first + m)) * (end - f.to);
+                }
+                at[f.axis] = end;
+            }
+            emit(f.first + c, at, tex);
+        }
+        out.protoElem.insert(out.protoElem.end(), {base, base + 1, base + 2, base + 3});
+        i = j;
+    }
+    // Everything that could not join keeps its own vertices and corner pattern.
+    for (size_t q = 0; q < quads; ++q) {
+        const uint32_t* e = &r.protoElem[4 * q];
+        if (joins[e[0]]) continue;
+        const uint32_t base = out.vertexCount();
+        const uint32_t last = *std::max_element(e, e + 4);
+        for (uint32_t v = e[0]; v <= last; ++v) emit(v, coord(v), texOf(v));
+        for (int c = 0; c < 4; ++c) out.protoElem.push_back(base + (e[c] - e[0]));
+    }
+    r.protoCoord.swap(out.protoCoord);
+    r.protoTex.swap(out.protoTex);
+    r.protoNorm.swap(out.protoNorm);
+    r.protoElem.swap(out.protoElem);
 }
 
 void SectorRenderer::addPartial(glm::vec4 v) {

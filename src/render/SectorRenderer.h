@@ -59,6 +59,10 @@ public:
     // block at (v.x, v.y, v.z) to the batch of its type; type 1 is a slope.
     void addCube(glm::vec4 v, int id);
     void addPartial(glm::vec4 v);
+    // Joins neighbouring faces of a batch that lie in one plane along x (or z for faces facing along x) into
+    // one longer face with the texture repeating once a cell; slopes and glowing faces stay as they are.
+    // A software rasteriser pays for every face it sets up, and most of a landscape is such runs.
+    static void mergeRuns(RData& r);
     // Murk glow at the mesh vertex on the integer point (x, y, z): 0.25 per murk cell touching it.
     static float calcLight(const World* w, int x, int y, int z);
 

@@ -206,6 +206,7 @@ void World::sizeSceneTargets() {
 void World::refreshSector(SectorRenderer& s) {
     if (!s.needUpdate) return;
     renderSector(s.posX, s.posZ, s);
+    for (RData& r : s.rData) SectorRenderer::mergeRuns(r);
     s.genMesh();
     s.needUpdate = false;
 }

@@ -3,6 +3,8 @@
 #include "world/WorldTestFixture.h"
 
 #include <array>
+#include <map>
+#include <tuple>
 
 namespace {
 using Quad = std::array<vec3, 4>;
@@ -283,4 +285,86 @@ TEST_F(MeshTest, CheckerboardColumnNeedsMoreThan16BitIndices) {
     expectConsistent(r);
     // Each quad points at its own four vertices, far beyond 65535.
     for (size_t i = 0; i < r.protoElem.size(); ++i) ASSERT_EQ(r.protoElem[i], i);
+}
+
+namespace {
+// Area each normal direction covers in a batch, and where the texture's repeats start, so a merge can be
+// checked to cover the same surface as the faces it joined.
+std::map<std::tuple<float, float, float>, float> areaByNormal(Mesh& m, int id) {
+    std::map<std::tuple<float, float, float>, float> area;
+    for (size_t q = 0; q < m.quads(id); ++q) {
+        Quad c = m.quad(id, q);
+        vec4 n = m.norm(id, m.batch(id).protoElem[4 * q]);
+        area[{n.x, n.y, n.z}] += glm::length(glm::cross(c[1] - c[0], c[3] - c[0]));
+    }
+    return area;
+}
+}  // namespace
+
+// Faces in one plane join along x (along z when they face along x); the surface and the texture's once-a-cell
+// repeat stay; glowing faces, slopes and faces of other types stay apart.
+TEST_F(MeshTest, MergeRunsJoinsFacesInOnePlaneAndKeepsTheSurface) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<glm::ivec3, int>> blocks;
+        int id;
+        size_t before, after;
+    };
+    std::vector<std::pair<glm::ivec3, int>> rowX, rowZ, twoKinds, nearMurk;
+    for (int i = 0; i < 5; ++i) {
+        rowX.push_back({{2 + i, 3, 4}, 3});
+        rowZ.push_back({{4, 3, 2 + i}, 3});
+        twoKinds.push_back({{2 + i, 3, 4}, i % 2 ? 3 : 4});
+        nearMurk.push_back({{2 + i, 3, 4}, 3});
+    }
+    nearMurk.push_back({{4, 4, 4}, 2});
+    const Case cases[] = {
+        // Top, bottom and both sides each become one face; the two ends stay.
+        {"a row along x", rowX, 3, 22, 6},
+        // The sides facing along x join along z; tops and bottoms only join along x, so they stay.
+        {"a row along z", rowZ, 3, 22, 14},
+        {"alternating kinds never join", twoKinds, 3, 8, 8},
+        // The murk on the middle stone makes the faces touching it glow: those keep their own corners (three
+        // on the top and on each side), the rest still join.
+        {"glow near murk", nearMurk, 3, 22, 18},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        for (const auto& b : c.blocks) put(b.first.x, b.first.y, b.first.z, b.second);
+        Mesh m = mesh(0, 0);
+        ASSERT_EQ(m.quads(c.id), c.before);
+        auto area = areaByNormal(m, c.id);
+        SectorRenderer::mergeRuns(m.s.rData[static_cast<size_t>(c.id)]);
+        expectConsistent(m.batch(c.id));
+        EXPECT_EQ(m.quads(c.id), c.after);
+        EXPECT_EQ(areaByNormal(m, c.id), area);
+    }
+
+    // The joined top of the x row: one face from x = 2 to 7 whose texture runs five repeats along x.
+    SetUp();
+    for (const auto& b : rowX) put(b.first.x, b.first.y, b.first.z, b.second);
+    Mesh m = mesh(0, 0);
+    SectorRenderer::mergeRuns(m.s.rData[3]);
+    bool found = false;
+    for (size_t q = 0; q < m.quads(3); ++q) {
+        uint32_t first = m.batch(3).protoElem[4 * q];
+        if (m.norm(3, first).y == 0) continue;
+        Quad c = m.quad(3, q);
+        float lo = 1e9f, hi = -1e9f, tlo = 1e9f, thi = -1e9f;
+        for (int k = 0; k < 4; ++k) {
+            lo = std::min(lo, c[k].x);
+            hi = std::max(hi, c[k].x);
+            vec2 t = m.tex(3, m.batch(3).protoElem[4 * q + k]);
+            // Whichever texture axis runs along x spans the run's length.
+            float along = std::fabs(t.x - m.tex(3, first).x) > 0 ? t.x : t.y;
+            tlo = std::min(tlo, along);
+            thi = std::max(thi, along);
+        }
+        EXPECT_EQ(lo, 2);
+        EXPECT_EQ(hi, 7);
+        EXPECT_EQ(thi - tlo, 5);
+        found = true;
+    }
+    EXPECT_TRUE(found);
 }
