@@ -92,7 +92,10 @@ unsigned int World::run() {
             if (renderScale.frameDone(msSince(drawStart))) sizeSceneTargets();
         }
         frames += drew;
-        waitMs(pacer.iterationDone(msSince(start), drew));
+        double wait = pacer.iterationDone(msSince(start), drew);
+        Clock::time_point waitStart = Clock::now();
+        waitMs(wait);
+        if (wait > 0) pacer.overslept(msSince(waitStart) - wait);
         playedMs += msSince(start) - (dialogMs - dialogBefore);
         if (result == -1) pause(counter);
     }

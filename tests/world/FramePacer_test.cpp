@@ -59,3 +59,30 @@ TEST(FramePacer, AFastLoopSettlesAboveSixtyAndNeverSkips) {
     EXPECT_TRUE(p.skip);
     EXPECT_LT(frames, 15);
 }
+
+// Frames that run over their sixtieth, and waits that oversleep, are paid back by the early frames after them,
+// so over a run the drawn frames keep 60 a second on average; a long stall is not made up in a burst.
+TEST(FramePacer, LateFramesAreMadeUpByTheEarlyOnesAfterThem) {
+    const double tick = 1000.0 / 60;
+    struct Case {
+        const char* what;
+        std::vector<double> frames;  // work per drawn frame, ms
+        double oversleep;            // each wait runs this much longer than asked
+        double total;                // work, waits and oversleep over the run
+    } cases[] = {
+        {"one slow frame among quick ones", {25, 10, 10, 10}, 0, 4 * tick},
+        {"waits that oversleep", {10, 10, 10, 10, 10}, 0.2, 5 * tick + 0.2},
+        // Only the capped 50 ms of the stall are made up by the six quick frames after it.
+        {"a stall is capped", {500, 5, 5, 5, 5, 5, 5}, 0, 500 + 6 * tick - FramePacer::kMaxLateMs},
+    };
+    for (const Case& c : cases) {
+        FramePacer p;
+        double total = 0;
+        for (double work : c.frames) {
+            double wait = p.iterationDone(work, true);
+            total += work + wait + (wait > 0 ? c.oversleep : 0);
+            if (wait > 0) p.overslept(c.oversleep);
+        }
+        EXPECT_NEAR(total, c.total, 1e-6) << c.what;
+    }
+}
