@@ -130,6 +130,9 @@ public:
     // the land and the sun change slowly, and the whole map at once is a slow frame).
     int shadowSlices = 1;
     long long shadowFrames = 0;
+    // Set while a match is more than a few milliseconds behind its pace: the next frame leaves the shadow map
+    // as it is.
+    bool holdShadows = false;
 
     // Fills the sector's batches with the visible faces of its cells (CPU only).
     void renderSector(int sx, int sz, SectorRenderer& s);

@@ -221,11 +221,13 @@ void World::render(long long t) {
     glUseProgram(0);
     if (shadows) {
         // The first frame draws the whole map; after that a slice a frame keeps it fresh without a slow frame.
-        if (shadowFrames == 0)
+        if (shadowFrames == 0) {
             renderShadowMap();
-        else
+            ++shadowFrames;
+        } else if (!holdShadows) {
             renderShadowSlice(static_cast<int>(shadowFrames % shadowSlices), shadowSlices);
-        ++shadowFrames;
+            ++shadowFrames;
+        }
     }
     renderScene(t);
     renderPost(t);

@@ -87,6 +87,7 @@ unsigned int World::run() {
         }
         bool drew = !pacer.skip;
         if (drew) {
+            holdShadows = pacer.late > 4;
             Clock::time_point drawStart = Clock::now();
             render(counter);
             if (renderScale.frameDone(msSince(drawStart))) sizeSceneTargets();

@@ -227,6 +227,23 @@ TEST_F(FrameTest, ShadowMapDrawnInBandsMatchesTheWholeMap) {
     EXPECT_EQ(differ, 0u);
 }
 
+// A match that is behind its pace leaves the shadow map alone for that frame; the next frame with time redraws it.
+TEST_F(FrameTest, HeldShadowsAreLeftForTheNextFrameWithTime) {
+    ShadowSetting on("2");
+    auto w = scenery();
+    for (int t = 0; t < 600; ++t) w->tick(t + 1);
+    w->render(0);
+    std::vector<float> before = shadowDepths(*w);
+    // A tall brick column in the middle casts a new shadow.
+    for (int y = 0; y < 60; ++y) w->setBlockAndUpdate(50, y, 50, 4, 0);
+    w->holdShadows = true;
+    w->render(1);
+    EXPECT_EQ(shadowDepths(*w), before);
+    w->holdShadows = false;
+    w->render(2);
+    EXPECT_NE(shadowDepths(*w), before);
+}
+
 TEST_F(FrameTest, FlaggedSectorIsRebuiltByWhicheverPassComesFirst) {
     auto w = scenery();
     {
