@@ -31,11 +31,11 @@ void AutoTurret::setPos(vec3 p) {
     if (!editMode(world))
         for (const auto& c : top) setBlockWithNotify(world, int(c.first.x), int(c.first.y), int(c.first.z), 0, 10);
     target = p;
-    vec3 far = farthestHead(pos, top);
-    dir = -getYawAngle(pos, far);
-    tip = far - pos;
-    yaw = -dir;
-    pit = 0;
+    HeadAim a = restingAim(pos, top);
+    dir = a.dir;
+    yaw = a.yaw;
+    pit = a.pit;
+    tip = a.tip;
 }
 
 void AutoTurret::update(long long tick) {

@@ -106,6 +106,12 @@ vec3 farthestHead(vec3 pos, const std::list<vec3>& cells) {
     return farthestOf(pos, cells, [](const vec3& c) { return c; });
 }
 
+HeadAim restingAim(vec3 pos, const std::list<std::pair<vec3, int>>& top) {
+    vec3 far = farthestHead(pos, top);
+    float dir = -getYawAngle(pos, far);
+    return {dir, -dir, 0, far - pos};
+}
+
 vec3 muzzleOf(vec3 pos, vec3 target, vec3 tip, float dir) {
     mat4 m = glm::rotate(mat4(1.0f), glm::radians(getYawAngle(pos, target)), vec3(0, 1, 0)) *
              glm::rotate(mat4(1.0f), glm::radians(getPitAngel(target, pos)), vec3(1, 0, 0)) *
@@ -214,11 +220,11 @@ Turret::~Turret() {
 void Turret::setPos(vec3 p) {
     Netable::setPos(p);
     target = pos;
-    vec3 far = farthestHead(pos, top);
-    dir = -getYawAngle(pos, far);
-    tip = far - pos;
-    yaw = -dir;
-    pit = 0;
+    HeadAim a = restingAim(pos, top);
+    dir = a.dir;
+    yaw = a.yaw;
+    pit = a.pit;
+    tip = a.tip;
 }
 
 void Turret::update(long long tick) {

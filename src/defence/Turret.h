@@ -59,6 +59,12 @@ void requestEnergy(Netable* self, float capacity, float energy);
 // The head cell farthest from `pos` across the ground; `pos` itself when every one is straight above it.
 vec3 farthestHead(vec3 pos, const std::list<std::pair<vec3, int>>& cells);
 vec3 farthestHead(vec3 pos, const std::list<vec3>& cells);
+// A gun's resting aim from its head cells: facing its farthest head cell, level, with the tip that far out.
+struct HeadAim {
+    float dir, yaw, pit;
+    vec3 tip;
+};
+HeadAim restingAim(vec3 pos, const std::list<std::pair<vec3, int>>& top);
 // Where a shot leaves the head turned toward `target`: the tip cell turned with the head, at its centre.
 vec3 muzzleOf(vec3 pos, vec3 target, vec3 tip, float dir);
 // A new beam shot (kinetic when `kinetic`) from the muzzle to the centre of the target cell, with one of the
