@@ -57,4 +57,15 @@ protected:
         return out;
     }
     void murk(int x, int y, int z, int strength) { w().setBlock(x, y, z, 2, strength); }
+    // The smallest mortar: five generators on the floor, a matter block at (10, 4, 10) and a five-relay dish
+    // above it that holds one air cell. Not yet activated.
+    void smallMortarBlocks() {
+        for (int x = 8; x <= 12; ++x) cells({{{float(x), 3, 10}, 10}});
+        cells({{{10, 4, 10}, 9},
+               {{10, 5, 10}, 12},
+               {{11, 5, 10}, 12},
+               {{11, 6, 10}, 12},
+               {{11, 7, 10}, 12},
+               {{10, 7, 10}, 12}});
+    }
 };

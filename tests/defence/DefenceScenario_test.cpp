@@ -60,15 +60,9 @@ TEST_F(DefenceScenario, ShieldClearsWeakMurkOnItsSurface) {
 TEST_F(DefenceScenario, SingularitySwallowsMurkOnItsWay) {
     Ship* ship = shipWithLevels(0, 17, {13, 4, 10});
     ship->store.energy = 100;
-    for (int x = 8; x <= 12; ++x) cells({{{float(x), 3, 10}, 10}});
+    smallMortarBlocks();
     // Without a capacitor the store tops out below the price of one shot.
-    cells({{{10, 3, 11}, 11},
-           {{10, 4, 10}, 9},
-           {{10, 5, 10}, 12},
-           {{11, 5, 10}, 12},
-           {{11, 6, 10}, 12},
-           {{11, 7, 10}, 12},
-           {{10, 7, 10}, 12}});
+    cells({{{10, 3, 11}, 11}});
     activate({10, 4, 10}, world.get());
     auto* m = dynamic_cast<Mortor*>(world->actives.back());
     ASSERT_NE(m, nullptr);

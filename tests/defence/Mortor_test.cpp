@@ -75,13 +75,7 @@ TEST_F(Mortars, LaunchesOneCellDeeperIntoMurkWhenItCanPay) {
 
 TEST_F(Mortars, ActivationBuildsTheDishAndShutdownLeavesRelayBlocks) {
     shipWithLevels(0, 0);
-    for (int x = 8; x <= 12; ++x) cells({{{float(x), 3, 10}, 10}});
-    cells({{{10, 4, 10}, 9},
-           {{10, 5, 10}, 12},
-           {{11, 5, 10}, 12},
-           {{11, 6, 10}, 12},
-           {{11, 7, 10}, 12},
-           {{10, 7, 10}, 12}});
+    smallMortarBlocks();
     activate({10, 4, 10}, world.get());
     auto* m = dynamic_cast<Mortor*>(world->actives.back());
     ASSERT_NE(m, nullptr);
