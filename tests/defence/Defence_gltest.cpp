@@ -56,15 +56,7 @@ protected:
         ensureGameTextures();
         setupBlockAttribs();
         std::filesystem::create_directories("frames");
-        setupUniforms();
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, 800, 600);
-        glClearColor(0.5f, 0.5f, 1.0f, 1.0f);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDisable(GL_CULL_FACE);
+        resetGameGLState();
         world = std::make_unique<World>(40, 24, 40, testWindow());
         for (int x = 0; x < 40; ++x)
             for (int z = 0; z < 40; ++z)

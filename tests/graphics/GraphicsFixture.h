@@ -50,6 +50,24 @@ inline void ensureGameTextures() {
     testing::internal::GetCapturedStdout();
 }
 
+// Puts back the game's uniforms and GL state at 800 x 600 on the window's framebuffer: other GL tests of the
+// process leave their own behind.
+inline void resetGameGLState() {
+    setupUniforms();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, 800, 600);
+    glClearColor(0.5f, 0.5f, 1.0f, 1.0f);
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+}
+
 // Makes an off-screen target (RGBA8 colour texture and 24-bit depth) and leaves its framebuffer bound.
 inline void createOffscreenTarget(int w, int h, GLuint& fbo, GLuint& color, GLuint& depth) {
     glGenFramebuffers(1, &fbo);

@@ -97,20 +97,7 @@ protected:
         ensureSceneryTextures();
         setupBlockAttribs();
         std::filesystem::create_directories("frames");
-        // Other GL tests of this process leave their own state and uniforms behind: start from the game's.
-        setupUniforms();
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, 800, 600);
-        glClearColor(0.5f, 0.5f, 1.0f, 1.0f);
-        glClearDepth(1.0);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_TRUE);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_SCISSOR_TEST);
+        resetGameGLState();
     }
 
     // Hills, a lake, trees, slopes and a vov udid mound, seen from a hill corner.
