@@ -102,6 +102,7 @@ bool ActionScript::load(const std::string& path, std::string& error) {
 }
 
 void ActionScript::stretch(double factor) {
+    if (factor != 1) stretched = true;
     std::multimap<long long, ScriptAction> slower;
     for (auto [tick, a] : actions) {
         a.tick = std::llround(static_cast<double>(tick) * factor);
@@ -119,17 +120,14 @@ bool bodyFits(World* w, vec3 eye) {
 vec3 eye(World* w) { return w->player.pos; }
 }  // namespace
 
-std::string ActionScript::humanRule(World* w, long long tick, const ScriptAction& a) {
-    if (!started) {
-        // The body starts where the map puts it, and the map's dialogs are known before any of them shows.
-        started = true;
-        movedTo = w->player.pos;
-        for (const Event& e : w->events)
-            if (e.activate == displayDialog && e.time > 0) dialogs.push_back(e.time);
-    }
+long long ActionScript::dialogBefore(long long tick) const {
     for (long long d : dialogs)
-        if (tick > d && tick <= d + dialogPause)
-            return "acts in the first second after the dialog of tick " + std::to_string(d);
+        if (tick > d && tick <= d + dialogPause) return d;
+    return 0;
+}
+
+std::string ActionScript::humanRule(World* w, long long tick, const ScriptAction& a) {
+    if (long long d = dialogBefore(tick)) return "acts in the first second after the dialog of tick " + std::to_string(d);
     auto number = [](float f) { return std::to_string(static_cast<long long>(std::ceil(f))); };
     if (a.verb == ScriptAction::Goto) {
         const vec3 from = movedTo, to = a.at;
@@ -147,6 +145,25 @@ std::string ActionScript::humanRule(World* w, long long tick, const ScriptAction
 }
 
 bool ActionScript::apply(World* w, long long tick) {
+    if (human && !started) {
+        // The body starts where the map puts it, and the map's dialogs are known before any of them shows.
+        started = true;
+        movedTo = w->player.pos;
+        for (const Event& e : w->events)
+            if (e.activate == displayDialog && e.time > 0) dialogs.push_back(e.time);
+    }
+    if (long long d = human && stretched ? dialogBefore(tick) : 0) {
+        // A slower player is not a script that reads its dialogs any faster: what the stretch pushed into a
+        // dialog's first second is done once that second is over, in the same order.
+        auto due = actions.equal_range(tick);
+        std::vector<ScriptAction> later;
+        for (auto it = due.first; it != due.second; ++it) later.push_back(it->second);
+        actions.erase(due.first, due.second);
+        for (ScriptAction& a : later) {
+            a.tick = d + dialogPause + 1;
+            actions.insert({a.tick, a});
+        }
+    }
     auto due = actions.equal_range(tick);
     for (auto it = due.first; it != due.second; ++it) {
         const ScriptAction& a = it->second;

@@ -33,7 +33,8 @@ public:
     // that cannot be read, returns false with `error` naming the line number and what is wrong.
     bool parse(std::istream& in, std::string& error);
     bool load(const std::string& path, std::string& error);
-    // Multiplies every action's tick by `factor` (rounded): the same acts done by a slower player.
+    // Multiplies every action's tick by `factor` (rounded): the same acts done by a slower player. With `human`,
+    // an act the stretch pushes into a dialog's first second waits until that second is over.
     void stretch(double factor);
     // Does every action of this tick, in file order, as the player's tools would. With `human`, each action
     // must first pass the rules of a person at the controls: no act in the first second after a dialog
@@ -51,9 +52,12 @@ public:
 
 private:
     bool started = false;
+    bool stretched = false;
     std::vector<long long> dialogs;  // the ticks of the map's dialogs
     long long movedAt = 0;  // the tick the body was last put somewhere by goto (or the start)
     vec3 movedTo{0, 0, 0};
+    // The tick of the dialog whose first second `tick` lies in; 0 when none.
+    long long dialogBefore(long long tick) const;
     // The rule a human player would break by doing `a` now, with the numbers that break it; empty when none.
     std::string humanRule(World* w, long long tick, const ScriptAction& a);
 };
