@@ -173,8 +173,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& a) {
         } else if (o == "--stretch") {
             ok = takeValue(a, i, c, v);
             std::istringstream in(v);
-            ok = ok && (in >> c.stretch) && in.eof() && c.stretch > 0 && c.stretch <= 100;
-            if (!ok) c.error = "--stretch takes a factor above 0 and at most 100";
+            if (ok && !((in >> c.stretch) && in.eof() && c.stretch > 0 && c.stretch <= 100)) {
+                c.error = "--stretch takes a factor above 0 and at most 100";
+                ok = false;
+            }
             simOnly = true;
         } else if (o == "--generate") {
             ok = setMode(CommandLine::Generate, o) && takeValue(a, i, c, c.out);
