@@ -152,17 +152,16 @@ bool ActionScript::apply(World* w, long long tick) {
         for (const Event& e : w->events)
             if (e.activate == displayDialog && e.time > 0) dialogs.push_back(e.time);
     }
-    if (long long d = human && stretched ? dialogBefore(tick) : 0) {
-        // A slower player is not a script that reads its dialogs any faster: what the stretch pushed into a
-        // dialog's first second is done once that second is over, in the same order.
-        auto due = actions.equal_range(tick);
-        std::vector<ScriptAction> later;
-        for (auto it = due.first; it != due.second; ++it) later.push_back(it->second);
-        actions.erase(due.first, due.second);
-        for (ScriptAction& a : later) {
-            a.tick = d + dialogPause + 1;
-            actions.insert({a.tick, a});
+    if (long long d = human && stretched && actions.count(tick) ? dialogBefore(tick) : 0) {
+        // A slower player is not a script that reads its dialogs any faster: when the stretch pushes acts into
+        // a dialog's first second, they and everything after them wait until that second is over.
+        const long long wait = d + dialogPause + 1 - tick;
+        std::multimap<long long, ScriptAction> later;
+        for (auto [t, a] : actions) {
+            if (t >= tick) a.tick = t + wait;
+            later.insert({a.tick, a});
         }
+        actions.swap(later);
     }
     auto due = actions.equal_range(tick);
     for (auto it = due.first; it != due.second; ++it) {

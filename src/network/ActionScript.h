@@ -34,7 +34,8 @@ public:
     bool parse(std::istream& in, std::string& error);
     bool load(const std::string& path, std::string& error);
     // Multiplies every action's tick by `factor` (rounded): the same acts done by a slower player. With `human`,
-    // an act the stretch pushes into a dialog's first second waits until that second is over.
+    // an act the stretch pushes into a dialog's first second waits, with every act after it, until that second
+    // is over.
     void stretch(double factor);
     // Does every action of this tick, in file order, as the player's tools would. With `human`, each action
     // must first pass the rules of a person at the controls: no act in the first second after a dialog

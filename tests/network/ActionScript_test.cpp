@@ -168,7 +168,7 @@ TEST(ActionScriptHuman, StopsAtTheFirstActAPersonCouldNotDo) {
 }
 
 // --stretch plays the same acts later by a factor; with --human, an act it pushes into a dialog's first
-// second waits until that second is over rather than breaking the rule.
+// second waits, with every act after it, until that second is over rather than breaking the rule.
 TEST(ActionScriptHuman, StretchedActsWaitOutADialogsFirstSecond) {
     std::istringstream in("10 goto 8.5 6 5.5\n45 dig 6 1 6\n45 dig 7 1 6\n");
     ActionScript s;
@@ -182,6 +182,12 @@ TEST(ActionScriptHuman, StretchedActsWaitOutADialogsFirstSecond) {
     EXPECT_EQ(f.play("10 goto 8.5 6 5.5\n45 dig 6 1 6\n45 dig 7 1 6\n", 160, 2.5), "");
     EXPECT_EQ(f.w.player.remBlock, vec3(0, 0, 0)) << "nothing dug in the dialog's first second";
     HumanField g;
-    EXPECT_EQ(g.play("10 goto 8.5 6 5.5\n45 dig 6 1 6\n45 dig 7 1 6\n", 161, 2.5), "");
+    EXPECT_EQ(g.play("10 goto 8.5 6 5.5\n45 dig 6 1 6\n45 dig 7 1 6\n50 dig 8 1 6\n", 161, 2.5), "");
     EXPECT_EQ(g.w.player.remBlock, vec3(7, 1, 6)) << "both digs done at tick 161, in their order";
+    HumanField h;
+    EXPECT_EQ(h.play("10 goto 8.5 6 5.5\n45 dig 6 1 6\n50 dig 8 1 6\n", 172, 2.5), "");
+    EXPECT_EQ(h.w.player.remBlock, vec3(6, 1, 6)) << "the next act keeps its 12 ticks after the one that waited";
+    HumanField k;
+    EXPECT_EQ(k.play("10 goto 8.5 6 5.5\n45 dig 6 1 6\n50 dig 8 1 6\n", 173, 2.5), "");
+    EXPECT_EQ(k.w.player.remBlock, vec3(8, 1, 6));
 }
