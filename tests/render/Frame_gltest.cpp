@@ -110,6 +110,18 @@ protected:
         w->sunPos = vec3(-170, 230, 120);  // late afternoon, behind the left shoulder: long shadows
         return w;
     }
+    // A stone floor five deep, seen from its south end looking north and a little down.
+    std::unique_ptr<World> stoneField() {
+        auto w = std::make_unique<World>(30, 20, 30, testWindow());
+        for (int x = 0; x < 30; ++x)
+            for (int z = 0; z < 30; ++z)
+                for (int y = 0; y < 5; ++y) w->setBlock(x, y, z, 3, 0);
+        w->markAllSectors();
+        w->player.pos = vec3(15, 10, 26);
+        w->player.yaw = 0;
+        w->player.pit = 25;
+        return w;
+    }
     bool isSky(Rgb c) { return std::abs(c.r - 128) < 40 && std::abs(c.g - 128) < 40 && c.b > 200; }
 };
 }  // namespace
@@ -406,14 +418,7 @@ struct LensTarget {
 
 TEST_F(FrameTest, EntitiesAndTheSelectionOutlineDrawWhereTheyAre) {
     ShadowSetting off("0");
-    auto w = std::make_unique<World>(30, 20, 30, testWindow());
-    for (int x = 0; x < 30; ++x)
-        for (int z = 0; z < 30; ++z)
-            for (int y = 0; y < 5; ++y) w->setBlock(x, y, z, 3, 0);
-    w->markAllSectors();
-    w->player.pos = vec3(15, 10, 26);
-    w->player.yaw = 0;
-    w->player.pit = 25;
+    auto w = stoneField();
     FrameImage base = drawFrame(*w, 0);
 
     placeEntity(w.get(), new Crate(w.get(), vec3(15.5f, 6.5f, 17.5f)));
@@ -592,14 +597,7 @@ TEST_F(FrameTest, RingOfSlopesInAPitShowsEverySlopeFromAbove) {
 // The lens view of a singularity shows the same scene as the frame: the wire cube of a dig included.
 TEST_F(FrameTest, OffScreenSceneShowsTheDigInProgress) {
     ShadowSetting off("0");
-    auto w = std::make_unique<World>(30, 20, 30, testWindow());
-    for (int x = 0; x < 30; ++x)
-        for (int z = 0; z < 30; ++z)
-            for (int y = 0; y < 5; ++y) w->setBlock(x, y, z, 3, 0);
-    w->markAllSectors();
-    w->player.pos = vec3(15, 10, 26);
-    w->player.yaw = 0;
-    w->player.pit = 25;
+    auto w = stoneField();
     w->player.remBlock = vec3(15, 4, 17);
     drawFrame(*w, 0);  // meshes built, targets made
 
