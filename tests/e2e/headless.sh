@@ -7,7 +7,6 @@ GAME_DIR=$1
 GAME_PID=  # no windowed game in this script; the clean-up trap names it
 make_scratch_game
 cd "$SCRATCH" || fail "no scratch folder"
-headless() { env -u DISPLAY ./vovudid "$@"; }
 
 headless --version >v.out 2>v.err || fail "--version failed"
 [ "$(cat v.out)" = "Vov Udid v0.96" ] || fail "--version printed: $(cat v.out)"
