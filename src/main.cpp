@@ -65,6 +65,11 @@ extern "C" int SDL_main(int argc, char** argv) {
                                 (display ? "\"" + std::string(display) + "\"" : "not set") + ")";
         return startFailed("Unable to start video", why.c_str());
     }
+    // Sound comes up once there is a display, before the window as it always has; a preview is silent.
+    if (commandLine.mode != CommandLine::Preview) {
+        soundManager.loadLibrary("Sounds");
+        soundManager.openDevice();
+    }
 
     bool fullscreen = gameOptions.getBool("FULLSCREEN", false);
     int yres = gameOptions.getInt("YRES", 600);
@@ -94,11 +99,6 @@ extern "C" int SDL_main(int argc, char** argv) {
     }
     setupUniforms();
     setupBlockAttribs();
-    // Sound comes up once the game is sure to run, so that a start that fails says only why; a preview is silent.
-    if (commandLine.mode != CommandLine::Preview) {
-        soundManager.loadLibrary("Sounds");
-        soundManager.openDevice();
-    }
     std::srand(commandLine.seeded ? commandLine.seed : static_cast<unsigned>(std::time(nullptr)));
 
     soundManager.setVolume(gameOptions.getFloat("VOL", 0.5f));
