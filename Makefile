@@ -1,9 +1,15 @@
 # make run: install, build, assemble the game folder and start the game there.
-# make test: the same set-up, then every test.
+# make test: the same set-up, then every test but the long soak (make soak).
+# make sanitize: the unit and headless tests again in a build with AddressSanitizer, LeakSanitizer and UBSan.
+# make fuzz: every reader's libFuzzer target on its corpus, then FUZZ_SECONDS of new inputs each (clang build).
 BUILD ?= build
 JOBS ?= 2
+FUZZ_SECONDS ?= 30
+SAN_OPTIONS = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test soak sanitize fuzz bench clean
 
 all: build
 
@@ -20,11 +26,25 @@ run: build
 	cd $(BUILD)/game && ./vovudid
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE soak
+
+soak: build
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -L soak
+
+sanitize: deps
+	@if [ ! -f build-asan/CMakeCache.txt ]; then cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOV_SANITIZE=ON; fi
+	@cmake --build build-asan -j$(JOBS) --target vov_tests vovudid gamefolder firstcampaign campaign
+	cd build-asan && $(SAN_OPTIONS) ctest --output-on-failure -j$(JOBS) -L 'unit|headless'
+
+fuzz: deps
+	@if [ ! -f build-fuzz/CMakeCache.txt ]; then cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOV_FUZZ=ON \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++; fi
+	@cmake --build build-fuzz -j$(JOBS)
+	$(SAN_OPTIONS) sh scripts/fuzz.sh build-fuzz/fuzz $(FUZZ_SECONDS)
 
 bench: build
 	xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD)/bench/vov_bench
 	xvfb-run -a -s "-screen 0 1280x1024x24" sh bench/match_pace.sh $(BUILD)/game 30
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-asan build-fuzz

@@ -6,7 +6,8 @@ PACKAGES="build-essential cmake make pkg-config
 libsdl2-dev libglew-dev libglm-dev libpng-dev zlib1g-dev
 libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
 libgtest-dev googletest libbenchmark-dev
-xvfb xauth xdotool imagemagick"
+xvfb xauth xdotool imagemagick
+clang libclang-rt-14-dev"
 
 missing=""
 for p in $PACKAGES; do

@@ -4,6 +4,8 @@
 #include "app/GameOptions.h"
 #include "app/QuickMatch.h"
 #include "app/Globals.h"
+#include "app/SafeFile.h"
+#include "graphics/GLCheck.h"
 #include "graphics/GLHelp.h"
 #include "graphics/ShaderHelp.h"
 #include "graphics/Sound.h"
@@ -17,17 +19,57 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <string>
+
+namespace {
+// Saves killed half-way leave hidden temporary files; a new run clears those of runs that are gone.
+void removeLeftovers() {
+    removeStaleTemporaries(".");
+    removeStaleTemporaries("Maps");
+}
+
+// Help, version and the headless modes: no SDL, no window, no sound. Their standard output is the documented
+// text alone; the loading chatter of maps and worlds goes to standard error.
+int runWithoutWindow(const CommandLine& commandLine) {
+    if (commandLine.mode == CommandLine::Simulate || commandLine.mode == CommandLine::Generate) removeLeftovers();
+    std::ostream out(std::cout.rdbuf());
+    std::cout.rdbuf(std::cerr.rdbuf());
+    const int code = runCommandLine(commandLine, out, std::cerr);
+    out.flush();
+    std::cout.rdbuf(out.rdbuf());
+    return code;
+}
+
+// One line naming what failed, then out: nothing can be drawn without the window, its context and GLEW.
+int startFailed(const char* what, const char* why) {
+    std::fprintf(stderr, "%s: %s\n", what, why && *why ? why : "no reason given");
+    return 1;
+}
+}  // namespace
 
 extern "C" int SDL_main(int argc, char** argv) {
     // Help, version and the headless modes run before SDL, a window or GL exist; a preview needs them.
     CommandLine commandLine = parseCommandLine(argc, argv);
-    if (!opensWindow(commandLine)) return runCommandLine(commandLine, std::cout, std::cerr);
+    if (!opensWindow(commandLine)) return runWithoutWindow(commandLine);
 
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
-        std::printf("Unable to init SDL: %s\n", SDL_GetError());
-        return 1;
-    }
+    removeLeftovers();
+    gameOptions.dropBadNumbers(std::cerr);
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) return startFailed("Unable to init SDL", SDL_GetError());
     std::atexit(SDL_Quit);
+    // With no display SDL falls back to drivers that draw nowhere: the game would run on, unseen, for ever.
+    // Only a player who asks for such a driver by name gets it.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+        const char* display = std::getenv("DISPLAY");
+        const std::string why = std::string("no display to open the window on (DISPLAY is ") +
+                                (display ? "\"" + std::string(display) + "\"" : "not set") + ")";
+        return startFailed("Unable to start video", why.c_str());
+    }
+    // Sound comes up once there is a display, before the window as it always has; a preview is silent.
+    if (commandLine.mode != CommandLine::Preview) {
+        soundManager.loadLibrary("Sounds");
+        soundManager.openDevice();
+    }
 
     bool fullscreen = gameOptions.getBool("FULLSCREEN", false);
     int yres = gameOptions.getInt("YRES", 600);
@@ -35,25 +77,30 @@ extern "C" int SDL_main(int argc, char** argv) {
     Uint32 flags = SDL_WINDOW_OPENGL | (fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
     SDL_Window* win =
         SDL_CreateWindow("Vov Udid v0.96", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, xres, yres, flags);
-    if (win) loadIcon("Textures\\DuvaZudo.bmp", win);
-    SDL_GLContext ctx = win ? SDL_GL_CreateContext(win) : nullptr;
-    GLenum glewErr = glewInit();
-    if (glewErr != GLEW_OK) std::fprintf(stderr, "Error: %s\n", glewGetErrorString(glewErr));
-
-    // Without a context every GL entry point is null; the window check below then reports and stops.
-    if (ctx) {
-        loadTextures();
-        setupGL();
-        setupUniforms();
+    if (!win) {
+        const std::string why = std::string(SDL_GetError()) + " (a " + std::to_string(xres) + "x" +
+                                std::to_string(yres) + " window)";
+        return startFailed("Unable to start video", why.c_str());
     }
+    loadIcon("Textures\\DuvaZudo.bmp", win);
+    SDL_GLContext ctx = SDL_GL_CreateContext(win);
+    if (!ctx) return startFailed("Unable to create an OpenGL context", SDL_GetError());
+    GLenum glewErr = glewInit();
+    // A context made through EGL has no GLX display, yet GLEW has loaded every GL entry point by then; the
+    // feature check below decides whether they are enough.
+    if (glewErr != GLEW_OK && glewErr != GLEW_ERROR_NO_GLX_DISPLAY)
+        return startFailed("Unable to initialise GLEW", reinterpret_cast<const char*>(glewGetErrorString(glewErr)));
+    if (!checkGLFeatures("Shaders", std::cout, std::cerr)) return 1;
+
+    loadTextures();
+    if (!setupGL()) {
+        std::fprintf(stderr, "Cannot draw without the game's shader programs; reinstall the Shaders folder\n");
+        return 1;
+    }
+    setupUniforms();
     setupBlockAttribs();
     std::srand(commandLine.seeded ? commandLine.seed : static_cast<unsigned>(std::time(nullptr)));
 
-    if (!win) {
-        std::printf("Unable to start video: %s\n", SDL_GetError());
-        std::printf("%dx%d\n", xres, yres);
-        return 1;
-    }
     soundManager.setVolume(gameOptions.getFloat("VOL", 0.5f));
     universeWin = win;
 

@@ -70,14 +70,14 @@ CampaignManager::CampaignManager(const std::string& file) : path(file) {
     for (Mission& m : missions) m.diff = 2;
 }
 
-bool CampaignManager::write() const {
+bool CampaignManager::write(std::string* why) const {
     std::ostringstream out;
     for (const Mission& m : missions) {
         writeU32(out, static_cast<uint32_t>(m.name.size()));
         out.write(m.name.data(), static_cast<std::streamsize>(m.name.size()));
         for (unsigned int t : m.time) writeU32(out, t);
     }
-    return writeFileAtomically(path, out.str());
+    return writeFileAtomically(path, out.str(), why);
 }
 
 void CampaignManager::record(int mission, int difficulty, unsigned int result) {

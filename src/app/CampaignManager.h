@@ -20,7 +20,7 @@ public:
     // Loads the file; whatever could not be read keeps its default.
     explicit CampaignManager(const std::string& file = "campaign.dat");
     // Returns false (and says so) when the file could not be written; the old file then stays.
-    bool write() const;
+    bool write(std::string* why = nullptr) const;
     // Records an attempt: the time (0 for a loss) goes into the slot, a win unlocks the next mission.
     void record(int mission, int difficulty, unsigned int result);
 };

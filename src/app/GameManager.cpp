@@ -1,6 +1,7 @@
 #include "app/GameManager.h"
 
 #include "app/GameOptions.h"
+#include "app/SaveNotice.h"
 #include "app/Globals.h"
 #include "graphics/Sound.h"
 #include "graphics/Textures.h"
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <tuple>
 
 namespace {
 const std::map<int, std::string> kPlainTex = {{0, "button"}, {1, "unbutton"}};
@@ -136,9 +138,11 @@ bool GameManager::creditFits() const {
 
 void GameManager::pollToggles() {
     if (back) {
-        if (screen == &settings) saveSettings();
-        screen = &mainMenu;
         back = 0;
+        // A failed save keeps the settings screen up, showing why, until Back is pressed again.
+        const bool stay = screen == &settings && !saveSettings() && !settingsRetried;
+        settingsRetried = stay;
+        if (!stay) screen = &mainMenu;
     }
     if (setting) {
         setting = 0;
@@ -178,7 +182,7 @@ void GameManager::pollToggles() {
     }
 }
 
-void GameManager::saveSettings() {
+bool GameManager::saveSettings() {
     const std::string vol = settings.getText("Volume");
     gameOptions.setString("VOL", vol);
     soundManager.setVolume(gameOptions.getFloat("VOL", 0.5f));
@@ -196,7 +200,22 @@ void GameManager::saveSettings() {
     }
     next.setString("FOV", settings.getText("FOV"));
     next.setString("FULLSCREEN", fullScrn ? "true" : "false");
-    next.writeOptions("settings.ini");
+    std::string why;
+    if (next.writeOptions(settingsPath, &why)) {
+        setSaveNotice(settings, "");
+        return true;
+    }
+    setSaveNotice(settings, "Could not save settings: " + why);
+    // The next start reads what is on disk: the boxes that only take effect then go back to showing it.
+    GameOptions onDisk(settingsPath);
+    onDisk.dropBadNumbers(std::cerr);
+    for (const auto& [row, key, def] : {std::tuple<const char*, const char*, const char*>{"X Resolution", "XRES", "800"},
+                                        {"Y Resolution", "YRES", "600"},
+                                        {"FOV", "FOV", "57"}})
+        for (SNumBox& box : settings.boxes)
+            if (box.name == row) box.text = onDisk.getString(key, def);
+    fullScrn = onDisk.getBool("FULLSCREEN", false) ? 1 : 0;
+    return false;
 }
 
 void GameManager::enterMatch() {
@@ -269,7 +288,8 @@ void playCamp(int x, int y) {
     const unsigned int result = g->mission(g->campMan.missions[x].name, false, true, difficultyFactor(y));
     g->campMan.record(x, y, result);
     g->refresh();
-    g->campMan.write();
+    std::string why;
+    setSaveNotice(g->campaign, g->campMan.write(&why) ? "" : "Could not save campaign progress: " + why);
 }
 
 void noplayCamp(int, int) {}

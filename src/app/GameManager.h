@@ -52,7 +52,12 @@ public:
     // Rebuilds the campaign screen's rows from the campaign store.
     void refresh();
     // Volume, shadows and singularities apply at once; resolution, field of view and full screen at the next start.
-    void saveSettings();
+    // False when the file could not be written: the screen then says so and shows what the next start will use.
+    bool saveSettings();
+    // Where saveSettings writes; tests point it into a scratch folder.
+    std::string settingsPath = "settings.ini";
+    // Back was pressed on the settings screen after a failed save; the next Back leaves whatever happens.
+    bool settingsRetried = false;
 
     // A generated world with the options screen's settings; the integer is not used.
     void skirmish(int, bool edit);

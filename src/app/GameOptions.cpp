@@ -2,7 +2,9 @@
 
 #include "app/SafeFile.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <fstream>
 #include <sstream>
 
@@ -59,11 +61,45 @@ SDL_Keycode GameOptions::getKey(const std::string& key, SDL_Keycode def) const {
 
 void GameOptions::setString(const std::string& key, const std::string& value) { properties[key] = value; }
 
-bool GameOptions::writeOptions(const std::string& path) const {
+bool GameOptions::writeOptions(const std::string& path, std::string* why) const {
     std::ostringstream out;
     for (const auto& kv : properties)
         if (!kv.second.empty()) out << kv.first << '=' << kv.second << '\n';
-    return writeFileAtomically(path, out.str());
+    return writeFileAtomically(path, out.str(), why);
+}
+
+namespace {
+// A number key, the range a value must fall in, and whether it must be whole.
+struct NumberKey {
+    const char* key;
+    bool whole;
+    double lo, hi;
+    const char* def;
+};
+const NumberKey kNumberKeys[] = {
+    {"XRES", true, 1, 16384, "800"},   {"YRES", true, 1, 16384, "600"},  {"SHADOWS", true, 0, 3, "3"},
+    {"FOV", false, 1, 179, "57"},      {"VOL", false, 0, 1, "0.5"},      {"SENSITIVITY", false, 0.0001, 100, "0.03"},
+};
+
+// The whole text (blanks around it allowed) is one finite number in range.
+bool saneNumber(const std::string& text, const NumberKey& k) {
+    const char* s = text.c_str();
+    char* end = nullptr;
+    const double v = k.whole ? static_cast<double>(std::strtoll(s, &end, 10)) : std::strtod(s, &end);
+    if (end == s) return false;
+    while (*end == ' ' || *end == '\t') ++end;
+    return *end == '\0' && std::isfinite(v) && v >= k.lo && v <= k.hi;
+}
+}  // namespace
+
+void GameOptions::dropBadNumbers(std::ostream& err) {
+    for (const NumberKey& k : kNumberKeys) {
+        auto it = properties.find(k.key);
+        if (it == properties.end() || saneNumber(it->second, k)) continue;
+        err << "settings.ini: " << k.key << "=" << it->second << " is not " << (k.whole ? "a whole number" : "a number")
+            << " from " << k.lo << " to " << k.hi << "; using " << k.def << std::endl;
+        properties.erase(it);
+    }
 }
 
 SDL_Keycode stringToKey(const std::string& name) {

@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL_keycode.h>
 
+#include <iosfwd>
 #include <map>
 #include <string>
 
@@ -21,7 +22,10 @@ public:
     void setString(const std::string& key, const std::string& value);
     // Returns false (and says so on stderr) when the file could not be written;
     // the previous file is then left as it was.
-    bool writeOptions(const std::string& path) const;
+    bool writeOptions(const std::string& path, std::string* why = nullptr) const;
+    // Forgets every known number key whose value is not a sane number (XRES=abc, FOV=0, VOL=inf), with one line
+    // on `err` naming the key, so that each reader falls back to its default. The file is not touched.
+    void dropBadNumbers(std::ostream& err);
 
 private:
     const std::string* find(const std::string& key) const;

@@ -1,6 +1,6 @@
 // The process-wide objects, defined in one file so that they are built in this order
 // and destroyed in the reverse one. The headless build (tests, benchmarks, tools)
-// reads no settings file and opens no audio device.
+// reads no settings file.
 #include "app/Globals.h"
 
 #include "app/GameOptions.h"
@@ -12,11 +12,12 @@
 
 #ifdef VOV_HEADLESS_GLOBALS
 GameOptions gameOptions;
-SoundManager soundManager;
 #else
 GameOptions gameOptions("settings.ini");
-SoundManager soundManager("Sounds");
 #endif
+// Empty until the entry point knows a window will open: help, version and the headless modes load no sound and
+// never touch the audio device.
+SoundManager soundManager;
 std::map<std::string, unsigned int> loadedTextures;
 std::vector<unsigned int> subShaders;
 std::map<std::string, unsigned int> shaders;

@@ -4,5 +4,14 @@
 #include <string>
 
 // Writes the bytes to a temporary file beside `path` and renames it over `path`.
-// On failure the old file stays untouched, a line goes to stderr and false is returned.
-bool writeFileAtomically(const std::string& path, const std::string& bytes);
+// On failure the old file stays untouched, a line goes to stderr, false is returned and, when `why` is given,
+// it receives the reason in a player's words ("permission denied").
+bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* why = nullptr);
+
+// The temporary file a write of `path` goes through in process `pid`: hidden (a leading dot) so that no list
+// of the game shows it, and ending in ".tmp" and the pid so that a crashed run's leftovers can be told apart.
+std::string temporaryPathFor(const std::string& path, long pid);
+
+// Removes the temporary files in `folder` left by runs that are no longer alive (a kill or a crash in the
+// middle of a save); files of a live process are left alone. Returns how many were removed.
+int removeStaleTemporaries(const std::string& folder);

@@ -6,7 +6,7 @@
 #include <GL/glew.h>
 #include <GL/glu.h>
 
-void setupGL() {
+bool setupGL() {
     glClearColor(0.5f, 0.5f, 1.0f, 1.0f);
     glClearDepth(1.0);
     int xres = gameOptions.getInt("XRES", 800);
@@ -24,8 +24,9 @@ void setupGL() {
     glEnable(GL_TEXTURE_2D);
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     glEnable(GL_COLOR_MATERIAL);
-    setupShaders();
+    const bool programs = setupShaders();
     glLoadIdentity();
+    return programs;
 }
 
 void shutdownGL() { cleanupShaders(); }

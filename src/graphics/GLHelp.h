@@ -2,7 +2,8 @@
 #pragma once
 
 // Clear colour, viewport, legacy projection, depth, blending and texturing, then every program of Shaders/.
-void setupGL();
+// False when the programs the game cannot draw without could not be built (the reason is on stderr).
+bool setupGL();
 // Deletes the programs (textures go separately, after this).
 void shutdownGL();
 // Builds a vertex array with positions (3 floats, location 0) in buffer 0 and texture coordinates (2 floats,

@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -47,10 +48,18 @@ struct ProgramFamily {
 };
 std::map<unsigned int, ProgramFamily> families;
 
-unsigned int linkProgram(const std::string& folder, const ShaderGroup& g, const std::string& defines) {
+// The programs every frame draws with: without one of them the game would draw garbage, so each must have its
+// vertex and fragment stage and link.
+const char* const kRequiredPrograms[] = {"block", "post", "shadow"};
+
+unsigned int linkProgram(const std::string& folder, const ShaderGroup& g, const std::string& defines, bool& readAll) {
     GLuint program = glCreateProgram();
     for (const auto& f : g.files) {
         GLuint shader = loadShader(folder + "/" + f.first, f.second, defines);
+        if (!shader) {
+            readAll = false;
+            continue;
+        }
         glAttachShader(program, shader);
         subShaders.push_back(shader);
     }
@@ -74,21 +83,25 @@ void forFamily(unsigned int program, const char* name, Set set) {
 }
 }  // namespace
 
-void setupShaders(const std::string& folder) {
+bool setupShaders(const std::string& folder) {
     std::vector<std::string> entries;
     scanDirectory(entries, folder);
     // Setting a uniform on a program that is not current needs direct program uniforms; without them the
     // twins are not built and every draw uses the program with its ladder.
     bool twins = glProgramUniform1i != nullptr;
-    for (const ShaderGroup& g : groupShaderFiles(entries)) {
-        GLuint program = linkProgram(folder, g, "");
+    bool ok = true;
+    const std::vector<ShaderGroup> groups = groupShaderFiles(entries);
+    for (const ShaderGroup& g : groups) {
+        bool readAll = true;
+        GLuint program = linkProgram(folder, g, "", readAll);
+        ok = ok && readAll;
         shaders[g.name] = program;
         auto fixed = kFixedModes.find(g.name);
-        if (!twins || fixed == kFixedModes.end()) continue;
+        if (!readAll || !twins || fixed == kFixedModes.end()) continue;
         ProgramFamily& family = families[program];
         family.members.push_back(program);
         for (int mode : fixed->second) {
-            GLuint twin = linkProgram(folder, g, "#define FIXED_MODE " + std::to_string(mode) + "\n");
+            GLuint twin = linkProgram(folder, g, "#define FIXED_MODE " + std::to_string(mode) + "\n", readAll);
             GLint linked = GL_FALSE;
             glGetProgramiv(twin, GL_LINK_STATUS, &linked);
             if (linked != GL_TRUE) {
@@ -100,6 +113,26 @@ void setupShaders(const std::string& folder) {
         }
     }
     for (const auto& s : shaders) std::cout << "loaded program " << s.first << " : " << s.second << std::endl;
+    for (const char* name : kRequiredPrograms) {
+        auto g = std::find_if(groups.begin(), groups.end(), [name](const ShaderGroup& x) { return x.name == name; });
+        for (unsigned int stage : {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER}) {
+            const bool has = g != groups.end() && std::any_of(g->files.begin(), g->files.end(), [stage](const auto& f) {
+                                 return f.second == stage;
+                             });
+            if (has) continue;
+            std::cerr << "Missing shader " << folder << "/" << name << (stage == GL_VERTEX_SHADER ? ".vert" : ".frag")
+                      << ": the program " << name << " needs it" << std::endl;
+            ok = false;
+        }
+        GLint linked = GL_FALSE;
+        auto p = shaders.find(name);
+        if (p != shaders.end()) glGetProgramiv(p->second, GL_LINK_STATUS, &linked);
+        if (p != shaders.end() && linked != GL_TRUE) {
+            std::cerr << "The shader program " << name << " in " << folder << " did not link" << std::endl;
+            ok = false;
+        }
+    }
+    return ok;
 }
 
 unsigned int programForMode(unsigned int program, int mode) {
@@ -111,6 +144,15 @@ unsigned int programForMode(unsigned int program, int mode) {
 
 unsigned int loadShader(const std::string& path, unsigned int type, const std::string& defines) {
     std::ifstream in(path);
+    // A folder, a file that vanished after the listing or one the player may not read: the program is not
+    // optional, so this is an error, not an empty stage.
+    if (!in || in.peek() == std::ifstream::traits_type::eof()) {
+        const int err = errno;
+        std::cerr << "Could not read shader " << path << ": "
+                  << (in.is_open() ? (err == EISDIR ? std::strerror(err) : "the file is empty") : std::strerror(err))
+                  << std::endl;
+        return 0;
+    }
     std::string source, line;
     // Definitions go right after the #version line, which must stay first.
     bool first = true;

@@ -18,9 +18,12 @@ unsigned int shaderStage(const std::string& fileName);
 // names starting with '.' are skipped, names with no stage word still open their program.
 std::vector<ShaderGroup> groupShaderFiles(const std::vector<std::string>& entries);
 
-// Builds every program of the folder into `shaders` and prints one "loaded program" line per program.
-void setupShaders(const std::string& folder = "Shaders");
-// Reads, compiles and logs one shader, with `defines` placed after its #version line; returns its id.
+// Builds every program of the folder into `shaders` and prints one "loaded program" line per program. False, with
+// a line on stderr for each, when a file could not be read or when one of the programs every frame needs
+// ("block", "post", "shadow") lacks its vertex or fragment stage or did not link.
+bool setupShaders(const std::string& folder = "Shaders");
+// Reads, compiles and logs one shader, with `defines` placed after its #version line; returns its id, or 0 (with
+// a line on stderr naming the file) when the file cannot be read.
 unsigned int loadShader(const std::string& path, unsigned int type, const std::string& defines = "");
 // The program to draw with for a mode: the twin built with that mode fixed, or the program itself.
 unsigned int programForMode(unsigned int program, int mode);

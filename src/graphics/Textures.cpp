@@ -12,10 +12,19 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <set>
+
+namespace {
+// Set once the game's textures are loaded: only then is an unknown name a missing file worth naming.
+bool texturesLoaded = false;
+std::set<std::string> reportedMissing;
+}  // namespace
 
 void loadTextures(const std::string& folder) {
     std::vector<std::string> files;
     scanDirectory(files, folder);
+    texturesLoaded = true;
+    reportedMissing.clear();
     if (files.empty()) return;
     std::vector<GLuint> ids(files.size());
     glGenTextures(static_cast<GLsizei>(ids.size()), ids.data());
@@ -39,11 +48,16 @@ void loadTextures(const std::string& folder) {
 void unloadTextures() {
     for (auto& t : loadedTextures) glDeleteTextures(1, &t.second);
     loadedTextures.clear();
+    texturesLoaded = false;
 }
 
 unsigned int getTexture(const std::string& name) {
     auto it = loadedTextures.find(name);
     if (it != loadedTextures.end()) return it->second;
+    // Once per name: a frame asks for the same texture many times.
+    if (texturesLoaded && reportedMissing.insert(name).second)
+        std::cerr << "Missing texture " << name << " (no Textures/" << name << ".png); drawing \"dne\" instead"
+                  << std::endl;
     it = loadedTextures.find("dne");
     return it != loadedTextures.end() ? it->second : 0;
 }

@@ -106,7 +106,7 @@ public:
 
     // Map files.
     // Writes the map atomically; false (with a line on stderr) when the file could not be written.
-    bool write(const std::string& path);
+    bool write(const std::string& path, std::string* why = nullptr);
     // Replaces the grid and appends the file's active blocks and events. A broken file leaves a
     // line on stderr and returns false; the world then holds no block or event from it and must
     // not be played.

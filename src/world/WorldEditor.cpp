@@ -1,4 +1,5 @@
 // The map editor's tick: what keeps running while a map is edited, and what the editor panels' buttons do.
+#include "app/SaveNotice.h"
 #include "ui/Dialog.h"
 #include "ui/StatusScreen.h"
 #include "world/World.h"
@@ -70,8 +71,14 @@ void World::editorTick(long long) {
 
     if (saveButton) {
         saveButton = 0;
-        if (StatusScreen* panel = getStatusScreen(this)) write("Maps/" + panel->getText("Save as") + ".map");
-        setStatusScreen(this, nullptr);
+        StatusScreen* panel = getStatusScreen(this);
+        std::string why;
+        if (panel && !write("Maps/" + panel->getText("Save as") + ".map", &why)) {
+            // The panel stays up with the reason at its top, so the player knows the map is not on disk.
+            setSaveNotice(*panel, "Could not save the map: " + why);
+        } else {
+            setStatusScreen(this, nullptr);
+        }
     }
     if (strengthButton) {
         strengthButton = 0;

@@ -60,7 +60,7 @@ ActiveBlock* World::getActBlock(int id) {
     }
 }
 
-bool World::write(const std::string& path) {
+bool World::write(const std::string& path, std::string* why) {
     std::ostringstream out(std::ios::binary);
     writeFloat(out, player.pos.x);
     writeFloat(out, player.pos.y);
@@ -80,7 +80,7 @@ bool World::write(const std::string& path) {
     for (ActiveBlock* a : actives) a->write(out);
     writeInt(out, static_cast<int>(events.size()));
     for (const Event& e : events) e.write(out);
-    return writeFileAtomically(path, out.str());
+    return writeFileAtomically(path, out.str(), why);
 }
 
 bool World::read(const std::string& path) {
@@ -161,6 +161,10 @@ bool World::read(const std::string& path) {
             scratch.read(in);
             newEvents.push_back(scratch);
         }
+        checkRead(in, "the last event");
+        // A map is the whole file: bytes after the last event mean the counts above are not the writer's.
+        if (const auto extra = bytesLeft(in))
+            throw std::runtime_error(std::to_string(extra) + (extra == 1 ? " byte" : " bytes") + " after the last record");
 
         // The whole file made sense: only now does the world take it.
         grid.swap(cells);

@@ -18,6 +18,8 @@
 #include <map>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 // What the headless match runner saw of each world it was handed, and what it answers.
@@ -312,6 +314,68 @@ TEST_F(GameManagerTest, AWindowSizeTheGameCouldNotOpenIsNotSaved) {
     const std::string ini = readFile("settings.ini");
     EXPECT_NE(ini.find("XRES=1024\n"), std::string::npos);
     EXPECT_EQ(ini.find("YRES"), std::string::npos);
+}
+
+TEST_F(GameManagerTest, AFailedSettingsSaveIsShownAndTheScreenKeepsWhatIsInForce) {
+    {
+        std::ofstream("settings.ini") << "XRES=1024\nFULLSCREEN=false\n";
+    }
+    gameOptions = GameOptions("settings.ini");
+    auto g = makeManager();
+    frame(*g, {clickRow(g->mainMenu, "Settings")});
+    // The temporary file's place is taken, so the save cannot happen.
+    std::filesystem::create_directory(".settings.ini.tmp" + std::to_string(getpid()));
+    g->settings.boxes[0].text = "1280";
+    g->settings.boxes[2].text = "70";
+    g->fullScrn = 1;
+    testing::internal::CaptureStderr();
+    frame(*g, {clickRow(g->settings, "Back")});
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(g->screen, &g->settings);
+    ASSERT_FALSE(g->settings.labels.empty());
+    EXPECT_EQ(g->settings.labels[0].name, "Could not save settings: is a directory");
+    // The next start reads the old file: that is what the boxes show now.
+    EXPECT_EQ(g->settings.getText("X Resolution"), "1024");
+    EXPECT_EQ(g->settings.getText("FOV"), "57");
+    EXPECT_EQ(g->fullScrn, 0);
+    EXPECT_EQ(readFile("settings.ini"), "XRES=1024\nFULLSCREEN=false\n");
+
+    // Back again leaves; once saving works again the notice goes.
+    testing::internal::CaptureStderr();
+    frame(*g, {clickRow(g->settings, "Back")});
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(g->screen, &g->mainMenu);
+    std::filesystem::remove(".settings.ini.tmp" + std::to_string(getpid()));
+    frame(*g, {clickRow(g->mainMenu, "Settings")});
+    frame(*g, {clickRow(g->settings, "Back")});
+    EXPECT_EQ(g->screen, &g->mainMenu);
+    EXPECT_TRUE(g->settings.labels.empty());
+}
+
+TEST_F(GameManagerTest, AFailedCampaignSaveIsShownOnTheCampaignScreen) {
+    writeMap("Campaign/first.map", 3);
+    auto g = makeManager();
+    g->campMan.missions[0].name = "first.map";
+    g->campMan.path = "no-such-folder/campaign.dat";
+    frame(*g, {clickRow(g->mainMenu, "Campaign")});
+    runLog.answer = 99;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    frame(*g, {clickRow(g->campaign, "first.map", true)});
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(g->screen, &g->campaign);
+    ASSERT_FALSE(g->campaign.labels.empty());
+    EXPECT_EQ(g->campaign.labels[0].name, "Could not save campaign progress: no such file or directory");
+    // The time of the attempt is still shown: it is in force for this run.
+    EXPECT_EQ(g->campMan.missions[0].time[2], 99u);
+
+    g->campMan.path = "campaign.dat";
+    testing::internal::CaptureStdout();
+    frame(*g, {clickRow(g->campaign, "first.map", true)});
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(g->campaign.labels.empty());
+    EXPECT_EQ(CampaignManager("campaign.dat").missions[0].time[2], 99u);
 }
 
 TEST_F(GameManagerTest, EscapeOrClosingQuitsFromAnyScreenWithoutSaving) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+
 namespace {
 GameOptions fromText(const ScratchDir& dir, const std::string& text) {
     dir.write("settings.ini", text);
@@ -97,4 +100,39 @@ TEST(StringToKey, TranslatesEveryFamilyOfNames) {
         {" ", SDLK_F15},        {"A", SDLK_F15},         {"f16", SDLK_F15},       {"", SDLK_F15},
     };
     for (const Case& c : cases) EXPECT_EQ(stringToKey(c.name), c.key) << "name '" << c.name << "'";
+}
+
+TEST(GameOptions, BadNumbersFallBackToTheirDefaultsWithOneLineEach) {
+    ScratchDir dir;
+    const std::string text = "XRES=abc\nYRES=-1\nVOL=inf\nSHADOWS=99\nFOV=0\nSENSITIVITY=nan\nINVERT=maybe\n";
+    dir.write("settings.ini", text);
+    GameOptions o(dir.file("settings.ini"));
+    std::ostringstream err;
+    o.dropBadNumbers(err);
+    struct Case {
+        const char* key;
+        float value;
+    } cases[] = {{"XRES", 800}, {"YRES", 600}, {"VOL", 0.5f}, {"SHADOWS", 3}, {"FOV", 57}, {"SENSITIVITY", 0.03f}};
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(o.getFloat(c.key, c.value), c.value) << c.key;
+        EXPECT_NE(err.str().find(std::string("settings.ini: ") + c.key + "="), std::string::npos) << err.str();
+    }
+    const std::string lines = err.str();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 6) << lines;
+    // Not a number key: left to its reader. And the file itself stays as the player wrote it.
+    EXPECT_EQ(o.getString("INVERT", ""), "maybe");
+    EXPECT_EQ(dir.read("settings.ini"), text);
+}
+
+TEST(GameOptions, SaneNumbersAreKeptAsWritten) {
+    GameOptions o;
+    for (const auto& [k, v] : {std::pair<const char*, const char*>{"XRES", "1024"}, {"YRES", " 768"}, {"VOL", "1"},
+                               {"SHADOWS", "0"}, {"FOV", "90.5"}, {"SENSITIVITY", "0.1"}})
+        o.setString(k, v);
+    std::ostringstream err;
+    o.dropBadNumbers(err);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(o.getInt("YRES", 600), 768);
+    EXPECT_FLOAT_EQ(o.getFloat("FOV", 57), 90.5f);
+    EXPECT_EQ(o.properties.size(), 6u);
 }

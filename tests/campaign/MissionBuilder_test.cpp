@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -159,11 +160,49 @@ TEST(MissionBuilder, NamesTheLineItCannotUse) {
         {"size 20 16 20\nground 6\nship 10 s 4\n", "the mission has no title"},
         {"title T\nsize 20 16 20\nground 6\n", "the mission has no ship"},
         {"title A/B\nsize 20 16 20\n", "line 1: title needs a name that can be a file name"},
+        {"# a mission\ntitle ..\n", "line 2: title needs a name that can be a file name"},
+        {"title .\n", "line 1: title needs a name that can be a file name"},
+        {std::string("title Cut\0Short\n", 16), "line 1: title needs a name that can be a file name"},
+        {"\ntitle Bell\a\n", "line 2: title needs a name that can be a file name"},
+        {"title Tab\tIn\n", "line 1: title needs a name that can be a file name"},
+        {"title T\nsize 1000 500 1000\nground 6\n", "line 2: size 1000 x 500 x 1000 is more than 8000000 cells"},
+        {"title T\nsize 200 201 200\n", "line 2: size 200 x 201 x 200 is more than 8000000 cells"},
     };
     for (const Case& c : cases) {
         MissionBuilder b;
         EXPECT_FALSE(b.build(c.text)) << c.text;
         EXPECT_EQ(b.error.rfind(c.error, 0), 0u) << "got: " << b.error << "\nfor:\n" << c.text;
+    }
+}
+
+TEST(MissionBuilder, ACampaignWithOneBadMissionWritesNothing) {
+    ensureBlockTypes();
+    ScratchDir in, out;
+    const std::string body = "size 20 16 20\nground 6\nship 10 s 4\n";
+    in.write("01.txt", std::string("title ") + firstCampaignNames[0] + "\n" + body);
+    in.write("02.txt", std::string("title ") + firstCampaignNames[1] + "\n" + body);
+    std::string error;
+    std::ostringstream log;
+    ASSERT_TRUE(buildCampaign(in.path(), out.path(), error, log)) << error;
+    EXPECT_NE(log.str().find(std::string("built ") + firstCampaignNames[1]), std::string::npos);
+
+    struct Case {
+        const char* name;
+        std::string second;
+        const char* error;
+    } cases[] = {
+        {"a bad line", std::string("title ") + firstCampaignNames[1] + "\n" + body + "dance\n", "02.txt: line 5: unknown command dance"},
+        {"a title used twice", std::string("title ") + firstCampaignNames[0] + "\n" + body, "is used twice"},
+        {"a title off the name table", "title Elsewhere\n" + body, "in the campaign's name table"},
+        {"a title with a control character", "title Bad\x1b[0m\n" + body, "02.txt: line 1: title needs a name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir fresh;
+        in.write("02.txt", c.second);
+        EXPECT_FALSE(buildCampaign(in.path(), fresh.path(), error, log));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_TRUE(std::filesystem::is_empty(fresh.path())) << "the first mission was written before the second was checked";
     }
 }
 

@@ -6,7 +6,6 @@ GAME_DIR=$1
 GAME_PID=  # no windowed game in this script; the clean-up trap names it
 make_scratch_game
 cd "$SCRATCH" || fail "no scratch folder"
-headless() { env -u DISPLAY ./vovudid "$@"; }
 
 headless --seed 1 --generate gen.map --enemies 3 --trees 2 >gen.out 2>gen.err || fail "generate failed: $(tail -n 3 gen.err)"
 [ -s gen.map ] || fail "no map written"

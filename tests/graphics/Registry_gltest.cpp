@@ -162,3 +162,72 @@ TEST(ProgramLoading, GroupsCompileLinkAndReportTheirLogs) {
     EXPECT_TRUE(subShaders.empty());
     glGetError();  // deleting is checked by the registries being empty; drop any error from the broken link
 }
+
+TEST(TextureLoading, EachMissingTextureIsNamedOnceAndDrawsThePlaceholder) {
+    testWindow();
+    Stash<std::map<std::string, unsigned int>> stash(loadedTextures);
+    ScratchDir dir;
+    std::vector<uint8_t> magenta = {255, 0, 255, 255};
+    ASSERT_TRUE(writePNG(dir.file("dne.png"), 1, 1, 4, magenta.data()));
+    ASSERT_TRUE(writePNG(dir.file("stone.png"), 1, 1, 4, magenta.data()));
+    testing::internal::CaptureStdout();
+    loadTextures(dir.path());
+    testing::internal::GetCapturedStdout();
+
+    testing::internal::CaptureStderr();
+    const unsigned int first = getTexture("button");
+    getTexture("button");
+    getTexture("stone");
+    getTexture("unbutton");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(first, getTexture("dne"));
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(err,
+              "Missing texture button (no Textures/button.png); drawing \"dne\" instead\n"
+              "Missing texture unbutton (no Textures/unbutton.png); drawing \"dne\" instead\n");
+    unloadTextures();
+}
+
+TEST(ProgramLoading, AProgramTheGameNeedsWithAStageMissingOrUnreadableStopsTheStart) {
+    ensurePrograms();
+    const std::string shaders = VOV_SOURCE_DIR "/assets/Shaders";
+    struct Case {
+        const char* name;
+        const char* file;
+        bool dangling;  // replaced by a link to nothing rather than removed
+        const char* message;
+    } cases[] = {
+        {"fragment stage missing", "block.frag", false, "Missing shader DIR/block.frag: the program block needs it"},
+        {"vertex stage missing", "post.vert", false, "Missing shader DIR/post.vert: the program post needs it"},
+        {"file listed but unreadable", "shadow.frag", true, "Could not read shader DIR/shadow.frag: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stash<std::map<std::string, unsigned int>> programs(::shaders);
+        Stash<std::vector<unsigned int>> objects(subShaders);
+        ScratchDir dir;
+        for (const auto& e : std::filesystem::directory_iterator(shaders))
+            std::filesystem::copy_file(e.path(), dir.file(e.path().filename().string()));
+        std::filesystem::remove(dir.file(c.file));
+        if (c.dangling) std::filesystem::create_symlink(dir.file("gone"), dir.file(c.file));
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(setupShaders(dir.path()));
+        std::string err = testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
+        std::string message = c.message;
+        message.replace(message.find("DIR"), 3, dir.path());
+        EXPECT_NE(err.find(message), std::string::npos) << err;
+        cleanupShaders();
+    }
+    // The game's own folder builds every program.
+    Stash<std::map<std::string, unsigned int>> programs(::shaders);
+    Stash<std::vector<unsigned int>> objects(subShaders);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(setupShaders(shaders));
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    cleanupShaders();
+    glGetError();
+}

@@ -47,6 +47,9 @@ wait_exit() {
     [ $EXIT_CODE -lt 128 ]
 }
 
+# The game in the scratch folder with no display at all: help, version and the headless modes.
+headless() { env -u DISPLAY ./vovudid "$@"; }
+
 screenshot() { import -window root "$1"; }
 
 # Real key presses (XTEST) into the game window; there is no window manager under Xvfb.

@@ -109,6 +109,23 @@ TEST_F(WorldEditorTest, StrengthAndSaveReadOddTextsSafely) {
     EXPECT_EQ(world->saveButton, 0);
 }
 
+TEST_F(WorldEditorTest, AFailedSaveKeepsThePanelOpenAndSaysWhy) {
+    openPanel("Save", "Save as", "no-such-folder/map", &world->saveButton);
+    world->saveButton = 1;
+    testing::internal::CaptureStderr();
+    tick();
+    testing::internal::GetCapturedStderr();
+    ASSERT_NE(panel(), nullptr);
+    ASSERT_FALSE(panel()->labels.empty());
+    EXPECT_EQ(panel()->labels[0].name, "Could not save the map: no such file or directory");
+    // Typed again under a name that works, it saves and the panel closes.
+    panel()->boxes[0].text = "fine";
+    world->saveButton = 1;
+    tick();
+    EXPECT_EQ(panel(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists("Maps/fine.map"));
+}
+
 TEST_F(WorldEditorTest, EventListAddsEventsAndDeletingOneLeavesTheOthers) {
     DialogMenu(world->player);
     world->addEventButton = 1;

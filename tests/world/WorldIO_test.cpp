@@ -266,6 +266,8 @@ TEST_F(MapFiles, BrokenFilesAreRefusedWithAReason) {
         {"negative item count", Bytes().header(2, 2, 2).i32(0).u8(0).i32(1).i64(1).u8(0).i32(-2).s, "negative dialog item count"},
         {"item count beyond the file", Bytes().header(2, 2, 2).i32(0).u8(0).i32(1).i64(1).u8(0).i32(100000).i32(0).i32(0).i32(0).s, "more than the file holds"},
         {"negative string length", Bytes().header(2, 2, 2).i32(0).u8(0).i32(1).i64(1).u8(0).i32(1).i32(-5).i32(0).i32(0).s, "negative dialog speaker"},
+        {"bytes after the last event", Bytes().header(2, 2, 2).i32(0).u8(0).i32(0).u8(7).s, "1 byte after the last record"},
+        {"bytes after the last mind", Bytes().header(2, 2, 2).i32(1).u8(0).mind(1, 1, 1, 1, 20, 10, 0).i32(0).i32(0).i32(9).s, "8 bytes after the last record"},
         {"string beyond the file", Bytes().header(2, 2, 2).i32(0).u8(0).i32(1).i64(1).u8(0).i32(1).i32(0).i32(2000000000).i32(0).s, "dialog text"},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,8 @@
 
 #include "CampaignRng.h"
 
+#include "app/CampaignManager.h"
+
 #include "defence/AutoTurret.h"
 #include "murk/ZovaVazi.h"
 #include "network/Ship.h"
@@ -9,6 +11,10 @@
 #include "world/World.h"
 
 #include <dirent.h>
+
+#include <fstream>
+#include <iostream>
+#include <set>
 
 #include <algorithm>
 #include <cerrno>
@@ -185,7 +191,13 @@ bool Build::command(const std::vector<std::string>& t, const std::string& raw) {
     World& w = *world;
     if (c == "title") {
         title = trim(raw.substr(raw.find("title") + 5));
-        if (title.empty() || title.find('/') != std::string::npos || title.find('\\') != std::string::npos)
+        // The title is a file name in Campaign/ and a row of the campaign screen: no folders, no control
+        // characters (a NUL would cut the name short), and nothing the folder listing itself stands for.
+        const bool control = std::any_of(title.begin(), title.end(), [](char ch) {
+            return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f;
+        });
+        if (title.empty() || title == "." || title == ".." || control || title.find('/') != std::string::npos ||
+            title.find('\\') != std::string::npos)
             return fail("title needs a name that can be a file name");
         return true;
     }
@@ -382,6 +394,11 @@ std::unique_ptr<World> MissionBuilder::build(const std::string& text) {
                 error = "line " + std::to_string(b.line) + ": size needs W H D (4..1000, 8..500, 4..1000)";
                 return nullptr;
             }
+            if (static_cast<long long>(w) * h * d > kMaxCells) {
+                error = "line " + std::to_string(b.line) + ": size " + t[1] + " x " + t[2] + " x " + t[3] +
+                        " is more than " + std::to_string(kMaxCells) + " cells";
+                return nullptr;
+            }
             t.clear();
         } else if (t[0] != "title" && t[0] != "limit" && t[0] != "seed") {
             first = false;
@@ -424,4 +441,61 @@ std::vector<std::string> missionFiles(const std::string& folder) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+bool buildCampaign(const std::string& in, const std::string& out, std::string& error, std::ostream& log) {
+    std::vector<std::string> files = missionFiles(in);
+    if (files.empty() || files.size() > static_cast<size_t>(CampaignManager::kMissions)) {
+        error = in + ": expected 1 to " + std::to_string(CampaignManager::kMissions) + " mission descriptions, found " +
+                std::to_string(files.size());
+        return false;
+    }
+    // Every mission is built and checked before the first file is written: a bad description leaves the
+    // campaign folder as it was.
+    std::vector<std::pair<std::string, std::unique_ptr<World>>> built;
+    std::set<std::string> titles;
+    for (size_t index = 0; index < files.size(); ++index) {
+        const std::string& f = files[index];
+        std::ifstream file(f, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        MissionBuilder b;
+        std::unique_ptr<World> w = b.build(text.str());
+        if (!w) {
+            error = f + ": " + b.error;
+            return false;
+        }
+        if (!titles.insert(b.title).second) {
+            error = f + ": the title \"" + b.title + "\" is used twice";
+            return false;
+        }
+        // The first campaign.dat installed into the game folder names the missions by the same table.
+        if (b.title != firstCampaignNames[index]) {
+            error = f + ": mission " + std::to_string(index + 1) + " is \"" + firstCampaignNames[index] +
+                    "\" in the campaign's name table, not \"" + b.title + "\"";
+            return false;
+        }
+        built.emplace_back(b.title, std::move(w));
+    }
+    // A fresh store (no file to load): every time starts at 0. Rows without a built mission yet keep
+    // the campaign's planned name, so the campaign screen always lists 26 titled missions.
+    CampaignManager camp("");
+    for (int x = 0; x < CampaignManager::kMissions; ++x) camp.missions[x].name = firstCampaignNames[x];
+    camp.path = out + "/campaign.dat";
+    for (auto& [title, world] : built) {
+        // The map writer reports every record it writes; the builder only wants its own lines.
+        std::streambuf* old = std::cout.rdbuf(nullptr);
+        const bool ok = world->write(out + "/" + title);
+        std::cout.rdbuf(old);
+        if (!ok) {
+            error = "could not write " + out + "/" + title;
+            return false;
+        }
+        log << "built " << title << "\n";
+    }
+    if (!camp.write()) {
+        error = "could not write " + camp.path;
+        return false;
+    }
+    return true;
 }

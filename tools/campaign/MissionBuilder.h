@@ -1,6 +1,7 @@
 // Builds one campaign mission's world from its written description: terrain, ship, minds, objectives and dialogs.
 #pragma once
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,9 @@ class World;
 
 class MissionBuilder {
 public:
+    // Several times the largest mission; a bigger size would take minutes and gigabytes to build and to play.
+    static constexpr long long kMaxCells = 8000000;
+
     std::string title;  // the map's file name inside Campaign/ and its row title on the campaign screen
     std::string error;  // "line N: what was wrong" after a failed build
     long long limit = 0;  // the tick by which the mission's walkthrough must have won (0: none given)
@@ -47,3 +51,7 @@ public:
 
 // Every mission description in a folder (files named *.txt), sorted by file name.
 std::vector<std::string> missionFiles(const std::string& folder);
+
+// Builds every mission of folder `in` and, only once all of them passed every check, writes their maps and a
+// fresh campaign.dat into `out`, one "built TITLE" line each on `log`. False with `error` set otherwise.
+bool buildCampaign(const std::string& in, const std::string& out, std::string& error, std::ostream& log);
