@@ -26,6 +26,7 @@ constexpr float kValueWidth = 20;
 const glm::vec2 kTitleSize{3, 4};
 // Narrow enough that the longest caption the panels use, "Energy Storage", ends before the value column.
 const glm::vec2 kTextSize{1.65f, 3};
+const glm::vec2 kShadowOffset{0.25f, -0.35f};
 // Pinned buttons stand from here upward; scrolling rows are shown only above them.
 constexpr int kPinnedTop = 10;
 
@@ -321,15 +322,25 @@ void StatusScreen::render() {
     unsigned int post = shaders["post"];
     glUseProgram(post);
     setUniform(post, "projectionMatrix", orthoMat);
-    // Bar fills take the game's panel colour, whoever drew last.
-    setUniform(post, "uColor", glm::vec3(1, 0, 0));
     if (!vao) {
         const float coords[] = {0, 0, -5, 0, -kRowHeight, -5, kValueWidth, -kRowHeight, -5, kValueWidth, 0, -5};
         const float tex[] = {0, 0, 0, 1, 1, 1, 1, 0};
         setupVAO(tex, 8, coords, 12, vao, vbo);
     }
     TextRenderer font("TextAB");
-    for (const PanelItem& item : layout()) {
+    const std::vector<PanelItem> items = layout();
+    // A dark copy just under every text keeps a panel readable over a bright world (over the menus' black it
+    // does not show).
+    setUniform(post, "uColor", glm::vec3(0, 0, 0));
+    setUniform(post, "mode", 2);
+    for (const PanelItem& item : items) {
+        if (!item.isText) continue;
+        setUniform(post, "modelMatrix", glm::translate(glm::mat4(1.0f), glm::vec3(item.at + kShadowOffset, 0)));
+        font.setRenderSize(item.size.x, item.size.y);
+        font.renderString(item.str, 0);
+    }
+    setUniform(post, "uColor", glm::vec3(1, 0, 0));
+    for (const PanelItem& item : items) {
         glm::mat4 at = glm::translate(glm::mat4(1.0f), glm::vec3(item.at, 0));
         setUniform(post, "mode", item.mode);
         if (item.isText) {
