@@ -27,6 +27,7 @@ const glm::vec2 kTitleSize{3, 4};
 // Narrow enough that the longest caption the panels use, "Energy Storage", ends before the value column.
 const glm::vec2 kTextSize{1.65f, 3};
 const glm::vec2 kShadowOffset{0.25f, -0.35f};
+constexpr float kNoteX = 55;
 // Pinned buttons stand from here upward; scrolling rows are shown only above them.
 constexpr int kPinnedTop = 10;
 
@@ -179,7 +180,8 @@ std::vector<PanelItem> StatusScreen::layout() const {
         out.push_back({false, t, {x, y}, {w, kRowHeight}, mode});
     };
     text(name, 5, static_cast<float>(offset + kRowStep), kTitleSize);
-    if (!note.empty()) text(note, kValueX, static_cast<float>(offset + kRowStep), kTextSize);
+    // The note stands clear of the longest title, in the panel's red.
+    if (!note.empty()) out.push_back({true, note, {kNoteX, static_cast<float>(offset + kRowStep)}, kTextSize, 2});
     int row = 0;
     for (const SLabel& l : labels) {
         float y = rowTop(row);

@@ -403,5 +403,6 @@ TEST(StatusScreen, ANoteStandsBesideTheTitle) {
     const PanelItem* n = findText(s.layout(), s.note);
     ASSERT_NE(n, nullptr);
     EXPECT_FLOAT_EQ(n->at.y, 88);
-    EXPECT_GE(n->at.x, 30);
+    EXPECT_GE(n->at.x, 5 + 3 * 16);  // clear of a title of 16 characters
+    EXPECT_EQ(n->mode, 2);           // in the panel's colour
 }
