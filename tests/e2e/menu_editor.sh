@@ -12,17 +12,10 @@ click_row "$WIN" 0                          # the Map box holds "test"; the firs
 press "$WIN" p l a i n
 keep_shot editor_open_screen
 click_row "$WIN" 4                          # Open
-sleep 2
+wait_world 20 || fail "the editor shows no world"
 grep -q "Loading: Maps/plain.map" "$SCRATCH/out.txt" || fail "the editor did not load plain.map"
-showing_world || fail "the editor shows no world"
 
-look_down 8                                 # about 60 degrees: the floor just in front
-wheel 5 2                                   # tool: remove -> place active -> place block
-press "$WIN" e
-wheel 4 4                                   # block type 4, brick
-press "$WIN" e
-xdotool click 3
-sleep 0.5
+place_brick
 wheel 4 1                                   # tool: place active
 press "$WIN" e
 wheel 4 1                                   # a mind
@@ -51,7 +44,7 @@ keep_shot editor_back_on_edit_map
 click_row "$WIN" 0
 press "$WIN" t e s t
 click_row "$WIN" 4
-sleep 2
+wait_world 20 || fail "the saved map shows no world"
 grep -q "Loading: Maps/test.map" "$SCRATCH/out.txt" || fail "the saved map did not open"
 look_down 8
 keep_shot editor_reopened

@@ -6,17 +6,6 @@ GAME_DIR=$1
 . "$(dirname "$0")/../support/e2e_lib.sh"
 . "$(dirname "$0")/menu.inc"
 
-# The place tool with the brick block, then a right click on the floor in front.
-place_brick() {
-    look_down 8
-    wheel 5 2                               # tool: remove -> place active -> place block
-    press "$WIN" e
-    wheel 4 4                               # block type 4, brick
-    press "$WIN" e
-    xdotool click 3
-    sleep 0.5
-}
-
 make_scratch_game
 open_game
 click_row "$WIN" 3                          # Map Editor
@@ -24,9 +13,8 @@ click_row "$WIN" 0                          # the Map box: the first key replace
 press "$WIN" f o r t
 keep_shot new_map_screen
 click_row "$WIN" 4                          # Open
-sleep 3
+wait_world 20 || fail "the new map shows no world"
 grep -q "New map: Maps/fort.map (64 x 48 x 64)" "$SCRATCH/out.txt" || fail "Open made no new map"
-showing_world || fail "the new map shows no world"
 keep_shot new_map_editor
 place_brick
 keep_shot new_map_placed
@@ -70,7 +58,7 @@ sum=$(md5sum < "$SCRATCH/Maps/fort.map")
 click_row "$WIN" 0
 press "$WIN" f o r t
 click_row "$WIN" 4                          # Open: now the saved map
-sleep 3
+wait_world 20 || fail "the saved fort.map shows no world"
 place_brick
 leave_editor
 click_row "$WIN" 2                          # Discard
