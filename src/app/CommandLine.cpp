@@ -90,11 +90,16 @@ int simulate(const CommandLine& c, std::ostream& out, std::ostream& err) {
         err << "Not simulating: actions " << why << "\n";
         return 1;
     }
+    script.human = c.human;
+    script.stretch(c.stretch);
     w.applyDif(difficultyFactor(c.difficulty));
     long long t = 0;
     while (t < c.ticks && w.result == 0) {
         // The player's actions of a tick come first, as input does before the world moves.
-        script.apply(&w, ++t);
+        if (!script.apply(&w, ++t)) {
+            err << "Stopped at tick " << t << ": actions " << script.broken << "\n";
+            return 1;
+        }
         w.tick(t);
         // Nothing mixes these without a device; keep the list from growing through a long run.
         soundManager.curSounds.clear();
@@ -162,6 +167,17 @@ CommandLine parseCommandLine(const std::vector<std::string>& a) {
         } else if (o == "--actions") {
             ok = takeValue(a, i, c, c.actions);
             simOnly = true;
+        } else if (o == "--human") {
+            c.human = true;
+            simOnly = true;
+        } else if (o == "--stretch") {
+            ok = takeValue(a, i, c, v);
+            std::istringstream in(v);
+            if (ok && !((in >> c.stretch) && in.eof() && c.stretch > 0 && c.stretch <= 100)) {
+                c.error = "--stretch takes a factor above 0 and at most 100";
+                ok = false;
+            }
+            simOnly = true;
         } else if (o == "--generate") {
             ok = setMode(CommandLine::Generate, o) && takeValue(a, i, c, c.out);
         } else if (o == "--trees" || o == "--enemies" || o == "--smoothness" || o == "--height" || o == "--floor") {
@@ -194,7 +210,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& a) {
     }
     if (c.mode == CommandLine::Help || c.mode == CommandLine::Version) return c;
     if (simOnly && c.mode != CommandLine::Simulate)
-        return invalid(c, "--ticks, --difficulty, --save and --actions go with --simulate");
+        return invalid(c, "--ticks, --difficulty, --save, --actions, --human and --stretch go with --simulate");
     if (genOnly && c.mode != CommandLine::Generate && c.mode != CommandLine::Skirmish)
         return invalid(c, "--trees, --enemies, --smoothness, --height and --floor go with --generate or --skirmish");
     if (c.mode == CommandLine::Simulate && c.ticks < 0) return invalid(c, "--simulate needs --ticks N");
@@ -211,14 +227,15 @@ std::string helpText() {
            "  --version              the game's version\n"
            "  --seed N               seed the random generator with N (0 to 4294967295) instead of the time,\n"
            "                         so a skirmish, a generation or a simulation can be repeated\n"
-           "  --simulate MAP --ticks N [--difficulty D] [--save OUT] [--actions FILE]\n"
+           "  --simulate MAP --ticks N [--difficulty D] [--save OUT] [--actions FILE [--human] [--stretch F]]\n"
            "                         load MAP as a campaign mission (difficulty D from 0 to 4: factor 0.25, 0.5,\n"
            "                         1, 2 or 4 on the minds' strength; 2 by default), run N world ticks or until\n"
            "                         the match ends, with no window, GL or sound, and print one line:\n"
            "                         result=R ticks=T minds=M murk=C murkStrength=S ship=0|1 health=H energy=E\n"
            "                         matter=A gens=G caps=P relays=L sensors=N\n"
            "                         (R: 0 running, 1 won, 2 lost; the last six are the ship's store).\n"
-           "                         --save writes the world as it ends to OUT in the map format\n"           "                         --actions plays the player's actions of FILE during the run (below)\n"
+           "                         --save writes the world as it ends to OUT in the map format\n"
+           "                         --actions plays the player's actions of FILE during the run (below)\n"
            "  --generate OUT [--trees N] [--enemies N] [--smoothness N] [--height N] [--floor N]\n"
            "                         generate a 100 x 100 x 100 skirmish world and write it to OUT as a map;\n"
            "                         each setting as on the skirmish screen, -1 (the default) for random\n"

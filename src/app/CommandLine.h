@@ -21,6 +21,8 @@ public:
     std::string out;   // --generate OUT, --preview ... OUT.png
     std::string save;  // --simulate ... --save OUT
     std::string actions;  // --simulate ... --actions FILE
+    bool human = false;  // --human: the actions must keep to what a person could do
+    double stretch = 1;  // --stretch F: every action's tick times F
     long long ticks = -1;
     int difficulty = 2;  // index into the five mission factors; 2 is a factor of 1
     skirmishSettings settings;

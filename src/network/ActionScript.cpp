@@ -4,8 +4,10 @@
 #include "network/Activate.h"
 #include "network/Ship.h"
 #include "network/TemplateBlock.h"
+#include "world/Event.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -99,10 +101,82 @@ bool ActionScript::load(const std::string& path, std::string& error) {
     return parse(in, error);
 }
 
-void ActionScript::apply(World* w, long long tick) const {
+void ActionScript::stretch(double factor) {
+    if (factor != 1) stretched = true;
+    std::multimap<long long, ScriptAction> slower;
+    for (auto [tick, a] : actions) {
+        a.tick = std::llround(static_cast<double>(tick) * factor);
+        slower.insert({a.tick, a});
+    }
+    actions.swap(slower);
+}
+
+namespace {
+// True when the player's body fits with its eye at `eye`: the grid's own collision test, moving onto it.
+bool bodyFits(World* w, vec3 eye) {
+    const vec3 nudge(0, 0.001f, 0);
+    return glm::length(w->playerCanMove(eye - nudge, nudge) - eye) < 0.0001f;
+}
+vec3 eye(World* w) { return w->player.pos; }
+}  // namespace
+
+long long ActionScript::dialogBefore(long long tick) const {
+    for (long long d : dialogs)
+        if (tick > d && tick <= d + dialogPause) return d;
+    return 0;
+}
+
+std::string ActionScript::humanRule(World* w, long long tick, const ScriptAction& a) {
+    if (long long d = dialogBefore(tick)) return "acts in the first second after the dialog of tick " + std::to_string(d);
+    auto number = [](float f) { return std::to_string(static_cast<long long>(std::ceil(f))); };
+    if (a.verb == ScriptAction::Goto) {
+        const vec3 from = movedTo, to = a.at;
+        float across = glm::length(vec2(to.x - from.x, to.z - from.z)), upDown = std::fabs(to.y - from.y);
+        float need = std::max(across / acrossSpeed, upDown / upDownSpeed);
+        if (need > static_cast<float>(tick - movedAt) + 0.001f)
+            return "moves the body faster than it can fly (" + number(need) + " ticks needed, " +
+                   std::to_string(tick - movedAt) + " since the last goto)";
+        if (!bodyFits(w, to)) return "puts the body where it does not fit";
+        return "";
+    }
+    float far = glm::length(a.at + vec3(0.5f) - eye(w));
+    if (far > reach) return "acts on a cell out of the player's reach (" + number(far) + " cells from the eye)";
+    return "";
+}
+
+bool ActionScript::apply(World* w, long long tick) {
+    if (human && !started) {
+        // The body starts where the map puts it, and the map's dialogs are known before any of them shows.
+        started = true;
+        movedTo = w->player.pos;
+        for (const Event& e : w->events)
+            if (e.activate == displayDialog && e.time > 0) dialogs.push_back(e.time);
+    }
+    if (long long d = human && stretched && actions.count(tick) ? dialogBefore(tick) : 0) {
+        // A slower player is not a script that reads its dialogs any faster: when the stretch pushes acts into
+        // a dialog's first second, they and everything after them wait until that second is over.
+        const long long wait = d + dialogPause + 1 - tick;
+        std::multimap<long long, ScriptAction> later;
+        for (auto [t, a] : actions) {
+            if (t >= tick) a.tick = t + wait;
+            later.insert({a.tick, a});
+        }
+        actions.swap(later);
+    }
     auto due = actions.equal_range(tick);
     for (auto it = due.first; it != due.second; ++it) {
         const ScriptAction& a = it->second;
+        if (human) {
+            std::string rule = humanRule(w, tick, a);
+            if (!rule.empty()) {
+                broken = "line " + std::to_string(a.line) + ": " + rule;
+                return false;
+            }
+            if (a.verb == ScriptAction::Goto) {
+                movedAt = tick;
+                movedTo = a.at;
+            }
+        }
         Player& p = w->player;
         vec3 c = a.at;
         int x = int(c.x), y = int(c.y), z = int(c.z);
@@ -151,6 +225,7 @@ void ActionScript::apply(World* w, long long tick) const {
                 break;
         }
     }
+    return true;
 }
 
 const char* actionScriptHelp() {
@@ -165,5 +240,9 @@ const char* actionScriptHelp() {
            "  deactivate X Y Z   deactivate the machine of that cluster\n"
            "  record X Y Z       record the cluster as a new template\n"
            "  stamp K X Y Z      put a construction site for template K (from 1) at cell X Y Z\n"
-           "  goto X Y Z         move the player's body (eye position) there\n";
+           "  goto X Y Z         move the player's body (eye position) there\n"
+           "With --human the script must keep to what a person could do, or it stops naming the line and the rule:\n"
+           "nothing is done in the first second after a dialog shows, a cell acted on lies within 10 cells of the\n"
+           "eye where the body is at that tick, and goto moves the body no faster than 0.3 cells a tick across\n"
+           "and 0.2 up or down since its last goto. --stretch F multiplies every tick of the script by F.\n";
 }

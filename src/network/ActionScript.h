@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <vector>
 
 class World;
 
@@ -23,13 +24,43 @@ class ActionScript {
 public:
     // Actions by tick; several at one tick keep their order in the file.
     std::multimap<long long, ScriptAction> actions;
+    // Holds the script to what a person at the controls could do (see `apply`).
+    bool human = false;
+    // "line N: rule" for the first action that broke a rule of `human`; empty while none has.
+    std::string broken;
 
     // Reads "TICK VERB ARGS" lines; blank lines and lines starting with '#' are skipped. On the first line
     // that cannot be read, returns false with `error` naming the line number and what is wrong.
     bool parse(std::istream& in, std::string& error);
     bool load(const std::string& path, std::string& error);
-    // Does every action of this tick, in file order, as the player's tools would.
-    void apply(World* w, long long tick) const;
+    // Multiplies every action's tick by `factor` (rounded): the same acts done by a slower player. With `human`,
+    // an act the stretch pushes into a dialog's first second waits, with every act after it, until that second
+    // is over.
+    void stretch(double factor);
+    // Does every action of this tick, in file order, as the player's tools would. With `human`, each action
+    // must first pass the rules of a person at the controls: no act in the first second after a dialog
+    // showed, no act on a cell out of the player's reach from where the body is, and no goto faster than
+    // the body can fly. The first action that breaks one is not done: `broken` names it and this returns false.
+    bool apply(World* w, long long tick);
+
+    // How fast the body can be moved by goto, in cells a tick: across (a run, a little slower while lifting)
+    // and up or down (the lift's and the fall's top speed).
+    static constexpr float acrossSpeed = 0.3f, upDownSpeed = 0.2f;
+    // How far the player's hands reach: the view ray's length, to the centre of the cell acted on.
+    static constexpr float reach = 10.0f;
+    // Ticks after a dialog shows in which nothing is done: the second it takes to read one and close it.
+    static constexpr long long dialogPause = 60;
+
+private:
+    bool started = false;
+    bool stretched = false;
+    std::vector<long long> dialogs;  // the ticks of the map's dialogs
+    long long movedAt = 0;  // the tick the body was last put somewhere by goto (or the start)
+    vec3 movedTo{0, 0, 0};
+    // The tick of the dialog whose first second `tick` lies in; 0 when none.
+    long long dialogBefore(long long tick) const;
+    // The rule a human player would break by doing `a` now, with the numbers that break it; empty when none.
+    std::string humanRule(World* w, long long tick, const ScriptAction& a);
 };
 
 // The text that `--help` and the README give for the script format.

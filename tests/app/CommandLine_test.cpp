@@ -58,6 +58,12 @@ TEST(CommandLineParse, ModesAndTheirOptions) {
     EXPECT_EQ(c.map, "Maps/ridge.map");
     EXPECT_TRUE(opensWindow(c));
 
+    c = parse("--simulate a.map --ticks 9 --actions s.actions --human --stretch 1.5");
+    EXPECT_EQ(c.mode, CommandLine::Simulate);
+    EXPECT_TRUE(c.human);
+    EXPECT_DOUBLE_EQ(c.stretch, 1.5);
+    EXPECT_FALSE(parse("--simulate a.map --ticks 9").human);
+
     c = parse("--seed 7 --skirmish --enemies 2 --trees 0");
     EXPECT_EQ(c.mode, CommandLine::Skirmish);
     EXPECT_EQ(c.seed, 7u);
@@ -96,6 +102,10 @@ TEST(CommandLineParse, MistakesAreNamed) {
         {"--play a.map --skirmish", "cannot be combined"},
         {"--skirmish --ticks 100", "go with --simulate"},
         {"--play a.map --trees 2", "go with --generate or --skirmish"},
+        {"--human", "go with --simulate"},
+        {"--simulate a.map --ticks 9 --stretch 0", "--stretch takes a factor above 0 and at most 100"},
+        {"--simulate a.map --ticks 9 --stretch 2x", "--stretch takes a factor above 0 and at most 100"},
+        {"--simulate a.map --ticks 9 --stretch", "--stretch needs a value"},
     };
     for (const Case& c : cases) {
         CommandLine r = parse(c.line);

@@ -225,3 +225,37 @@ TEST(CampaignMissions, BuildAndSurviveAnIdleStart) {
         EXPECT_NE(played.theShip, nullptr);
     }
 }
+
+// The teaching missions (01 to 05) are forgiving: their lessons come at most two lines at a time, and no
+// mind acts until four minutes (at 60 ticks a second) after the last lesson; warnings do not count.
+TEST(CampaignMissions, TeachingMissionsLeaveFourCalmMinutesAfterTheLastLesson) {
+    ensureBlockTypes();
+    std::vector<std::string> files = missionFiles(std::string(VOV_SOURCE_DIR) + "/tools/campaign/missions");
+    ASSERT_GE(files.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(files[i]);
+        MissionBuilder b;
+        std::unique_ptr<World> w = b.build(readAll(files[i]));
+        ASSERT_TRUE(w) << b.error;
+        EXPECT_GT(b.lastLesson, 0);
+        for (const Event& e : w->events) EXPECT_LE(e.items.size(), 2u) << "the dialog of tick " << e.time;
+        for (ActiveBlock* a : w->actives) {
+            if (a->getType() != 1) continue;
+            EXPECT_GE(static_cast<ZovaVazi*>(a)->speed, b.lastLesson + 4 * 60 * 60) << "a mind wakes too soon";
+        }
+    }
+}
+
+TEST(MissionBuilder, WarningsAreDialogsButNotLessons) {
+    ensureBlockTypes();
+    MissionBuilder b;
+    std::unique_ptr<World> w = b.build(std::string(kSmall) + "warn 400 | Ann | pilot | It is stirring\n");
+    ASSERT_TRUE(w) << b.error;
+    EXPECT_EQ(b.lastLesson, 9);
+    ASSERT_FALSE(w->events.empty());
+    EXPECT_EQ(w->events.back().time, 400);
+    ASSERT_EQ(w->events.back().items.size(), 1u);
+    EXPECT_EQ(w->events.back().items.front().text, "It is stirring");
+    EXPECT_FALSE(b.build(std::string(kSmall) + "warn x | Ann | pilot | Hm\n"));
+    EXPECT_EQ(b.error, "line 13: warn needs a tick from 1 on, not \"x\"");
+}

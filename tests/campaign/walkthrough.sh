@@ -1,24 +1,32 @@
 #!/bin/sh
-# Plays one campaign mission headless at "normal" with the walkthrough kept beside its description
-# and checks that it is won by the mission's limit, for two random seeds (the minds draw from rand()).
-# Usage: walkthrough.sh GAME_BINARY BUILT_CAMPAIGN_FOLDER MISSION.txt
+# Plays one campaign mission headless with a script kept beside its description, as a person could play it
+# (--human), and checks that it is won by the mission's limit, for two random seeds (the minds draw from
+# rand()). STRETCH multiplies every act's tick, and the limit with it: the same player, that much slower.
+# A script may give its own limit in a line "# wins by TICKS" (a hard walkthrough that needs longer).
+# Usage: walkthrough.sh GAME_BINARY BUILT_CAMPAIGN_FOLDER MISSION.txt [SCRIPT_SUFFIX DIFFICULTY STRETCH]
 game="$1"
 maps="$2"
 mission="$3"
+suffix="${4:-actions}"
+difficulty="${5:-2}"
+stretch="${6:-1}"
 title=$(sed -n 's/^title //p' "$mission")
 limit=$(sed -n 's/^limit //p' "$mission")
-actions="${mission%.txt}.actions"
+actions="${mission%.txt}.$suffix"
+own=$(sed -n 's/^# wins by \([0-9]*\).*/\1/p' "$actions" 2>/dev/null)
+[ -n "$own" ] && limit="$own"
 if [ -z "$title" ] || [ -z "$limit" ] || [ ! -f "$actions" ]; then
-  echo "$mission needs a title, a limit and a walkthrough beside it ($actions)"
+  echo "$mission needs a title, a limit and a script beside it ($actions)"
   exit 1
 fi
+ticks=$(awk "BEGIN { printf \"%d\", $limit * $stretch }")
 for seed in 1 2; do
-  line=$("$game" --simulate "$maps/$title" --ticks "$limit" --difficulty 2 --seed "$seed" --actions "$actions" 2>&1 |
-    grep -E '^result=|^line [0-9]+|vovudid:')
+  line=$("$game" --simulate "$maps/$title" --ticks "$ticks" --difficulty "$difficulty" --seed "$seed" \
+    --actions "$actions" --human --stretch "$stretch" 2>&1 | grep -E '^result=|^Stopped|^Not simulating|vovudid:')
   case "$line" in
-    result=1\ *) echo "$title, seed $seed: $line" ;;
+    result=1\ *) echo "$title ($suffix, difficulty $difficulty, x$stretch), seed $seed: $line" ;;
     *)
-      echo "$title, seed $seed: not won by tick $limit: $line"
+      echo "$title ($suffix, difficulty $difficulty, x$stretch), seed $seed: not won by tick $ticks: $line"
       exit 1
       ;;
   esac

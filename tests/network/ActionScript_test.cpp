@@ -111,3 +111,83 @@ TEST(ActionScriptApply, PlaceFillsOnlyCellsThePlayerCouldPointInto) {
     }
     EXPECT_EQ(ship->store.data[1], before - placed);
 }
+
+namespace {
+// A stone floor two cells thick, a ship, the player standing at 5.5 6 5.5 and a dialog at tick 100.
+struct HumanField {
+    World w{30, 20, 30, nullptr};
+    HumanField() {
+        ensureBlockTypes();
+        for (int x = 0; x < 30; ++x)
+            for (int z = 0; z < 30; ++z)
+                for (int y = 0; y < 2; ++y) w.setBlock(x, y, z, 3, 0);
+        auto* ship = new Ship(&w);
+        w.theShip = ship;
+        w.setActiveBlockAndUpdate(2, 2, 2, ship);
+        w.player.setPos(vec3(5.5f, 6, 5.5f));
+        Event e;
+        e.time = 100;
+        e.activate = &displayDialog;
+        e.items.emplace_back("Ann", "Read me", "pilot");
+        w.events.push_back(e);
+    }
+    // Plays the script with --human up to tick `until`; what it broke, or "" when it kept to the rules.
+    std::string play(const std::string& text, long long until, double stretch = 1) {
+        std::istringstream in(text);
+        ActionScript s;
+        std::string error;
+        if (!s.parse(in, error)) return "parse: " + error;
+        s.human = true;
+        s.stretch(stretch);
+        for (long long t = 1; t <= until; ++t)
+            if (!s.apply(&w, t)) return s.broken;
+        return "";
+    }
+};
+}  // namespace
+
+// With --human a script does only what a person at the controls could: each case breaks one rule, or none.
+TEST(ActionScriptHuman, StopsAtTheFirstActAPersonCouldNotDo) {
+    struct Case {
+        const char* script;
+        const char* broken;
+    } cases[] = {
+        {"40 goto 14.5 6 5.5\n50 place 0 16 2 5\n100 dig 6 1 7\n161 dig 6 1 6\n", ""},
+        {"10 goto 14.5 6 5.5\n", "line 1: moves the body faster than it can fly (30 ticks needed, 10 since the last goto)"},
+        {"10 goto 5.5 10 5.5\n", "line 1: moves the body faster than it can fly (20 ticks needed, 10 since the last goto)"},
+        {"40 goto 14.5 6 5.5\n50 goto 18.5 6 5.5\n", "line 2: moves the body faster than it can fly (14 ticks needed, 10 since the last goto)"},
+        {"40 goto 5.5 4 5.5\n", "line 1: puts the body where it does not fit"},
+        {"10 place 0 20 2 5\n", "line 1: acts on a cell out of the player's reach (16 cells from the eye)"},
+        {"10 dig 6 1 6\n130 activate 6 2 6\n", "line 2: acts in the first second after the dialog of tick 100"},
+        {"160 dig 6 1 6\n", "line 1: acts in the first second after the dialog of tick 100"},
+    };
+    for (const Case& c : cases) {
+        HumanField f;
+        EXPECT_EQ(f.play(c.script, 200), c.broken) << c.script;
+    }
+}
+
+// --stretch plays the same acts later by a factor; with --human, an act it pushes into a dialog's first
+// second waits, with every act after it, until that second is over rather than breaking the rule.
+TEST(ActionScriptHuman, StretchedActsWaitOutADialogsFirstSecond) {
+    std::istringstream in("10 goto 8.5 6 5.5\n45 dig 6 1 6\n45 dig 7 1 6\n");
+    ActionScript s;
+    std::string error;
+    ASSERT_TRUE(s.parse(in, error)) << error;
+    s.stretch(2.5);
+    std::vector<long long> ticks;
+    for (const auto& [tick, a] : s.actions) ticks.push_back(tick);
+    EXPECT_EQ(ticks, (std::vector<long long>{25, 113, 113}));
+    HumanField f;
+    EXPECT_EQ(f.play("10 goto 8.5 6 5.5\n45 dig 6 1 6\n45 dig 7 1 6\n", 160, 2.5), "");
+    EXPECT_EQ(f.w.player.remBlock, vec3(0, 0, 0)) << "nothing dug in the dialog's first second";
+    HumanField g;
+    EXPECT_EQ(g.play("10 goto 8.5 6 5.5\n45 dig 6 1 6\n45 dig 7 1 6\n50 dig 8 1 6\n", 161, 2.5), "");
+    EXPECT_EQ(g.w.player.remBlock, vec3(7, 1, 6)) << "both digs done at tick 161, in their order";
+    HumanField h;
+    EXPECT_EQ(h.play("10 goto 8.5 6 5.5\n45 dig 6 1 6\n50 dig 8 1 6\n", 172, 2.5), "");
+    EXPECT_EQ(h.w.player.remBlock, vec3(6, 1, 6)) << "the next act keeps its 12 ticks after the one that waited";
+    HumanField k;
+    EXPECT_EQ(k.play("10 goto 8.5 6 5.5\n45 dig 6 1 6\n50 dig 8 1 6\n", 173, 2.5), "");
+    EXPECT_EQ(k.w.player.remBlock, vec3(8, 1, 6));
+}

@@ -80,6 +80,7 @@ public:
     std::string error;
     std::string title;
     long long limit = 0;
+    long long lastLesson = 0;
 
     bool fail(const std::string& why) {
         error = "line " + std::to_string(line) + ": " + why;
@@ -146,10 +147,10 @@ public:
     }
 
     bool command(const std::vector<std::string>& t, const std::string& raw);
-    bool dialog(const std::string& raw, bool onWin);
+    bool dialog(const std::string& raw, bool onWin, bool lesson = false);
 };
 
-bool Build::dialog(const std::string& raw, bool onWin) {
+bool Build::dialog(const std::string& raw, bool onWin, bool lesson) {
     std::vector<std::string> parts;
     std::stringstream ss(raw);
     std::string p;
@@ -160,8 +161,9 @@ bool Build::dialog(const std::string& raw, bool onWin) {
         std::string verb, tick;
         head >> verb >> tick;
         int v = 0;
-        if (!toInt(tick, 1, 2000000000, v)) return fail("say needs a tick from 1 on, not \"" + tick + "\"");
+        if (!toInt(tick, 1, 2000000000, v)) return fail(verb + " needs a tick from 1 on, not \"" + tick + "\"");
         time = v;
+        if (lesson) lastLesson = std::max(lastLesson, time);
     }
     if (parts.size() != 4) return fail("a dialog line is: " + std::string(onWin ? "win" : "say TICK") +
                                        " | SPEAKER | PORTRAIT | TEXT");
@@ -334,7 +336,8 @@ bool Build::command(const std::vector<std::string>& t, const std::string& raw) {
         w.actives.push_back(a);
         return true;
     }
-    if (c == "say") return dialog(raw, false);
+    if (c == "say") return dialog(raw, false, true);
+    if (c == "warn") return dialog(raw, false);
     if (c == "win") return dialog(raw, true);
     return fail("unknown command " + c);
 }
@@ -364,7 +367,7 @@ std::unique_ptr<World> MissionBuilder::build(const std::string& text) {
     while (std::getline(in, raw)) {
         ++b.line;
         std::string body = raw;
-        if (body.find("say") != 0 && body.find("win") != 0) body = body.substr(0, body.find('#'));
+        if (body.find("say") != 0 && body.find("warn") != 0 && body.find("win") != 0) body = body.substr(0, body.find('#'));
         std::istringstream words(body);
         std::vector<std::string> t;
         std::string word;
@@ -405,6 +408,7 @@ std::unique_ptr<World> MissionBuilder::build(const std::string& text) {
     }
     title = b.title;
     limit = b.limit;
+    lastLesson = b.lastLesson;
     error.clear();
     return std::move(b.world);
 }

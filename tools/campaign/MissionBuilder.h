@@ -12,6 +12,7 @@ public:
     std::string title;  // the map's file name inside Campaign/ and its row title on the campaign screen
     std::string error;  // "line N: what was wrong" after a failed build
     long long limit = 0;  // the tick by which the mission's walkthrough must have won (0: none given)
+    long long lastLesson = 0;  // the tick of the last `say` line (warnings do not count)
 
     // Reads the whole description and builds a fresh world from it; null (with `error` set) on the first
     // line it cannot use. The description is a list of lines, one command each; '#' starts a comment:
@@ -32,6 +33,7 @@ public:
     //   autoturret X Y Z KIND [damage D] [rate R] [range G]   a gun of the map (KIND beam, kinetic or hostile)
     //                                      on a machine core, with a two-block head above it pointing along +x
     //   say TICK | SPEAKER | PORTRAIT | TEXT    a dialog line at that tick (lines of one tick form one dialog)
+    //   warn TICK | SPEAKER | PORTRAIT | TEXT   the same, for a warning rather than a lesson ("it is stirring")
     //   win | SPEAKER | PORTRAIT | TEXT         a dialog line shown when the mission is won
     // A Y coordinate may be written "s", "s+N" or "s-N": the first empty cell above that column's ground,
     // moved up or down by N. TYPE is a block name (stone, grass, brick, ...) or a type id.
