@@ -27,6 +27,10 @@ HudItem icon(const std::string& tex, float x, float y, float z, float scale, int
     return h;
 }
 
+const char* const kEditorKeys = "G save   V murk strength   B events   E choose   Esc leave";
+// The band behind the editor's key line: icons this big side by side, each 2.34 x this wide and high.
+const float kBandScale = 1.3f;
+
 HudItem text(const std::string& s, float x, float y, glm::vec2 size, int mode) {
     HudItem h;
     h.kind = HudItem::Text;
@@ -172,6 +176,16 @@ std::vector<HudItem> PlayerRenderer::editorHudLayout() const {
 
     out.push_back(icon("reticle", 50, 50, 0, 1, 3));
     out.push_back(text(plain(p.blockMode), 31, 10, glm::vec2(1, 1.5f), 2));
+    // Nothing else tells a designer how to keep a map: the keys along the top, and where the last save went, on a
+    // dark band so they read over the sky and the ground alike.
+    const bool note = p.world && !p.world->editorNote.empty();
+    for (float y : {98.3f, 95.5f}) {
+        if (y < 98 && !note) break;
+        for (float x = 1.17f * kBandScale; x < 100 + 1.17f * kBandScale; x += 2.34f * kBandScale)
+            out.push_back(icon("blackground", x, y, -1, kBandScale, 1));
+    }
+    out.push_back(text(kEditorKeys, 2, 99.5f, glm::vec2(1.3f, 2.4f), 3));
+    if (note) out.push_back(text(p.world->editorNote, 2, 96.7f, glm::vec2(1.3f, 2.4f), 3));
 
     toolBoxes(out, p.mode);
 

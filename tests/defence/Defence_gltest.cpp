@@ -1,5 +1,5 @@
 // Frames of the defence machines as a player sees them: a turret's head turned toward murk with a beam in
-// flight, a singularity with and without its lens, a shield's field. The PNGs land in frames/ for a look.
+// flight, a singularity with and without its lens, a shield's field. The PNGs land in pictures/frames/ for a look.
 #include "app/GameOptions.h"
 #include "defence/EntityMSingularity.h"
 #include "defence/EntityProjectile.h"
@@ -55,7 +55,6 @@ protected:
         ensurePrograms();
         ensureGameTextures();
         setupBlockAttribs();
-        std::filesystem::create_directories("frames");
         resetGameGLState();
         world = std::make_unique<World>(40, 24, 40, testWindow());
         for (int x = 0; x < 40; ++x)
@@ -118,7 +117,7 @@ TEST_F(DefenceFrames, TurretHeadTurnsTowardMurkAndItsBeamFlies) {
     for (int i = 0; i < 30; ++i) withBeam = frame(i);
     EXPECT_NEAR(t->yaw, getYawAngle(t->pos, t->target), 1.0f);
     EXPECT_NEAR(t->pit, getPitAngel(t->target, t->pos), 1.0f);
-    ASSERT_TRUE(saveFramePng(*world, "frames/turret_beam.png", 30));
+    ASSERT_TRUE(saveFramePng(*world, picturePath("frames/turret_beam.png"), 30));
 
     vec3 muzzle = shots.front()->start, aim = shots.front()->path.front();
     removeEntities();
@@ -148,13 +147,13 @@ TEST_F(DefenceFrames, SingularityLensBendsTheWorldBehindItAndIsPlainWhenOff) {
         // Off from the start, as a player who turned it off in the settings sees it.
         Setting off("SINGULARITY", "false");
         plain = frame(10);
-        ASSERT_TRUE(saveFramePng(*world, "frames/singularity_plain.png", 10));
+        ASSERT_TRUE(saveFramePng(*world, picturePath("frames/singularity_plain.png"), 10));
         EXPECT_EQ(s->frameBuffer, 0u);
     }
     {
         Setting on("SINGULARITY", "true");
         lens = frame(10);
-        ASSERT_TRUE(saveFramePng(*world, "frames/singularity_lens.png", 10));
+        ASSERT_TRUE(saveFramePng(*world, picturePath("frames/singularity_lens.png"), 10));
     }
     EXPECT_FALSE(rendering);
     EXPECT_NE(s->frameBuffer, 0u);
@@ -181,7 +180,7 @@ TEST_F(DefenceFrames, ShieldFieldIsDrawnOnlyWithStrength) {
     FrameImage off = frame(40);
     sh->strength = 30;
     FrameImage on = frame(40);
-    ASSERT_TRUE(saveFramePng(*world, "frames/shield_field.png", 40));
+    ASSERT_TRUE(saveFramePng(*world, picturePath("frames/shield_field.png"), 40));
     // The middle of the field's near face, beside the core's column.
     glm::ivec2 p = project(vec3(18.2f, 5.5f, 18.2f));
     Rgb a = mean(on, p.x - 4, p.y - 4, p.x + 5, p.y + 5);

@@ -1,6 +1,8 @@
 # A campaign mission plays from its row: a tiny map with no mind is won at once, the end screen's Back to Menu
 # returns to the campaign screen, where the mission's time and the next mission's unlock show; campaign.dat holds
-# the time. A row played with its difficulty stepped to hard stores into the hard slot.
+# the time. A row played with its difficulty stepped to hard stores into the hard slot. A retry that is lost (quit
+# from the pause screen) keeps the best time; the pause screen's Restart plays the mission again; Back stays on
+# screen below the 26 missions, and Escape goes back to the main menu.
 GAME_DIR=$1
 . "$(dirname "$0")/../support/e2e_lib.sh"
 . "$(dirname "$0")/menu.inc"
@@ -8,18 +10,31 @@ GAME_DIR=$1
 make_scratch_game
 write_floor_map "$SCRATCH/Campaign/tiny.map" 3
 write_campaign "$SCRATCH/campaign.dat" tiny.map next.map
+# A generated world with a ship and minds: a match on it goes on until the player leaves.
+(cd "$SCRATCH" && ./vovudid --generate Campaign/fight.map --seed 5 >/dev/null 2>&1) || fail "could not generate a map"
 time_slot() { od -An -tu4 -j $((4 + 8 + 4 * $1)) -N 4 "$SCRATCH/campaign.dat" | tr -d ' '; }
-# Clicks the end screen's Back to Menu until the attempt is recorded in slot $1. x = 49 is inside that button but
-# outside a campaign row's play part and difficulty, so a click that lands on the campaign screen does nothing.
+loads() { grep -c "Loading: Maps/tiny.map" "$SCRATCH/out.txt"; }
+# Clicks the end screen's Back to Menu until campaign.dat is rewritten (it is replaced whole, so its inode changes).
+# x = 49 is inside that button but outside a campaign row's play part and difficulty, so a click that lands on the
+# campaign screen does nothing.
 back_to_menu() {
+    before=$(stat -c %i "$SCRATCH/campaign.dat")
     i=0
     while [ $i -lt 30 ]; do
         click_row "$WIN" 0 49
         sleep 0.7
-        [ "$(time_slot "$1")" -gt 0 ] && return 0
+        [ "$(stat -c %i "$SCRATCH/campaign.dat")" != "$before" ] && return 0
         i=$((i + 1))
     done
-    fail "the attempt was never recorded in slot $1"
+    fail "the attempt was never recorded"
+}
+# Plays mission 0 once more, on the generated map, up to its pause screen.
+play_fight() {
+    cp "$SCRATCH/Campaign/fight.map" "$SCRATCH/Campaign/tiny.map"
+    click_row "$WIN" 0 34
+    sleep 4
+    press "$WIN" Escape                     # a map's opening dialog would end here; this one has none
+    sleep 1
 }
 
 open_game
@@ -29,20 +44,57 @@ click_row "$WIN" 0 34                       # play mission 0 at normal
 sleep 3
 keep_shot campaign_victory
 grep -q "Loading: Maps/tiny.map" "$SCRATCH/out.txt" || fail "the mission did not load"
-back_to_menu 2
+i=0
+while [ "$(time_slot 2)" = 0 ] && [ $i -lt 30 ]; do click_row "$WIN" 0 49; sleep 0.7; i=$((i + 1)); done
 keep_shot campaign_after
-[ "$(time_slot 2)" -gt 0 ] || fail "campaign.dat holds no time for normal"
+best=$(time_slot 2)
+[ "$best" -gt 0 ] || fail "campaign.dat holds no time for normal"
 [ "$(time_slot 3)" = 0 ] || fail "hard has a time before it was played"
 
+# A lost retry at normal: the best time stays, in the file and on the screen.
+play_fight
+keep_shot campaign_paused
+click_row "$WIN" 0                          # Quit: a loss
+sleep 1
+keep_shot campaign_failure
+back_to_menu
+keep_shot campaign_after_loss
+[ "$(time_slot 2)" = "$best" ] || fail "a lost retry changed the best time from $best to $(time_slot 2)"
+
+# Restart from the pause screen loads the mission afresh.
+play_fight
+n=$(loads)
+click_row "$WIN" 2                          # Restart
+sleep 4
+[ "$(loads)" -gt "$n" ] || fail "Restart did not load the mission again"
+keep_shot campaign_restarted
+showing_world || fail "Restart left no match on screen"
+press "$WIN" Escape
+sleep 1
+click_row "$WIN" 0                          # Quit
+sleep 1
+back_to_menu
+[ "$(time_slot 2)" = "$best" ] || fail "a restarted and lost attempt changed the best time"
+
+write_floor_map "$SCRATCH/Campaign/tiny.map" 3
 click_row "$WIN" 0 44                       # difficulty: normal -> hard
 click_row "$WIN" 0 34
 sleep 3
-back_to_menu 3
+i=0
+while [ "$(time_slot 3)" = 0 ] && [ $i -lt 30 ]; do click_row "$WIN" 0 49; sleep 0.7; i=$((i + 1)); done
 echo "times: normal $(time_slot 2) hard $(time_slot 3)"
+[ "$(time_slot 3)" -gt 0 ] || fail "campaign.dat holds no time for hard"
 keep_shot campaign_hard
-scroll_down "$WIN" 11
-MENU_OFFSET=135
-click_row "$WIN" 26                         # Back
+
+# Scrolled to its end, the list keeps Back in view below it; Escape also goes back.
+scroll_down "$WIN" 12
+keep_shot campaign_scrolled
+MENU_OFFSET=10
+click_row "$WIN" 0                          # Back, pinned at the foot of the screen
 MENU_OFFSET=83
+click_row "$WIN" 0                          # Campaign again: the main menu was shown
+press "$WIN" Escape
+sleep 1
+game_running || fail "Escape on the campaign screen quit the game"
 quit_from_menu
 echo "menu campaign passed"

@@ -8,21 +8,14 @@ make_scratch_game
 write_floor_map "$SCRATCH/Maps/plain.map" 1
 open_game
 click_row "$WIN" 3                          # Map Editor
-click_row "$WIN" 0                          # the Map box holds "test"
-press "$WIN" BackSpace BackSpace BackSpace BackSpace p l a i n
+click_row "$WIN" 0                          # the Map box holds "test"; the first key replaces it
+press "$WIN" p l a i n
 keep_shot editor_open_screen
-click_row "$WIN" 1                          # Open
-sleep 2
+click_row "$WIN" 4                          # Open
+wait_world 20 || fail "the editor shows no world"
 grep -q "Loading: Maps/plain.map" "$SCRATCH/out.txt" || fail "the editor did not load plain.map"
-showing_world || fail "the editor shows no world"
 
-look_down 8                                 # about 60 degrees: the floor just in front
-wheel 5 2                                   # tool: remove -> place active -> place block
-press "$WIN" e
-wheel 4 4                                   # block type 4, brick
-press "$WIN" e
-xdotool click 3
-sleep 0.5
+place_brick
 wheel 4 1                                   # tool: place active
 press "$WIN" e
 wheel 4 1                                   # a mind
@@ -34,7 +27,8 @@ press "$WIN" g
 keep_shot editor_save_panel
 click_row "$WIN" 1                          # Save: Maps/test.map
 sleep 0.5
-leave_match
+keep_shot editor_saved
+leave_editor                                # saved: no question, straight back to the Edit Map screen
 [ -f "$SCRATCH/Maps/test.map" ] || fail "G then Save wrote no Maps/test.map"
 cells=$(cells_above_floor "$SCRATCH/Maps/test.map")
 echo "$cells" | awk '$4 == 4' | grep -q . || fail "no brick in the saved map: $cells"
@@ -42,16 +36,20 @@ echo "$cells" | awk '$4 == 5' | grep -q . || fail "no mind cell in the saved map
 [ "$(active_ids "$SCRATCH/Maps/test.map")" = 1 ] || fail "the saved map has no mind record"
 [ "$(map_kind "$SCRATCH/Maps/test.map")" = 1 ] || fail "the saved map is of kind $(map_kind "$SCRATCH/Maps/test.map")"
 
+showing_world && fail "leaving the editor left the world on screen"
+grep -q "Saved to Maps/test.map" "$SCRATCH/out.txt" || fail "the save did not say where the map went"
+
 # Reopen it: the Map box back to "test".
 keep_shot editor_back_on_edit_map
 click_row "$WIN" 0
-press "$WIN" BackSpace BackSpace BackSpace BackSpace BackSpace t e s t
-click_row "$WIN" 1
-sleep 2
+press "$WIN" t e s t
+click_row "$WIN" 4
+wait_world 20 || fail "the saved map shows no world"
 grep -q "Loading: Maps/test.map" "$SCRATCH/out.txt" || fail "the saved map did not open"
 look_down 8
 keep_shot editor_reopened
-leave_match
-click_row "$WIN" 2                          # Back
+leave_editor                                # nothing changed: no question
+showing_world && fail "leaving an unchanged map asked something"
+click_row "$WIN" 5                          # Back
 quit_from_menu
 echo "menu editor passed"

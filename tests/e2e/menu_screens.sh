@@ -1,5 +1,6 @@
-# Every menu screen opens from the main menu and its Back returns there: campaign (scrolled to its Back),
-# custom maps listed by name without the dot entries, skirmish options, the edit map screen.
+# Every menu screen opens from the main menu and its Back returns there: campaign (whose Back stays in view while
+# it scrolls), custom maps listed by name without the dot entries, skirmish options, the edit map screen. Escape on
+# each of them goes back to the main menu too.
 GAME_DIR=$1
 . "$(dirname "$0")/../support/e2e_lib.sh"
 . "$(dirname "$0")/menu.inc"
@@ -12,10 +13,10 @@ open_game
 
 click_row "$WIN" 0                      # Campaign
 keep_shot screen_campaign
-scroll_down "$WIN" 11                   # 27 rows: the last one comes into view at offset 135
+scroll_down "$WIN" 12                   # 26 missions scroll behind Back, which stays at the foot
 keep_shot screen_campaign_scrolled
-MENU_OFFSET=135
-click_row "$WIN" 26                     # Back
+MENU_OFFSET=10
+click_row "$WIN" 0                      # Back
 MENU_OFFSET=83
 keep_shot screen_after_campaign
 
@@ -25,9 +26,17 @@ click_row "$WIN" 3
 click_row "$WIN" 2                      # Skirmish: five boxes, Skirmish, Map Editor, Back
 keep_shot screen_options
 click_row "$WIN" 7
-click_row "$WIN" 3                      # Map Editor: the Map box, Open, Back
+click_row "$WIN" 3                      # Map Editor: the Map box, the new map's size, Open, Back
 keep_shot screen_edit_map
-click_row "$WIN" 2
+click_row "$WIN" 5
+# Escape on every screen comes home as well: each time the main menu's row opens its screen again.
+for row in 0 1 2 3 4; do
+    click_row "$WIN" "$row"
+    press "$WIN" Escape
+    sleep 0.5
+    game_running || fail "Escape on the screen of main menu row $row quit the game"
+done
+keep_shot screen_after_escapes
 # Back on every screen came home: the main menu's Quit is where it belongs and nothing was written.
 [ -f "$SCRATCH/settings.ini" ] && fail "a Back other than the settings one wrote settings.ini"
 grep -q "Loading: Maps/" "$SCRATCH/out.txt" && fail "a Back started a map"

@@ -1,5 +1,5 @@
 // Draws every texture of the game folder, the font sheet and sample text with the game's own drawing code,
-// saves the result as contact_sheet.png and panel_preview.png in the working folder, and checks the glyphs.
+// saves the result as contact_sheet.png and panel_preview.png under the build's test pictures, and checks the glyphs.
 #include "graphics/GraphicsFixture.h"
 #include "graphics/TextRenderer.h"
 #include "support/TestSupport.h"
@@ -144,7 +144,7 @@ TEST(ContactSheet, EveryTextureAndTheFontDrawnByTheGame) {
         text.setRenderSize(1.0f, 1.8f);
         for (int line = 0; line < 4; ++line)
             label(post, text, all.substr(static_cast<size_t>(line * 24), 24), 25, top - line * 2.2f);
-        writePNG("contact_sheet.png", sheet.w, sheet.h, 4, sheet.read().data());
+        writePNG(picturePath("contact_sheet.png"), sheet.w, sheet.h, 4, sheet.read().data());
         setUniform(post, "projectionMatrix", orthoMat);
     }
     std::printf("wrote contact_sheet.png\n");
@@ -221,7 +221,7 @@ TEST(ContactSheet, PanelsAtTheDefaultWindowSize) {
     setUniform(post, "modelMatrix", glm::translate(glm::mat4(1.0f), glm::vec3(66, 45, 0)));
     text.renderToBox("The murk is spreading towards the ship. Build a turret and keep it fed.", 31, 12);
     glUseProgram(0);
-    writePNG("panel_preview.png", screen.w, screen.h, 4, screen.read().data());
+    writePNG(picturePath("panel_preview.png"), screen.w, screen.h, 4, screen.read().data());
     std::printf("wrote panel_preview.png\n");
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

@@ -6,6 +6,7 @@
 #include "graphics/ShaderHelp.h"
 #include "graphics/Textures.h"
 #include "support/GLContext.h"
+#include "support/TestSupport.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

@@ -307,7 +307,7 @@ TEST(ScenePreview, AFrameWithEveryBlockModeLooksLikeAWorld) {
     glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     for (int y = 0; y < H; ++y)
         std::copy_n(&px[static_cast<size_t>((H - 1 - y) * W * 4)], W * 4, &flipped[static_cast<size_t>(y * W * 4)]);
-    writePNG("scene_preview.png", W, H, 4, flipped.data());
+    writePNG(picturePath("scene_preview.png"), W, H, 4, flipped.data());
     std::printf("wrote scene_preview.png\n");
 
     // The sky shows at the top centre, the ground at the bottom centre, nothing is black.

@@ -1,5 +1,5 @@
 // A frame of a running economy, drawn with the game's own passes: beams between linked machines and
-// packets in flight must show. The PNG lands in frames/ under the test folder for a look.
+// packets in flight must show. The PNG lands in pictures/frames/ under the build's test folder for a look.
 #include "app/Helpers.h"
 #include "defence/Entity.h"
 #include "graphics/GraphicsFixture.h"
@@ -32,7 +32,6 @@ TEST(EconomyFrame, BeamsAndPacketsShowInAFrame) {
     ensureGameTextures();
     setupBlockAttribs();
     setupUniforms();
-    std::filesystem::create_directories("frames");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, 800, 600);
     glEnable(GL_DEPTH_TEST);
@@ -78,7 +77,7 @@ TEST(EconomyFrame, BeamsAndPacketsShowInAFrame) {
     w->player.pit = 35;
     EntityPacket* p = packets()[0];
     FrameImage frame = drawFrame(*w, t);
-    ASSERT_TRUE(saveFramePng(*w, "frames/economy.png", t));
+    ASSERT_TRUE(saveFramePng(*w, picturePath("frames/economy.png"), t));
 
     // Without the packets in the sector lists, the packet's place shows what lies behind it.
     std::vector<std::list<Entity*>> kept;

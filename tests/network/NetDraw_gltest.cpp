@@ -100,7 +100,7 @@ public:
         for (int y = 0; y < size; ++y)
             std::copy(px.begin() + (size - 1 - y) * size * 4, px.begin() + (size - y) * size * 4,
                       rows.begin() + y * size * 4);
-        writePNG(name, size, size, 4, rows.data());
+        writePNG(picturePath(name), size, size, 4, rows.data());
     }
 };
 }  // namespace

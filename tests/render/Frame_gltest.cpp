@@ -1,5 +1,5 @@
 // Whole frames of a world built in code, read back and checked for what a player must see;
-// the PNGs land in frames/ under the test folder for a look.
+// the PNGs land in pictures/frames/ under the build's test folder for a look.
 #include "app/GameOptions.h"
 #include "defence/Entity.h"
 #include "graphics/GraphicsFixture.h"
@@ -96,7 +96,6 @@ protected:
         ensureGameTextures();
         ensureSceneryTextures();
         setupBlockAttribs();
-        std::filesystem::create_directories("frames");
         resetGameGLState();
     }
 
@@ -129,7 +128,7 @@ protected:
 TEST_F(FrameTest, SceneryShowsSkyGroundWaterAndMurk) {
     ShadowSetting shadows("3");
     auto w = scenery();
-    ASSERT_TRUE(saveFramePng(*w, "frames/scenery_shadows3.png", 120));
+    ASSERT_TRUE(saveFramePng(*w, picturePath("frames/scenery_shadows3.png"), 120));
     FrameImage img = drawFrame(*w, 120);
 
     Rgb sky = median(img, 300, 0, 500, 25);
@@ -154,7 +153,7 @@ TEST_F(FrameTest, SceneryShowsSkyGroundWaterAndMurk) {
                 if (getWBlock(w.get(), x, y, z).type == 2 || getWBlock(w.get(), x, y, z).type == 5)
                     w->setBlockAndUpdate(x, y, z, 0, 0);
     FrameImage clear = drawFrame(*w, 120);
-    ASSERT_TRUE(saveFramePng(*w, "frames/scenery_without_murk.png", 120));
+    ASSERT_TRUE(saveFramePng(*w, picturePath("frames/scenery_without_murk.png"), 120));
     Rgb bare = median(clear, m.x - 4, m.y - 4, m.x + 5, m.y + 5);
     auto violet = [](Rgb c) { return (c.r + c.b) / 2 - c.g; };
     std::string seen = "murk " + std::to_string(murk.r) + " " + std::to_string(murk.g) + " " + std::to_string(murk.b) +
@@ -175,12 +174,12 @@ TEST_F(FrameTest, ShadowsDarkenTheGroundOnlyWhenOn) {
     {
         ShadowSetting off("0");
         lit = drawFrame(*w, 0);
-        ASSERT_TRUE(saveFramePng(*w, "frames/scenery_shadows0.png", 0));
+        ASSERT_TRUE(saveFramePng(*w, picturePath("frames/scenery_shadows0.png"), 0));
     }
     {
         ShadowSetting on("1");
         shaded = drawFrame(*w, 0);
-        ASSERT_TRUE(saveFramePng(*w, "frames/scenery_shadows1.png", 0));
+        ASSERT_TRUE(saveFramePng(*w, picturePath("frames/scenery_shadows1.png"), 0));
     }
     int darker = 0, brighter = 0;
     for (size_t i = 0; i < lit.rgb.size(); i += 3) {
@@ -423,7 +422,7 @@ TEST_F(FrameTest, EntitiesAndTheSelectionOutlineDrawWhereTheyAre) {
 
     placeEntity(w.get(), new Crate(w.get(), vec3(15.5f, 6.5f, 17.5f)));
     FrameImage withCrate = drawFrame(*w, 0);
-    ASSERT_TRUE(saveFramePng(*w, "frames/crate_and_outline.png", 0));
+    ASSERT_TRUE(saveFramePng(*w, picturePath("frames/crate_and_outline.png"), 0));
     auto [crateIn, crateOut] = changes(base, withCrate, projectBox(*w, vec3(15.25f, 6.25f, 17.25f), vec3(15.75f, 6.75f, 17.75f)));
     EXPECT_GT(crateIn, 100) << "the half-size cube shows";
     EXPECT_EQ(crateOut, 0) << "and nothing else changes";
@@ -447,7 +446,7 @@ TEST_F(FrameTest, EntitiesAndTheSelectionOutlineDrawWhereTheyAre) {
         EXPECT_GT(in, 20) << "the outline's edges show";
         EXPECT_EQ(out, 0);
     }
-    ASSERT_TRUE(saveFramePng(*w, "frames/crate_and_outline.png", 0));
+    ASSERT_TRUE(saveFramePng(*w, picturePath("frames/crate_and_outline.png"), 0));
 }
 
 TEST_F(FrameTest, OffScreenSceneAndDialogBackgroundShowTheWorld) {
@@ -518,7 +517,7 @@ TEST_F(FrameTest, SunShowsInTheSkyWhereItStands) {
     w->player.yaw = glm::degrees(std::atan2(d.x, -d.z));
     w->player.pit = -glm::degrees(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)));
     FrameImage img = drawFrame(*w, 0);
-    ASSERT_TRUE(saveFramePng(*w, "frames/sun.png", 0));
+    ASSERT_TRUE(saveFramePng(*w, picturePath("frames/sun.png"), 0));
     // The billboard's middle: the centre of the cube's top face under the sun's model matrix.
     vec3 centre = vec3(BlockRenderer::sunModel(w->sunPos, w->player.yaw, w->player.pit) * vec4(0.5f, 1, 0.5f, 1));
     glm::ivec2 at = project(*w, centre);

@@ -12,6 +12,13 @@ void ensureBlockTypes() {
     if (blockAttribs.size() == 0) setupBlockAttribs();
 }
 
+std::string picturePath(const std::string& name) {
+    const std::filesystem::path path = std::filesystem::path(VOV_PICTURE_DIR) / name;
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    return path.string();
+}
+
 ScratchDir::ScratchDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "vovtest-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");

@@ -6,6 +6,10 @@
 // Fills the block-type table once per test process.
 void ensureBlockTypes();
 
+// Where a test keeps a picture for a person to look at: under the build's test folder, whatever folder the test
+// runs in, so no picture ever lands in the source tree. The parent folders are made.
+std::string picturePath(const std::string& name);
+
 // A fresh empty folder under the system's temp folder, removed by the destructor.
 class ScratchDir {
 public:

@@ -21,7 +21,7 @@ public:
         glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, up.data());
         for (int y = 0; y < H; ++y)
             std::copy_n(&up[static_cast<size_t>(H - 1 - y) * W * 4], W * 4, &px[static_cast<size_t>(y) * W * 4]);
-        writePNG(file, W, H, 4, px.data());
+        writePNG(picturePath(file), W, H, 4, px.data());
     }
     std::array<int, 3> at(int x, int y) const {
         const uint8_t* p = &px[(static_cast<size_t>(y) * W + x) * 4];

@@ -111,7 +111,7 @@ TEST(MatchLoop, NeverOutrunsSixtyTicksASecondAndEndsInVictoryWithItsEvents) {
     EXPECT_GE(ticks, 151u);  // the count goes on through the end screen
     EXPECT_EQ(firedAt, (std::vector<long long>{-1}));
     EXPECT_TRUE(w.events.empty());
-    EXPECT_LT(w.player.health, 100);  // the end screen drains it frame by frame
+    EXPECT_EQ(w.player.health, 100);  // a victory's end screen does not drain it red, as a failure's does
     universeWin = nullptr;
 }
 
