@@ -183,12 +183,11 @@ void gameRightClick(Player& p) {
             }
             break;
         }
-        case 1:
-            if (p.actMode == 0)
-                activate(c, w);
-            else
-                deactivate(c, w);
+        case 1: {
+            std::string refusal = p.actMode == 0 ? activate(c, w) : deactivate(c, w);
+            if (!refusal.empty()) p.refuse(refusal);
             break;
+        }
         case 2: {
             Ship* ship = w->theShip;
             int k = p.blockMode;
