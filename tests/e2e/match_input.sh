@@ -149,13 +149,7 @@ check "pushing into the world's side never came to rest" [ "$i" -lt 12 ]
 check "the player does not stay at the side after letting go" same_view edge_released edge_released_1s
 game_alive || fail "the game ended at the world's side"
 
-# Quit through the pause screen and the end screen.
-press "$WIN" Escape
-sleep 1
-xdotool mousemove --window "$WIN" 320 111 click 1  # "Quit"
-sleep 2
-xdotool mousemove --window "$WIN" 320 111 click 1  # "Back to Menu"
-wait_exit 20 || fail "the game did not finish after the end screen"
+quit_match "$WIN" 20 || fail "the game did not finish after the end screen"
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
 [ "$(tail -n 1 "$SCRATCH/out.txt")" = "Exited cleanly" ] || fail "last line: $(tail -n 1 "$SCRATCH/out.txt")"
 echo "$PASSED passed, $FAILED failed"
