@@ -25,10 +25,5 @@ while [ "$(date +%s)" -lt "$end" ]; do
     sleep 0.6
 done
 [ -n "${SHOT:-}" ] && import -window "$WIN" "$SHOT"
-press "$WIN" Escape
-sleep 1.5
-xdotool mousemove --window "$WIN" 320 111 click 1  # "Quit"
-sleep 2
-xdotool mousemove --window "$WIN" 320 111 click 1  # "Back to Menu"
-wait_exit 30 || fail "the game did not end"
+quit_match "$WIN" 30 || fail "the game did not end"
 grep "Match paced" "$SCRATCH/out.txt" || fail "no pace line"

@@ -43,7 +43,7 @@ void TemplateBlock::update(long long tick) {
 
 void TemplateBlock::onClick() {
     auto* s = new StatusScreen("TemplateBlock", pos);
-    const char* names[5] = {"Mass", "Generatrors", "Capactitors", "Relays", "Sensors"};
+    const char* names[5] = {"Mass", "Generators", "Capacitors", "Relays", "Sensors"};
     for (int i = 0; i < 5; ++i) s->addLabel(SLabel(names[i], &needs.data[i], nullptr, 0));
     openPanel(s);
 }

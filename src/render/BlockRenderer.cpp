@@ -104,8 +104,19 @@ void BlockRenderer::renderField(glm::vec3 pos, glm::vec3 src) {
 void BlockRenderer::renderOutline(glm::vec3 pos) {
     unsigned int p = shaders["block"];
     glUseProgram(p);
-    glBindTexture(GL_TEXTURE_2D, getTexture("blackground"));
-    draw(p, outlineModel(pos), GL_LINES, 0, 24);
+    // A wide dark band with a light line down its middle, unlit: one of the two stands out on any ground,
+    // bright grass, grey stone or black murk.
+    setUniform(p, "mode", 5);
+    const char* textures[2] = {"blackground", "white1"};
+    for (int pass = 0; pass < 2; ++pass) {
+        glLineWidth(outlineWidths[pass]);
+        // Each face's four corners run round its edge: six loops draw all twelve edges.
+        for (int face = 0; face < 6; ++face) {
+            glBindTexture(GL_TEXTURE_2D, getTexture(textures[pass]));
+            draw(p, outlineModel(pos), GL_LINE_LOOP, 4 * face, 4);
+        }
+    }
+    glLineWidth(1);
 }
 
 void BlockRenderer::renderNormalBlock(int type, glm::vec3 pos) {
@@ -119,27 +130,31 @@ void BlockRenderer::renderTemplateCells(const std::vector<TemplateCell>& cells, 
     for (const TemplateCell& c : cells) renderNormalBlock(c.second, pos + c.first);
 }
 
-std::vector<glm::vec3> BlockRenderer::iconPlacements(const std::vector<TemplateCell>& cells, glm::vec3 pos) {
-    glm::vec3 hi(0), lo(0);
-    for (const TemplateCell& c : cells) {
-        hi = glm::max(hi, c.first);
-        lo = glm::min(lo, c.first);
+glm::mat4 BlockRenderer::iconModel(const std::vector<TemplateCell>& cells, glm::vec3 pos, float radius) {
+    glm::vec3 lo(0), hi(0);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        glm::vec3 c = cells[i].first;
+        lo = i == 0 ? c : glm::min(lo, c);
+        hi = i == 0 ? c + 1.0f : glm::max(hi, c + 1.0f);
     }
-    glm::vec3 centre = (hi + lo + glm::vec3(1)) * 0.5f;
-    centre.z = 0;  // the icon keeps its own depth: nearer blocks have larger z
-    std::vector<glm::vec3> out;
-    out.reserve(cells.size());
-    for (const TemplateCell& c : cells) out.push_back(pos + c.first - centre);
-    return out;
+    // Whatever its size and however it is turned, the blueprint stays inside a ball of `radius`: within
+    // its box, behind the box's frame and far from the HUD's near plane.
+    float extent = std::max(0.5f, glm::length(hi - lo) * 0.5f);
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(pos.x, pos.y, iconDepth));
+    // Turned to show its top and two sides, as the component icons are drawn.
+    m = glm::rotate(m, glm::radians(30.0f), glm::vec3(1, 0, 0));
+    m = glm::rotate(m, glm::radians(-40.0f), glm::vec3(0, 1, 0));
+    m = glm::scale(m, glm::vec3(radius / extent));
+    return glm::translate(m, -(lo + hi) * 0.5f);
 }
 
-void BlockRenderer::renderTemplateIconCells(const std::vector<TemplateCell>& cells, glm::vec3 pos) {
+void BlockRenderer::renderTemplateIconCells(const std::vector<TemplateCell>& cells, glm::vec3 pos, float radius) {
     unsigned int p = shaders["post"];
     glUseProgram(p);
-    std::vector<glm::vec3> at = iconPlacements(cells, pos);
-    for (size_t i = 0; i < cells.size(); ++i) {
-        glBindTexture(GL_TEXTURE_2D, getTexture(blockAttribs[cells[i].second].tex));
-        draw(p, glm::translate(glm::mat4(1.0f), at[i]), GL_QUADS, 0, 24);
+    glm::mat4 m = iconModel(cells, pos, radius);
+    for (const TemplateCell& c : cells) {
+        glBindTexture(GL_TEXTURE_2D, getTexture(blockAttribs[c.second].tex));
+        draw(p, glm::translate(m, c.first), GL_QUADS, 0, 24);
     }
 }
 

@@ -28,21 +28,22 @@ public:
     void renderSun(glm::vec3 pos, const Player& player);
     // A box of size pos with its corner at src.
     void renderField(glm::vec3 pos, glm::vec3 src);
-    // The edges of a slightly enlarged cube around the cell pos.
+    // The edges of a slightly enlarged cube around the cell pos, dark and light, outlineWidths pixels wide.
     void renderOutline(glm::vec3 pos);
+    static constexpr float outlineWidths[2] = {8, 3};
     void renderNormalBlock(int type, glm::vec3 pos);
     // Every cell of a blueprint at pos + its offset.
     template <class Blueprint>
     void renderTemplate(const Blueprint& t, glm::vec3 pos) {
         renderTemplateCells(cellsOf(t), pos);
     }
-    // A blueprint as a HUD icon centred on pos, in the "post" program.
+    // A blueprint as a HUD icon centred on pos (in x and y), within `radius` HUD units, in the "post" program.
     template <class Blueprint>
-    void renderTemplateIcon(const Blueprint& t, glm::vec3 pos) {
-        renderTemplateIconCells(cellsOf(t), pos);
+    void renderTemplateIcon(const Blueprint& t, glm::vec3 pos, float radius = iconRadius) {
+        renderTemplateIconCells(cellsOf(t), pos, radius);
     }
     void renderTemplateCells(const std::vector<TemplateCell>& cells, glm::vec3 pos);
-    void renderTemplateIconCells(const std::vector<TemplateCell>& cells, glm::vec3 pos);
+    void renderTemplateIconCells(const std::vector<TemplateCell>& cells, glm::vec3 pos, float radius = iconRadius);
     // A half-size cube centred on pos (packets, shots) in the given program, mode 5.
     void renderEntityBlock(const std::string& tex, glm::vec3 pos, unsigned int program);
 
@@ -52,8 +53,11 @@ public:
     static glm::mat4 fieldModel(glm::vec3 pos, glm::vec3 src);
     static glm::mat4 outlineModel(glm::vec3 pos);
     static glm::mat4 entityBlockModel(glm::vec3 pos);
-    // Where each icon cell goes: pos + offset - centre, the centre taken in x and y only.
-    static std::vector<glm::vec3> iconPlacements(const std::vector<TemplateCell>& cells, glm::vec3 pos);
+    // The model matrix of a blueprint drawn as a HUD icon centred on (pos.x, pos.y): a cell's cube is
+    // this times a translation by its offset. Every cube lies within `radius` of (pos.x, pos.y, iconDepth).
+    static glm::mat4 iconModel(const std::vector<TemplateCell>& cells, glm::vec3 pos, float radius = iconRadius);
+    static constexpr float iconRadius = 2.8f;
+    static constexpr float iconDepth = -20;
 
     static const float cubeCoords[24 * 3];
     static const float cubeTex[24 * 2];

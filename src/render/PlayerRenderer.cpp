@@ -12,6 +12,7 @@
 #include <GL/glew.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -41,19 +42,48 @@ HudItem text(const std::string& s, float x, float y, glm::vec2 size, int mode) {
     return h;
 }
 
-HudItem templateIcon(int index, float x, float y, float z) {
+// A dark plate of w x h units centred on (x, y), behind what is drawn over it.
+HudItem plate(float x, float y, float w, float h) {
+    HudItem p = icon("blackground", x, y, -1, h / 2.34f, 1);
+    p.aspect = w / h;
+    return p;
+}
+
+// A blueprint drawn within `radius` units of (x, y): inside the clear middle of the box it sits in.
+HudItem templateIcon(int index, float x, float y, float z, float radius) {
     HudItem h;
     h.kind = HudItem::TemplateIcon;
     h.templateIndex = index;
     h.pos = glm::vec3(x, y, z);
+    h.scale = radius;
     return h;
 }
+
+// The clear middles of a tool box (scale 3) and of the chooser's slot frame (scale 2).
+const float kRowIconRadius = 2.5f, kSlotIconRadius = 1.65f;
 
 template <typename T>
 std::string plain(T v) {
     std::ostringstream s;
     s << v;
     return s.str();
+}
+
+// The resource bar: icons from x = 4, 16 units apart, each count to its icon's right.
+const float kBarFirst = 4, kBarPitch = 16, kBarTextGap = 1.9f;
+const glm::vec2 kBarText(1.6f, 2.6f);
+// Big enough to find at once, on any ground.
+const float kReticleScale = 1.5f;
+
+// Why the last act was refused, over a dark plate above the reticle while it is fresh.
+void refusalLine(std::vector<HudItem>& out, const Player& p) {
+    if (p.refusalTicks <= 0 || p.refusal.empty()) return;
+    const glm::vec2 size(1.8f, 3);
+    float w = size.x * static_cast<float>(p.refusal.size());
+    out.push_back(plate(50, 60 - size.y / 2, w + 2, size.y + 1.4f));
+    HudItem line = text(p.refusal, 50 - w / 2, 60, size, 2);
+    line.color = glm::vec3(1, 0.78f, 0.3f);
+    out.push_back(line);
 }
 
 // The four tool boxes of the bottom row, the current tool highlighted.
@@ -99,37 +129,44 @@ std::string PlayerRenderer::getTemplateTex(int slot) { return slot != 0 ? "box2"
 
 int PlayerRenderer::removalLineWidth(int remStatus) { return std::abs(15 - std::abs(remStatus - 15)); }
 
+std::string PlayerRenderer::countText(double v) {
+    // Energy is kept in fractions; the bar shows what can be spent.
+    long long n = static_cast<long long>(std::floor(v));
+    if (n > 99999999) return std::to_string(std::min(n / 1000000, 99999LL)) + "M";
+    if (n > 999999) return std::to_string(n / 1000) + "k";
+    return std::to_string(std::max(n, -99999LL));
+}
+
 std::vector<HudItem> PlayerRenderer::hudLayout() const {
     std::vector<HudItem> out;
     const Player& p = *player;
     struct Slot {
         const char* tex;
-        float x;
+        double count;
     };
-    for (Slot s : {Slot{"matter", 5}, {"energy", 15}, {"sensor", 25}, {"caps", 35}, {"gens", 45}, {"relay", 55}})
-        out.push_back(icon(s.tex, s.x, 95, 0, 1, 1));
+    resourceStruct n = getNumbers(p.world);
+    auto d = [](auto v) { return static_cast<double>(v); };
+    const Slot bar[] = {{"matter", d(n.matter)}, {"energy", d(n.energy)}, {"sensor", d(n.sensors)},
+                        {"caps", d(n.caps)},     {"gens", d(n.gens)},     {"relay", d(n.relays)}};
+    for (int i = 0; i < 6; ++i) {
+        // Six characters of 1.6 units fit between an icon and the next one.
+        float x = kBarFirst + kBarPitch * static_cast<float>(i);
+        out.push_back(icon(bar[i].tex, x, 95, 0, 1, 1));
+        out.push_back(text(countText(bar[i].count), x + kBarTextGap, 96.3f, kBarText, 3));
+    }
 
     out.push_back(icon(p.remMode != 0 ? "breakIcon" : "removeIcon", 20, 7, 0, 3, 1));
     out.push_back(icon(p.actMode != 0 ? "deactivate" : "activate", 27, 7, 0, 3, 1));
-    out.push_back(icon(modeToIcon(p.blockMode), 34, 7, -1, 2, 1));
-    out.push_back(icon("add", 34, 7, 0, 3, 1));
+    // The chosen component as it is, framed by its tool box only.
+    out.push_back(icon(modeToIcon(p.blockMode), 34, 7, -1, 2.4f, 1));
     int templates = static_cast<int>(p.templates.size());
     if (p.tempMode == 0 || p.tempMode > templates)
         out.push_back(icon("add", 41, 7, -1, 3, 1));
     else
-        out.push_back(templateIcon(p.tempMode - 1, 41, 7, -1));
+        out.push_back(templateIcon(p.tempMode - 1, 41, 7, -1, kRowIconRadius));
 
-    out.push_back(icon("reticle", 50, 50, 0, 1, 3));
-
-    resourceStruct n = getNumbers(p.world);
-    // Larger than the font's smallest use, so the stock counts read at 800 x 600.
-    const glm::vec2 size(2, 2.6f);
-    out.push_back(text(plain(n.matter), 7, 96, size, 3));
-    out.push_back(text(plain(n.energy), 17, 96, size, 3));
-    out.push_back(text(plain(n.sensors), 27, 96, size, 3));
-    out.push_back(text(plain(n.caps), 37, 96, size, 3));
-    out.push_back(text(plain(n.gens), 47, 96, size, 3));
-    out.push_back(text(plain(n.relays), 57, 96, size, 3));
+    out.push_back(icon("reticle", 50, 50, 0, kReticleScale, 3));
+    refusalLine(out, p);
 
     toolBoxes(out, p.mode);
 
@@ -153,7 +190,7 @@ std::vector<HudItem> PlayerRenderer::hudLayout() const {
                 float y = 14.0f + 7 * i;
                 out.push_back(icon("box2", 41, y, 0, 3, p.tempMode == i ? 2 : 1));
                 if (i > 0) {
-                    out.push_back(templateIcon(i - 1, 41, y, -1));
+                    out.push_back(templateIcon(i - 1, 41, y, -1, kSlotIconRadius));
                     out.push_back(icon(getTemplateTex(i), 41, y, 0, 2, 1));
                 }
             }
@@ -174,7 +211,8 @@ std::vector<HudItem> PlayerRenderer::editorHudLayout() const {
     out.push_back(icon("add", 34, 7, 0, 3, 1));
     out.push_back(icon(p.mass1 == glm::vec3(0, 0, 0) ? "m1" : "m2", 41, 7, 0, 3, 1));
 
-    out.push_back(icon("reticle", 50, 50, 0, 1, 3));
+    out.push_back(icon("reticle", 50, 50, 0, kReticleScale, 3));
+    refusalLine(out, p);
     out.push_back(text(plain(p.blockMode), 31, 10, glm::vec2(1, 1.5f), 2));
     // Nothing else tells a designer how to keep a map: the keys along the top, and where the last save went, on a
     // dark band so they read over the sky and the ground alike.
@@ -238,11 +276,12 @@ void PlayerRenderer::drawItems(const std::vector<HudItem>& items) {
     TextRenderer font("TextAB");
     for (const HudItem& h : items) {
         glm::mat4 at = glm::translate(glm::mat4(1.0f), h.pos);
+        setUniform(post, "uColor", h.color);
         if (h.kind == HudItem::Icon) {
             glBindVertexArray(vao);
             glBindTexture(GL_TEXTURE_2D, getTexture(h.name));
             setUniform(post, "mode", h.mode);
-            setUniform(post, "modelMatrix", glm::scale(at, glm::vec3(h.scale, h.scale, 1)));
+            setUniform(post, "modelMatrix", glm::scale(at, glm::vec3(h.scale * h.aspect, h.scale, 1)));
             glDrawElements(GL_QUADS, 4, GL_UNSIGNED_INT, nullptr);
         } else if (h.kind == HudItem::Text) {
             setUniform(post, "mode", h.mode);
@@ -251,7 +290,8 @@ void PlayerRenderer::drawItems(const std::vector<HudItem>& items) {
             font.renderString(h.name, 0);
         } else if (h.templateIndex >= 0 && static_cast<size_t>(h.templateIndex) < player->templates.size()) {
             setUniform(post, "mode", 1);
-            player->world->blockRend.renderTemplateIcon(player->templates[static_cast<size_t>(h.templateIndex)], h.pos);
+            player->world->blockRend.renderTemplateIcon(player->templates[static_cast<size_t>(h.templateIndex)], h.pos,
+                                                        h.scale);
             glUseProgram(post);
         }
     }

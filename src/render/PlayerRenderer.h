@@ -15,7 +15,9 @@ struct HudItem {
     Kind kind = Icon;
     std::string name;  // the texture of an icon, or the text
     glm::vec3 pos{0, 0, 0};
-    float scale = 1;           // an icon's size: 1 is 2.34 units wide
+    float scale = 1;           // an icon's size: 1 is 2.34 units wide; a blueprint's radius in units
+    float aspect = 1;          // an icon's width over its height (a backing plate is wider than tall)
+    glm::vec3 color{1, 0, 0};  // the tint of mode 2
     glm::vec2 textSize{0, 0};  // character width and height of a text
     int mode = 1;              // the "post" program's mode uniform
     int templateIndex = -1;    // the player's template drawn as an icon
@@ -48,6 +50,8 @@ public:
     static std::string getTemplateTex(int slot);
     // Swells from 0 to 15 and back as the dig timer counts through 0..30.
     static int removalLineWidth(int remStatus);
+    // A stock count as the resource bar shows it: at most six characters, a whole number.
+    static std::string countText(double v);
 
 private:
     void drawItems(const std::vector<HudItem>& items);

@@ -9,16 +9,57 @@
 #include "world/World.h"
 
 #include <GL/glew.h>
+#include <SDL2/SDL.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <string>
+#include <utility>
 
-void Dialog::keyInput(const SDL_Event&) {
+void Dialog::keyInput(const SDL_Event& e) {
     // The last line stays on screen until the loop showing it ends.
-    if (items.size() < 2)
+    if (items.size() < 2) {
         done = true;
-    else
-        items.pop_front();
+        return;
+    }
+    items.pop_front();
+    lineShownAt = e.common.timestamp;
+    heldAtShow = held;
+}
+
+void Dialog::open(unsigned int now, std::set<int> down) {
+    lineShownAt = now;
+    held = std::move(down);
+    heldAtShow = held;
+}
+
+bool Dialog::takes(const SDL_Event& e) {
+    int id = 0;
+    bool press = false;
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.repeat) return false;
+            id = e.key.keysym.sym;
+            press = e.type == SDL_KEYDOWN;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            id = buttonId(e.button.button);
+            press = e.type == SDL_MOUSEBUTTONDOWN;
+            break;
+        default:
+            return false;
+    }
+    if (!press) {
+        held.erase(id);
+        heldAtShow.erase(id);
+        return false;
+    }
+    held.insert(id);
+    if (heldAtShow.count(id)) return false;
+    // A press stamped before the line appeared was meant for what came before it.
+    unsigned int t = e.common.timestamp;
+    return t >= lineShownAt && t - lineShownAt >= settleMs;
 }
 
 void DialogMenu(Player& p) {
@@ -54,7 +95,16 @@ void Dialog::render() {
         setUniform(post, "modelMatrix", glm::scale(glm::translate(glm::mat4(1.0f), at), scale));
         glDrawArrays(GL_QUADS, 0, 4);
     };
-    quad("blackground", 1, glm::vec3(30, 80, -1), glm::vec3(10, 6, 1));
+    // Nothing of the world may show through or over the words: an opaque panel (white tinted near black)
+    // under the line and the prompt, another under the speaker's name, and no depth left from the scene.
+    glClear(GL_DEPTH_BUFFER_BIT);
+    const float nameWidth = 3.0f * static_cast<float>(line.speaker.size());
+    setUniform(post, "uColor", glm::vec3(0.045f, 0.05f, 0.075f));
+    quad("white1", 2, glm::vec3(28, 82, -2), glm::vec3(10.8f, 7.6f, 1));
+    if (!line.speaker.empty()) quad("white1", 2, glm::vec3(6, 91, -2), glm::vec3((nameWidth + 2) / 5, 1.2f, 1));
+    // The portrait's frame and the words are in the dialog colour.
+    setUniform(post, "uColor", glm::vec3(1, 0, 0));
+    quad("blackground", 1, glm::vec3(28, 82, -1), glm::vec3(10.8f, 7.6f, 1));
     quad(line.tex, 5, glm::vec3(7, 80, 0), glm::vec3(4, 7, 1));
     glBindVertexArray(0);
 
@@ -69,8 +119,10 @@ void Dialog::render() {
     at(30, 80);
     font.setRenderSize(1.8f, 3);
     font.renderToBox(line.text, 50, 30);
-    at(30, 50);
-    font.setRenderSize(0.9f, 1.5f);
+    // The prompt in a pale warm white, large enough to read at 800 x 600.
+    at(30, 48.4f);
+    setUniform(post, "uColor", glm::vec3(0.95f, 0.9f, 0.75f));
+    font.setRenderSize(1.5f, 2.6f);
     font.renderString("press any key to continue", 0);
     setUniform(post, "modelMatrix", glm::mat4(1.0f));
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -6,6 +6,7 @@
 #include <deque>
 #include <istream>
 #include <ostream>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -42,6 +43,12 @@ public:
     unsigned int vao = 0;
     unsigned int vbo[2] = {0, 0};
     bool done = false;
+    // When the front line appeared (SDL ticks, as event timestamps) and which keys and buttons were down
+    // then; `held` follows every press and release since the dialog opened.
+    unsigned int lineShownAt = 0;
+    std::set<int> heldAtShow, held;
+    // A line takes no input for this long after it appears, so a press already under way cannot skip it.
+    static constexpr unsigned int settleMs = 400;
 
     Dialog() = default;
     ~Dialog();
@@ -50,7 +57,15 @@ public:
 
     void addItem(const DialogItem& d) { items.push_back(d); }
     // One key or click (which one does not matter): the next line, or done once the last line has been read.
+    // The next line appears at the event's timestamp, with the keys and buttons held then.
     void keyInput(const SDL_Event& e);
+    // Starts showing the first line at `now`, with `down` already held (key codes and buttonId values).
+    void open(unsigned int now, std::set<int> down);
+    // Notes a press or release; true for a fresh press the front line may take: not a key repeat, not a
+    // key or button held since before the line appeared, not within settleMs of its appearing.
+    bool takes(const SDL_Event& e);
+    // Mouse buttons share the held sets with key codes, as negative numbers.
+    static int buttonId(int button) { return -button; }
     // Draws the front line with its portrait; nothing when there is no line.
     void render();
 };

@@ -17,6 +17,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <set>
 #include <string>
 
 namespace {
@@ -59,6 +60,17 @@ bool movementKey(Player& p, SDL_Keycode k, bool down) {
 void mouseLook(Player& p, const SDL_MouseMotionEvent& m) {
     int xres = gameOptions.getInt("XRES", 800), yres = gameOptions.getInt("YRES", 600);
     int dx = m.x - xres / 2, dy = m.y - yres / 2;
+    if (p.lookResumed) {
+        // A screen has just closed and the pointer is wherever it was left: only this motion's own step
+        // turns the view, and motions queued before the pointer is back at the centre are stale.
+        p.lookResumed = false;
+        dx = m.xrel;
+        dy = m.yrel;
+        if (universeWin) {
+            SDL_PumpEvents();
+            SDL_FlushEvent(SDL_MOUSEMOTION);
+        }
+    }
     if (gameOptions.getBool("INVERT", false)) dy = -dy;
     float sens = gameOptions.getFloat("SENSITIVITY", 0.03f);
     p.pit += sens * static_cast<float>(dy);
@@ -143,33 +155,50 @@ void removeActiveAt(World* w, glm::vec3 c) {
 // The ray found nothing: there is no cell to act on (and the map's corner cell is not a target).
 bool nothingSelected(const Player& p) { return p.selected == glm::vec3(0, 0, 0); }
 
+const char* const kComponentNames[5] = {"matter", "generator", "capacitor", "relay", "sensor"};
+
 void gameRightClick(Player& p) {
-    if (nothingSelected(p)) return;
+    if (nothingSelected(p)) {
+        p.refuse("Out of reach");
+        return;
+    }
     World* w = p.world;
     glm::vec3 c = p.selected, t = p.selected + p.selFace;
     switch (p.mode) {
-        case 0:
+        case 0: {
+            int type = typeAt(w, c);
             if (p.remMode == 0) {
-                if (blockAttribs.flags(typeAt(w, c)).minable) {
-                    p.remBlock = c;
-                    p.remStatus = 30;
-                    soundManager.play("RM2", 0.7f);
+                if (!blockAttribs.flags(type).minable) {
+                    p.refuse(type == 2 ? "Murk blocks this" : "Cannot dig this");
+                    break;
                 }
-            } else if (blockAttribs.flags(typeAt(w, c)).machine) {
+                p.remBlock = c;
+                p.remStatus = 30;
+                soundManager.play("RM2", 0.7f);
+            } else if (blockAttribs.flags(type).machine) {
                 setAt(w, c, 8, 0);
                 soundManager.play("place1", 1);
+            } else {
+                p.refuse("Not a machine block");
             }
             break;
-        case 1:
-            if (p.actMode == 0)
-                activate(c, w);
-            else
-                deactivate(c, w);
+        }
+        case 1: {
+            std::string refusal = p.actMode == 0 ? activate(c, w) : deactivate(c, w);
+            if (!refusal.empty()) p.refuse(refusal);
             break;
+        }
         case 2: {
             Ship* ship = w->theShip;
             int k = p.blockMode;
-            if (!ship || k < 0 || k > 4 || ship->store.data[k] < 1 || !w->canPlayerPlace(t)) break;
+            if (k < 0 || k > 4) break;
+            std::string refusal = !ship                     ? "No ship"
+                                  : ship->store.data[k] < 1 ? std::string("Out of ") + kComponentNames[k] + " blocks"
+                                                            : w->placeRefusal(t);
+            if (!refusal.empty()) {
+                p.refuse(refusal);
+                break;
+            }
             // A placed block carries the tech level it was made at.
             setAt(w, t, 9 + k, ship->levels.data[k]);
             ship->store.data[k] -= 1;
@@ -178,8 +207,17 @@ void gameRightClick(Player& p) {
         }
         case 3:
             if (p.tempMode == 0) {
-                if (blockAttribs.flags(typeAt(w, c)).machine) p.templates.emplace_back(w, c);
+                if (blockAttribs.flags(typeAt(w, c)).machine)
+                    p.templates.emplace_back(w, c);
+                else
+                    p.refuse("No machine here");
             } else if (static_cast<size_t>(p.tempMode) <= p.templates.size()) {
+                // A site is a block like any other: not into murk, not into the player, not off the map.
+                std::string refusal = w->placeRefusal(t);
+                if (!refusal.empty()) {
+                    p.refuse(refusal);
+                    break;
+                }
                 w->setActiveBlockAndUpdate(static_cast<int>(t.x), static_cast<int>(t.y), static_cast<int>(t.z),
                                            new TemplateBlock(w, p.templates[static_cast<size_t>(p.tempMode - 1)]));
             }
@@ -190,7 +228,10 @@ void gameRightClick(Player& p) {
 }
 
 void editorRightClick(Player& p) {
-    if (nothingSelected(p)) return;
+    if (nothingSelected(p)) {
+        p.refuse("Out of reach");
+        return;
+    }
     World* w = p.world;
     glm::vec3 c = p.selected, t = p.selected + p.selFace;
     switch (p.mode) {
@@ -203,6 +244,8 @@ void editorRightClick(Player& p) {
                 setAt(w, c, 8, 0);
                 removeActiveAt(w, c);
                 soundManager.play("place1", 1);
+            } else {
+                p.refuse("Not a machine block");
             }
             break;
         case 1: {
@@ -248,6 +291,11 @@ void openStrengthPanel(World* w, const Player& p) {
 }
 
 void leftClick(Player& p) {
+    // A machine's panel opens from within reach only.
+    if (nothingSelected(p)) {
+        p.refuse("Out of reach");
+        return;
+    }
     p.world->onClick(static_cast<int>(p.selected.x), static_cast<int>(p.selected.y), static_cast<int>(p.selected.z));
 }
 
@@ -389,23 +437,44 @@ void menuEvent(int& quit, StatusScreen* s, const SDL_Event& e) {
     }
 }
 
-void dialogEvent(int& quit, Dialog* d, const SDL_Event& e) {
+void dialogEvent(int& quit, Dialog* d, const SDL_Event& e, Player* p) {
     switch (e.type) {
         case SDL_QUIT:
             quit = 1;
             break;
+        case SDL_KEYUP:
+            // A key let go while the dialog is up still stops the walk it started.
+            if (p) movementKey(*p, e.key.keysym.sym, false);
+            if (d) d->takes(e);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (d) d->takes(e);
+            break;
         case SDL_KEYDOWN:
-            // A held key would otherwise race through every line.
-            if (e.key.repeat) break;
+        case SDL_MOUSEBUTTONDOWN: {
+            // A press the player was already making does not skip a line unread.
+            bool taken = d ? d->takes(e) : !(e.type == SDL_KEYDOWN && e.key.repeat);
+            if (!taken) break;
             if (d) d->keyInput(e);
-            if (e.key.keysym.sym == SDLK_ESCAPE) quit = 1;
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) quit = 1;
             break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (d) d->keyInput(e);
-            break;
+        }
         default:
             break;
     }
+}
+
+std::set<int> inputsHeld() {
+    std::set<int> down;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return down;
+    int n = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&n);
+    for (int i = 0; i < n; ++i)
+        if (keys[i]) down.insert(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(i)));
+    Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+    for (int b = 1; b <= 5; ++b)
+        if (buttons & SDL_BUTTON(b)) down.insert(Dialog::buttonId(b));
+    return down;
 }
 
 void gameInput(int& quit, Player& p) {
@@ -424,6 +493,6 @@ void menuInput(int& quit, StatusScreen* s) {
     drain([&](const SDL_Event& e) { menuEvent(quit, s, e); });
 }
 
-void dialogInput(int& quit, Dialog* d) {
-    drain([&](const SDL_Event& e) { dialogEvent(quit, d, e); });
+void dialogInput(int& quit, Dialog* d, Player* p) {
+    drain([&](const SDL_Event& e) { dialogEvent(quit, d, e, p); });
 }

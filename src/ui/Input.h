@@ -1,6 +1,8 @@
 // The input handlers: each drains the window's event queue into the player, the world, a panel or a dialog.
 #pragma once
 
+#include <set>
+
 union SDL_Event;
 class Player;
 class StatusScreen;
@@ -15,12 +17,15 @@ void editorInput(int& quit, Player& p);
 void statusInput(int& quit, Player& p);
 // The main menu loop: `quit` becomes 1 when the window closes and -1 on Escape (back, or quit from the main menu).
 void menuInput(int& quit, StatusScreen* s);
-// The dialog loop: every key or click advances; Escape or window close sets `quit` to 1.
-void dialogInput(int& quit, Dialog* d);
+// The dialog loop: a fresh key or click advances; Escape or window close sets `quit` to 1. Keys let go
+// during the dialog still stop the player's walk.
+void dialogInput(int& quit, Dialog* d, Player* p = nullptr);
+// The keys (key codes) and mouse buttons (Dialog::buttonId) held down right now; none without a window.
+std::set<int> inputsHeld();
 
 // One event each; the functions above poll the queue and call these. Tests feed them directly.
 void gameEvent(int& quit, Player& p, const SDL_Event& e);
 void editorEvent(int& quit, Player& p, const SDL_Event& e);
 void statusEvent(int& quit, Player& p, const SDL_Event& e);
 void menuEvent(int& quit, StatusScreen* s, const SDL_Event& e);
-void dialogEvent(int& quit, Dialog* d, const SDL_Event& e);
+void dialogEvent(int& quit, Dialog* d, const SDL_Event& e, Player* p = nullptr);

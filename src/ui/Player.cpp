@@ -1,5 +1,6 @@
 #include "ui/Player.h"
 
+#include "graphics/Sound.h"
 #include "world/World.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -31,4 +32,11 @@ void Player::update() {
 
     if (health < 100) health += 1;
     if (remStatus > 0) remStatus -= 1;
+    if (refusalTicks > 0) refusalTicks -= 1;
+}
+
+void Player::refuse(const std::string& reason) {
+    refusal = reason;
+    refusalTicks = refusalShown;
+    soundManager.play("OFF", 1.0f);
 }

@@ -4,6 +4,7 @@
 #include "network/Template.h"
 
 #include <glm/glm.hpp>
+#include <string>
 #include <vector>
 
 class World;
@@ -35,6 +36,12 @@ public:
     glm::vec3 vel{0, 0, 0};
     float speed = 0.15f;
     float grav = 0.02f;
+    // Why the last act was refused, shown on the HUD while refusalTicks counts down.
+    std::string refusal;
+    int refusalTicks = 0;
+    // The pointer roamed while a panel, the pause screen or a dialog was up: the next motion turns the
+    // view by its own step only and brings the pointer back to the centre.
+    bool lookResumed = false;
 
     explicit Player(World* w);
     ~Player();
@@ -43,4 +50,7 @@ public:
     void update();
     glm::vec3 getPos() const { return pos; }
     void setPos(glm::vec3 p) { pos = p; }
+    // A refused act: the "OFF" sound and a one-line reason on the HUD for about two seconds.
+    void refuse(const std::string& reason);
+    static constexpr int refusalShown = 120;
 };

@@ -129,15 +129,23 @@ vec3 World::playerCanMove(vec3 p, vec3 off) const {
     vec3 o = off;
     const vec3& size = player.size;
     const float ext[3] = {static_cast<float>(width), static_cast<float>(height), static_cast<float>(depth)};
-    for (int a = 0; a < 3; ++a) {
-        if (q[a] - size[a] < 0) {
-            q[a] = size[a];
-            o[a] = 0;
-        }
-        if (q[a] + size[a] >= ext[a]) {
-            q[a] = ext[a] - size[a];
-            o[a] = 0;
-        }
+    // How far the body at position v would stick out of the world along axis a.
+    auto outside = [&](int a, float v) {
+        return std::max(0.0f, size[a] - v) + std::max(0.0f, v + size[a] - ext[a]);
+    };
+    for (int a : {0, 2}) {
+        // The four sides are walls of glass: a move that pushes into them goes nowhere, a step up included.
+        // A body already outside (a map that put the player there) may still come back in.
+        if (outside(a, q[a]) > outside(a, p[a])) return p;
+    }
+    // Floor and ceiling: the vertical part of the move is dropped where it would leave the world.
+    if (q.y - size.y < 0) {
+        q.y = size.y;
+        o.y = 0;
+    }
+    if (q.y + size.y >= ext[1]) {
+        q.y = ext[1] - size.y;
+        o.y = 0;
     }
     // The body reaches from size.y below the eye to half a cell above it.
     for (float x = q.x - size.x; x < q.x + size.x; x += 0.49f)
@@ -147,14 +155,18 @@ vec3 World::playerCanMove(vec3 p, vec3 off) const {
     return p + o;
 }
 
-bool World::canPlayerPlace(vec3 v) const {
+bool World::canPlayerPlace(vec3 v) const { return placeRefusal(v).empty(); }
+
+std::string World::placeRefusal(vec3 v) const {
+    if (!inside(static_cast<int>(std::floor(v.x)), static_cast<int>(std::floor(v.y)), static_cast<int>(std::floor(v.z))))
+        return "Outside the world";
     // A block set into vov udid would wipe that murk out, a cure no tool is meant to give.
-    if (getBlock(v).type == 2) return false;
+    if (getBlock(v).type == 2) return "Murk blocks this";
     for (const Block& b : getNeighbors(v))
-        if (b.type == 2) return false;
+        if (b.type == 2) return "Murk blocks this";
     vec3 d = v - player.pos;
-    if (std::fabs(d.x) < 2 && std::fabs(d.z) < 2 && d.y > -4 && d.y < 1) return false;
-    return true;
+    if (std::fabs(d.x) < 2 && std::fabs(d.z) < 2 && d.y > -4 && d.y < 1) return "You are in the way";
+    return "";
 }
 
 void World::massPlace() {
@@ -232,6 +244,8 @@ void setBlockData(World* w, int x, int y, int z, int data) { w->setBlockData(x, 
 void placeEntity(World* w, Entity* e) { w->placeEntity(e); }
 
 void setStatusScreen(World* w, StatusScreen* s, const void* owner) {
+    // The pointer was free while the panel was up: looking starts again from where the view is.
+    if (w->pRend.screen && !s) w->player.lookResumed = true;
     delete w->pRend.screen;
     w->pRend.screen = s;
     w->panelOwner = s ? owner : nullptr;

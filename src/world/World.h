@@ -86,6 +86,8 @@ public:
     vec3 rayTrace(vec3 start, vec3 dir, float dist, vec3* face) const;
     vec3 playerCanMove(vec3 p, vec3 off) const;
     bool canPlayerPlace(vec3 v) const;
+    // Why the player may not put a block at v, said as the HUD says it; empty when the block may go.
+    std::string placeRefusal(vec3 v) const;
     void massPlace();
     void onClick(int x, int y, int z);
     void placeEntity(Entity* e);

@@ -42,9 +42,10 @@ void showDialog(Event* e, World* w) {
     for (const DialogItem& item : e->items) d.addItem(item);
     int quit = 0;
     Clock::time_point opened = Clock::now();
+    d.open(SDL_GetTicks(), inputsHeld());
     while (!d.done && quit == 0) {
         Clock::time_point start = Clock::now();
-        dialogInput(quit, &d);
+        dialogInput(quit, &d, &w->player);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         w->renderForDialog();
         d.render();
@@ -52,6 +53,8 @@ void showDialog(Event* e, World* w) {
         holdToSixtieth(start);
     }
     dialogMs += msSince(opened);
+    // The pointer was free while the dialog was up.
+    w->player.lookResumed = true;
 }
 }  // namespace
 

@@ -44,13 +44,13 @@ TEST_F(NetworkTest, EachMachineOpensItsPanel) {
     } cases[] = {
         {relay,
          "Relay",
-         {"Range=2", "Energy=2.5/10", "Mass=0/10", "Generatrors=1/2", "Capactitors=0/2", "Relays=0/2", "Sensors=0/2"},
+         {"Range=2", "Energy=2.5/10", "Mass=0/10", "Generators=1/2", "Capacitors=0/2", "Relays=0/2", "Sensors=0/2"},
          0},
         {gen, "Generator", {"Range=3.5", "Energy Storage=4/13"}, 0},
         {mine, "Mine", {"Range=5", "Energy=0/20", "Mass Storage=3/10"}, 0},
         {factory,
          "Factory",
-         {"Range=2.5", "Energy=0/10", "Mass=2", "Generatrors=0", "Capactitors=0", "Relays=0", "Sensors=0", "Space=0/5",
+         {"Range=2.5", "Energy=0/10", "Mass=2", "Generators=0", "Capacitors=0", "Relays=0", "Sensors=0", "Space=0/5",
           "Progress=bar"},
          1},
         {sc,
@@ -58,7 +58,7 @@ TEST_F(NetworkTest, EachMachineOpensItsPanel) {
          {"Range=3", "Energy=0/20", "Matter=0", "Generators=0", "Capacitors=0", "Relays=2", "Sensors=0",
           "Progress=bar"},
          1},
-        {site, "TemplateBlock", {"Mass=1", "Generatrors=0", "Capactitors=0", "Relays=0", "Sensors=1"}, 0},
+        {site, "TemplateBlock", {"Mass=1", "Generators=0", "Capacitors=0", "Relays=0", "Sensors=1"}, 0},
     };
     for (const Case& c : cases) {
         c.node->onClick();

@@ -449,6 +449,43 @@ TEST_F(FrameTest, EntitiesAndTheSelectionOutlineDrawWhereTheyAre) {
     ASSERT_TRUE(saveFramePng(*w, picturePath("frames/crate_and_outline.png"), 0));
 }
 
+TEST_F(FrameTest, TheSelectedCellStandsOutOnGrassStoneAndMurk) {
+    ShadowSetting off("0");
+    struct Ground {
+        const char* name;
+        int type;
+    } grounds[] = {{"grass", 24}, {"stone", 3}, {"murk", 2}};
+    for (const Ground& g : grounds) {
+        SCOPED_TRACE(g.name);
+        auto w = std::make_unique<World>(30, 20, 30, testWindow());
+        for (int x = 0; x < 30; ++x)
+            for (int z = 0; z < 30; ++z)
+                for (int y = 0; y < 5; ++y) w->setBlock(x, y, z, y == 4 ? g.type : 3, 0);
+        w->markAllSectors();
+        w->player.pos = vec3(15, 10, 24);
+        w->player.yaw = 0;
+        w->player.pit = 35;
+        FrameImage plain = drawFrame(*w, 0);
+        w->player.selected = vec3(15, 4, 18);
+        FrameImage outlined = drawFrame(*w, 0);
+        ASSERT_TRUE(saveFramePng(*w, std::string("frames/outline_on_") + g.name + ".png", 0));
+        // The outline's pixels: bands that stand well apart from the ground they cross, a light line among them
+        // (a dark one alone is lost on murk).
+        ScreenBox box = projectBox(*w, vec3(14.95f, 3.95f, 17.95f), vec3(16.05f, 5.05f, 19.05f));
+        int strong = 0, light = 0;
+        for (int y = 0; y < outlined.height; ++y)
+            for (int x = 0; x < outlined.width; ++x) {
+                if (!box.contains(x, y, 4)) continue;
+                const uint8_t *p = plain.at(x, y), *q = outlined.at(x, y);
+                int before = p[0] + p[1] + p[2], after = q[0] + q[1] + q[2];
+                if (std::abs(after - before) > 150) ++strong;
+                if (after > 600 && after - before > 90) ++light;
+            }
+        EXPECT_GT(strong, 1000);
+        EXPECT_GT(light, 150);
+    }
+}
+
 TEST_F(FrameTest, OffScreenSceneAndDialogBackgroundShowTheWorld) {
     ShadowSetting off("0");
     auto w = scenery();

@@ -39,28 +39,90 @@ protected:
 
 TEST_F(Hud, TheResourceNumbersReadTheShipsStoreOrZero) {
     struct Slot {
-        float x;
+        const char* icon;
         const char* noShip;
         const char* withShip;
-    } slots[] = {{7, "0", "12"}, {17, "0", "2.5"}, {27, "0", "4"}, {37, "0", "3"}, {47, "0", "6"}, {57, "0", "1"}};
+    } slots[] = {{"matter", "0", "12"}, {"energy", "0", "148"}, {"sensor", "0", "4"},
+                 {"caps", "0", "3"},    {"gens", "0", "999999"}, {"relay", "0", "1234k"}};
     auto texts = of(hud().hudLayout(), HudItem::Text);
     ASSERT_EQ(texts.size(), 6u);
-    for (size_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(texts[i].name, slots[i].noShip);
-        EXPECT_EQ(texts[i].pos, vec3(slots[i].x, 96, 0));
-        EXPECT_EQ(texts[i].textSize, glm::vec2(2, 2.6f));
-    }
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(texts[i].name, slots[i].noShip);
     auto* ship = new Ship(world.get());
     w().theShip = ship;
     w().setActiveBlockAndUpdate(20, 3, 20, ship);
     ship->store.matter = 12;
-    ship->store.energy = 2.5f;
+    ship->store.energy = 148.6f;  // what can be spent: the whole units
     ship->store.sensors = 4;
     ship->store.caps = 3;
-    ship->store.gens = 6;
-    ship->store.relays = 1;
+    ship->store.gens = 999999;
+    ship->store.relays = 1234567;
     texts = of(hud().hudLayout(), HudItem::Text);
-    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(texts[i].name, slots[i].withShip) << slots[i].x;
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(texts[i].name, slots[i].withShip) << slots[i].icon;
+}
+
+TEST_F(Hud, SixCharacterCountsFitBesideTheirIconsWithoutReachingTheNext) {
+    std::vector<HudItem> icons, counts;
+    for (const HudItem& h : hud().hudLayout()) {
+        if (h.pos.y < 90) continue;
+        (h.kind == HudItem::Icon ? icons : counts).push_back(h);
+    }
+    ASSERT_EQ(icons.size(), 6u);
+    ASSERT_EQ(counts.size(), 6u);
+    const char* order[] = {"matter", "energy", "sensor", "caps", "gens", "relay"};
+    for (size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(order[i]);
+        EXPECT_EQ(icons[i].name, order[i]);
+        float iconRight = icons[i].pos.x + 1.17f * icons[i].scale;
+        float countLeft = counts[i].pos.x, countRight = countLeft + 6 * counts[i].textSize.x;
+        float nextLeft = i + 1 < 6 ? icons[i + 1].pos.x - 1.17f * icons[i + 1].scale : 100;
+        EXPECT_GT(countLeft, iconRight);
+        EXPECT_LT(countRight, nextLeft);
+        // Big enough to read at 800 x 600: at least 12 pixels wide and 15 high a character.
+        EXPECT_GE(counts[i].textSize.x * 8, 12);
+        EXPECT_GE(counts[i].textSize.y * 6, 15);
+        // Level with its icon.
+        EXPECT_NEAR(counts[i].pos.y - counts[i].textSize.y / 2, icons[i].pos.y, 0.2f);
+    }
+}
+
+TEST(HudCounts, AreWholeNumbersOfAtMostSixCharacters) {
+    struct Case {
+        double v;
+        const char* shown;
+    } cases[] = {{0, "0"},           {148.6, "148"},       {2.5, "2"},         {0.99, "0"},
+                 {999999, "999999"}, {1000000, "1000k"},   {99999999, "99999k"}, {987654321, "987M"},
+                 {-3, "-3"},         {-1e9, "-99999"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(PlayerRenderer::countText(c.v), c.shown) << c.v;
+        EXPECT_LE(PlayerRenderer::countText(c.v).size(), 6u);
+    }
+}
+
+TEST_F(Hud, ARefusalShowsItsReasonOverAPlateWhileItIsFresh) {
+    p().refuse("Out of reach");
+    for (auto layout : {&PlayerRenderer::hudLayout, &PlayerRenderer::editorHudLayout}) {
+        auto items = (hud().*layout)();
+        const HudItem* line = nullptr;
+        const HudItem* plate = nullptr;
+        for (const HudItem& h : items) {
+            if (h.name == "Out of reach") line = &h;
+            if (h.name == "blackground") plate = &h;
+        }
+        ASSERT_NE(line, nullptr);
+        ASSERT_NE(plate, nullptr);
+        float w = line->textSize.x * 12;
+        EXPECT_NEAR(line->pos.x + w / 2, 50, 0.01f) << "centred";
+        EXPECT_GT(line->pos.y, 55) << "clear of the crosshair";
+        // The plate covers the line and lies behind it.
+        float halfW = 1.17f * plate->scale * plate->aspect, halfH = 1.17f * plate->scale;
+        EXPECT_LT(plate->pos.x - halfW, line->pos.x);
+        EXPECT_GT(plate->pos.x + halfW, line->pos.x + w);
+        EXPECT_GT(plate->pos.y + halfH, line->pos.y);
+        EXPECT_LT(plate->pos.y - halfH, line->pos.y - line->textSize.y);
+        EXPECT_LT(plate->pos.z, line->pos.z);
+    }
+    p().refusalTicks = 0;
+    for (const HudItem& h : hud().hudLayout()) EXPECT_NE(h.name, "Out of reach");
 }
 
 TEST_F(Hud, TheToolRowShowsTheChoicesAndHighlightsTheTool) {
@@ -78,11 +140,18 @@ TEST_F(Hud, TheToolRowShowsTheChoicesAndHighlightsTheTool) {
     ASSERT_NE(at(20, 7, 3), nullptr);
     EXPECT_EQ(at(20, 7, 3)->name, "breakIcon");
     EXPECT_EQ(at(27, 7, 3)->name, "deactivate");
-    EXPECT_EQ(at(34, 7, 2)->name, "relay");
-    EXPECT_EQ(at(34, 7, 2)->pos.z, -1);
     EXPECT_EQ(at(41, 7, 3)->name, "add");
-    EXPECT_EQ(at(50, 50, 1)->name, "reticle");
-    EXPECT_EQ(at(50, 50, 1)->mode, 3);
+    // The chosen component shows plainly in its box: nothing is drawn over it but the box's frame.
+    std::vector<std::string> blockSlot;
+    for (const HudItem& h : items)
+        if (h.pos.x == 34 && h.pos.y == 7 && h.name != "box2") blockSlot.push_back(h.name);
+    EXPECT_EQ(blockSlot, (std::vector<std::string>{"relay"}));
+    ASSERT_NE(at(34, 7, 2.4f), nullptr);
+    EXPECT_EQ(at(34, 7, 2.4f)->pos.z, -1);
+    // The crosshair is half as big again as an icon.
+    ASSERT_NE(at(50, 50, 1.5f), nullptr);
+    EXPECT_EQ(at(50, 50, 1.5f)->name, "reticle");
+    EXPECT_EQ(at(50, 50, 1.5f)->mode, 3);
     std::vector<int> boxModes;
     for (const HudItem& h : items)
         if (h.name == "box2" && h.pos.y == 7) boxModes.push_back(h.mode);

@@ -76,20 +76,36 @@ TEST(BlockRendererTest, CubeFacesMatchTheirPlanes) {
     }
 }
 
-TEST(BlockRendererTest, TemplateIconIsCentredInXAndYAndKeepsItsDepth) {
-    std::vector<TemplateCell> cells;
-    for (int x = 0; x <= 2; ++x)
-        for (int y = 0; y <= 1; ++y) cells.push_back({vec3(x, y, x == 1 ? 2 : 0), 9});
-    std::vector<vec3> at = BlockRenderer::iconPlacements(cells, vec3(50, 40, 0));
-    ASSERT_EQ(at.size(), cells.size());
-    Box b;
-    for (vec3 p : at) b.add(p);
-    expectNear(b.lo, vec3(48.5f, 39, 0));
-    expectNear(b.hi + vec3(1, 1, 0), vec3(51.5f, 41, 2));
-    // Negative offsets count as well: the icon stays centred.
-    std::vector<vec3> neg = BlockRenderer::iconPlacements({{vec3(-2, -1, 0), 3}, {vec3(0, 0, 0), 3}}, vec3(10, 10, 0));
-    expectNear(neg[0], vec3(8.5f, 9, 0));
-    expectNear(neg[1], vec3(10.5f, 10, 0));
+TEST(BlockRendererTest, TemplateIconFitsItsBoxWhateverItsSize) {
+    auto blueprint = [](vec3 lo, vec3 n) {
+        std::vector<TemplateCell> cells;
+        for (int x = 0; x < n.x; ++x)
+            for (int y = 0; y < n.y; ++y)
+                for (int z = 0; z < n.z; ++z) cells.push_back({lo + vec3(x, y, z), 9});
+        return cells;
+    };
+    const vec3 sizes[] = {{1, 1, 1}, {3, 2, 2}, {12, 3, 1}, {2, 9, 6}, {40, 1, 40}};
+    for (vec3 n : sizes)
+        for (vec3 lo : {vec3(0), vec3(-2, -1, -3)}) {
+            std::vector<TemplateCell> cells = blueprint(lo, n);
+            mat4 m = BlockRenderer::iconModel(cells, vec3(41, 21, -1));
+            const vec3 centre(41, 21, BlockRenderer::iconDepth);
+            Box b;
+            float reach = 0;
+            for (const TemplateCell& c : cells)
+                for (int k = 0; k < 8; ++k) {
+                    vec3 at(m * vec4(c.first + vec3(k & 1, (k >> 1) & 1, k >> 2), 1));
+                    b.add(at);
+                    reach = std::max(reach, glm::length(at - centre));
+                }
+            // Centred on the box, inside a ball of iconRadius, well behind the HUD's near plane and frames.
+            expectNear((b.lo + b.hi) * 0.5f, centre);
+            EXPECT_LE(reach, BlockRenderer::iconRadius * 1.0001f);
+            EXPECT_LT(b.hi.z, -6);
+            vec3 half = (b.hi - b.lo) * 0.5f;
+            // And no smaller than it need be: its widest reach fills most of the ball.
+            EXPECT_GT(std::max(half.x, half.y), BlockRenderer::iconRadius * 0.5f);
+        }
 }
 
 TEST_F(WorldTest, CameraLooksWhereYawAndPitchPoint) {

@@ -58,3 +58,14 @@ press() {  # window id, keys...
     xdotool windowfocus --sync "$w" 2>/dev/null || xdotool windowfocus "$w"
     xdotool key "$@"
 }
+
+# Ends a match as a player does: Escape, the pause screen's Quit, the end screen's Back to Menu; then waits up to
+# $2 seconds for the game to exit (wait_exit).
+quit_match() {  # window id, seconds
+    press "$1" Escape
+    sleep 1.5
+    xdotool mousemove --window "$1" 320 111 click 1  # "Quit"
+    sleep 2
+    xdotool mousemove --window "$1" 320 111 click 1  # "Back to Menu"
+    wait_exit "$2"
+}

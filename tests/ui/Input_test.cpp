@@ -11,6 +11,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,11 +40,26 @@ SDL_Event wheel(int y) {
     return e;
 }
 
-SDL_Event motion(int x, int y) {
+SDL_Event motion(int x, int y, int xrel = 0, int yrel = 0) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.x = x;
     e.motion.y = y;
+    e.motion.xrel = xrel;
+    e.motion.yrel = yrel;
+    return e;
+}
+
+SDL_Event buttonUp(Uint8 b) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = b;
+    return e;
+}
+
+// The event as if it had come `ms` milliseconds after SDL started.
+SDL_Event at(SDL_Event e, Uint32 ms) {
+    e.common.timestamp = ms;
     return e;
 }
 
@@ -64,17 +81,18 @@ SDL_Event windowClosed() {
 // Named sounds with no samples behind them, so the handlers' play calls can be read back.
 class SoundSpy {
 public:
+    static constexpr const char* kNames[] = {"RM2", "place1", "place3", "OFF"};
     SoundSpy() {
         soundManager.curSounds.clear();
-        for (const char* n : {"RM2", "place1", "place3"}) {
+        for (const char* n : kNames) {
             soundManager.soundMap[n] = static_cast<int>(soundManager.soundLib.size());
             soundManager.soundLib.push_back(sample{});
         }
     }
     ~SoundSpy() {
         soundManager.curSounds.clear();
-        for (const char* n : {"RM2", "place1", "place3"}) soundManager.soundMap.erase(n);
-        soundManager.soundLib.resize(soundManager.soundLib.size() - 3);
+        for (const char* n : kNames) soundManager.soundMap.erase(n);
+        soundManager.soundLib.resize(soundManager.soundLib.size() - std::size(kNames));
     }
     std::vector<std::pair<std::string, float>> played() const {
         std::vector<std::pair<std::string, float>> out;
@@ -234,6 +252,46 @@ TEST_F(InputTest, MouseLookTurnsByTheOffsetFromTheCentreAndClamps) {
     gameOptions.properties.erase("INVERT");
 }
 
+TEST_F(InputTest, ClosingAScreenLeavesTheViewWhereItWasAndTheFirstMotionTurnsByItsOwnStep) {
+    int resume = 0;
+    struct Case {
+        const char* what;
+        std::function<void()> open, close;
+    } cases[] = {
+        {"a machine panel closed with Escape",
+         [&] { setStatusScreen(world.get(), new StatusScreen("Generator", vec3(3, 3, 3))); },
+         [&] { game(keyDown(SDLK_ESCAPE)); }},
+        {"the pause screen left with Resume",
+         [&] {
+             auto* s = new StatusScreen("Paused");
+             s->addButton(SButton("Resume", {{0, "button"}, {1, "unbutton"}}, &resume, 2, 0));
+             setStatusScreen(world.get(), s);
+         },
+         [&] {
+             game(button(SDL_BUTTON_LEFT, 320, 108));
+             // The pause loop sees the button and closes its panel.
+             ASSERT_EQ(resume, 1);
+             setStatusScreen(world.get(), nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        p().yaw = 20;
+        p().pit = 5;
+        c.open();
+        game(motion(700, 100, 300, -200));  // the player takes the pointer to a button
+        c.close();
+        EXPECT_EQ(p().yaw, 20) << c.what;
+        EXPECT_EQ(p().pit, 5) << c.what;
+        game(motion(701, 102, 1, 2));  // a nudge, far from the centre
+        EXPECT_NEAR(p().yaw, 20.03f, 1e-4) << c.what;
+        EXPECT_NEAR(p().pit, 5.06f, 1e-4) << c.what;
+        // Then the pointer is back at the centre and looking goes on as ever.
+        game(motion(410, 300, -291, 198));
+        EXPECT_NEAR(p().yaw, 20.33f, 1e-4) << c.what;
+        EXPECT_NEAR(p().pit, 5.06f, 1e-4) << c.what;
+    }
+}
+
 TEST_F(InputTest, EscapeClosesAnOpenPanelFirstAndThenAsksForThePauseScreen) {
     setStatusScreen(world.get(), new StatusScreen("Generator", vec3(3, 3, 3)));
     game(keyDown(SDLK_ESCAPE));
@@ -316,10 +374,10 @@ TEST_F(InputTest, RightClickInAMatchDigsOrBreaksTheCellUnderTheReticle) {
         Played sounds;
     } cases[] = {
         {"dig stone", 0, 3, {4, 5, 6}, 3, 30, {4, 5, 6}, {{"RM2", 0.7f}}},
-        {"dig a mind", 0, 5, {4, 5, 6}, 5, 0, {0, 0, 0}, {}},
+        {"dig a mind", 0, 5, {4, 5, 6}, 5, 0, {0, 0, 0}, {{"OFF", 1}}},
         {"break a matter block", 1, 9, {4, 5, 6}, 8, 0, {0, 0, 0}, {{"place1", 1}}},
-        {"break stone", 1, 3, {4, 5, 6}, 3, 0, {0, 0, 0}, {}},
-        {"nothing under the reticle", 0, 3, {0, 0, 0}, 3, 0, {0, 0, 0}, {}},
+        {"break stone", 1, 3, {4, 5, 6}, 3, 0, {0, 0, 0}, {{"OFF", 1}}},
+        {"nothing under the reticle", 0, 3, {0, 0, 0}, 3, 0, {0, 0, 0}, {{"OFF", 1}}},
     };
     for (const Case& c : cases) {
         SoundSpy spy;
@@ -488,17 +546,69 @@ TEST(DialogInput, KeysAndClicksAdvanceAndEscapeEndsAtOnce) {
     Dialog d;
     for (const char* t : {"one", "two", "three"}) d.addItem(DialogItem("s", t, "face"));
     int quit = 0;
-    dialogEvent(quit, &d, keyDown(SDLK_RETURN));
-    dialogEvent(quit, &d, keyDown(SDLK_RETURN, 1));  // held, not pressed again
+    dialogEvent(quit, &d, at(keyDown(SDLK_RETURN), 1000));
+    dialogEvent(quit, &d, at(keyDown(SDLK_RETURN, 1), 1500));  // held, not pressed again
     EXPECT_EQ(d.items.front().text, "two");
-    dialogEvent(quit, &d, button(SDL_BUTTON_LEFT));
+    dialogEvent(quit, &d, at(button(SDL_BUTTON_LEFT), 2000));
     EXPECT_EQ(d.items.front().text, "three");
     EXPECT_FALSE(d.done);
     EXPECT_EQ(quit, 0);
     Dialog e;
     for (const char* t : {"one", "two"}) e.addItem(DialogItem("s", t, "face"));
-    dialogEvent(quit, &e, keyDown(SDLK_ESCAPE));
+    dialogEvent(quit, &e, at(keyDown(SDLK_ESCAPE), 1000));
     EXPECT_EQ(quit, 1);
+}
+
+TEST(DialogInput, ALineIsNotSkippedByAPressAlreadyUnderWay) {
+    Dialog d;  // its first line appeared at 0 ms
+    for (const char* t : {"one", "two", "three"}) d.addItem(DialogItem("s", t, "face"));
+    struct Step {
+        const char* what;
+        SDL_Event e;
+        const char* shown;
+        int quit;
+    } steps[] = {
+        {"the click that started the mission", at(button(SDL_BUTTON_LEFT), 100), "one", 0},
+        {"its release", at(buttonUp(SDL_BUTTON_LEFT), 150), "one", 0},
+        {"a key in the line's first moments", at(keyDown(SDLK_w), 200), "one", 0},
+        {"that key repeating, held", at(keyDown(SDLK_w, 1), 700), "one", 0},
+        {"a fresh key, later", at(keyDown(SDLK_RETURN), 800), "two", 0},
+        {"a key too soon after the new line", at(keyDown(SDLK_SPACE), 1100), "two", 0},
+        {"W, held since before the line, seen again", at(keyDown(SDLK_w), 1300), "two", 0},
+        {"W let go", at(keyUp(SDLK_w), 1350), "two", 0},
+        {"W pressed afresh", at(keyDown(SDLK_w), 1400), "three", 0},
+        {"Escape too soon", at(keyDown(SDLK_ESCAPE), 1500), "three", 0},
+        {"Escape once the line has settled", at(keyDown(SDLK_ESCAPE), 1900), "three", 1},
+    };
+    int quit = 0;
+    for (const Step& s : steps) {
+        dialogEvent(quit, &d, s.e);
+        EXPECT_EQ(d.items.front().text, s.shown) << s.what;
+        EXPECT_EQ(quit, s.quit) << s.what;
+    }
+    // Keys held when the dialog opens count as held since before its first line.
+    Dialog held;
+    for (const char* t : {"one", "two"}) held.addItem(DialogItem("s", t, "face"));
+    held.open(5000, {SDLK_d, Dialog::buttonId(SDL_BUTTON_LEFT)});
+    dialogEvent(quit, &held, at(keyDown(SDLK_d), 6000));
+    dialogEvent(quit, &held, at(button(SDL_BUTTON_LEFT), 6000));
+    EXPECT_EQ(held.items.front().text, "one");
+    dialogEvent(quit, &held, at(buttonUp(SDL_BUTTON_LEFT), 6100));
+    dialogEvent(quit, &held, at(button(SDL_BUTTON_LEFT), 6200));
+    EXPECT_EQ(held.items.front().text, "two");
+}
+
+TEST_F(InputTest, KeysLetGoDuringADialogStopWhatTheyStarted) {
+    for (SDL_Keycode k : {SDLK_w, SDLK_d, SDLK_SPACE, SDLK_LSHIFT}) game(keyDown(k));
+    ASSERT_NE(p().iVel, vec3(0));
+    Dialog d;
+    for (const char* t : {"one", "two"}) d.addItem(DialogItem("s", t, "face"));
+    int quit = 0;
+    for (SDL_Keycode k : {SDLK_w, SDLK_d, SDLK_SPACE, SDLK_LSHIFT}) dialogEvent(quit, &d, at(keyUp(k), 1000), &p());
+    EXPECT_EQ(p().iVel, vec3(0));
+    EXPECT_FALSE(p().run);
+    EXPECT_EQ(d.items.front().text, "one") << "letting go advances nothing";
+    EXPECT_EQ(quit, 0);
 }
 
 TEST_F(InputTest, OneCallDrainsTheWholeQueue) {
@@ -535,14 +645,15 @@ TEST_F(InputWithShipTest, PlacingAComponentTakesItFromTheShipWithItsTechLevel) {
         int stock;
         glm::vec3 target;
         bool murkBeside;
-        bool placed;
+        const char* refusal;  // empty when the block goes in
     } cases[] = {
-        {"a generator block", true, 1, 2, {10, 5, 10}, false, true},
-        {"a sensor block", true, 4, 1, {10, 5, 10}, false, true},
-        {"an empty store", true, 2, 0, {10, 5, 10}, false, false},
-        {"no ship", false, 1, 2, {10, 5, 10}, false, false},
-        {"beside murk", true, 1, 2, {10, 5, 10}, true, false},
-        {"inside the player's body", true, 1, 2, {20, 8, 20}, false, false},
+        {"a generator block", true, 1, 2, {10, 5, 10}, false, ""},
+        {"a sensor block", true, 4, 1, {10, 5, 10}, false, ""},
+        {"an empty store", true, 2, 0, {10, 5, 10}, false, "Out of capacitor blocks"},
+        {"no ship", false, 1, 2, {10, 5, 10}, false, "No ship"},
+        {"beside murk", true, 1, 2, {10, 5, 10}, true, "Murk blocks this"},
+        {"inside the player's body", true, 1, 2, {20, 8, 20}, false, "You are in the way"},
+        {"above the world's top", true, 1, 2, {10, 20, 10}, false, "Outside the world"},
     };
     for (const Case& c : cases) {
         world = std::make_unique<World>(30, 20, 30, nullptr);
@@ -560,15 +671,17 @@ TEST_F(InputWithShipTest, PlacingAComponentTakesItFromTheShipWithItsTechLevel) {
         p().selFace = vec3(0, 1, 0);
         w().setBlock(int(p().selected.x), int(p().selected.y), int(p().selected.z), 3, 0);
         game(button(SDL_BUTTON_RIGHT));
+        bool placed = std::string(c.refusal).empty();
         int tx = int(c.target.x), ty = int(c.target.y), tz = int(c.target.z);
-        EXPECT_EQ(type(tx, ty, tz), c.placed ? 9 + c.blockMode : 0) << c.what;
-        EXPECT_EQ(data(tx, ty, tz), c.placed ? 3 : 0) << c.what;
-        if (ship) {
-            EXPECT_EQ(ship->store.data[c.blockMode], c.stock - (c.placed ? 1 : 0)) << c.what;
+        if (w().inside(tx, ty, tz)) {
+            EXPECT_EQ(type(tx, ty, tz), placed ? 9 + c.blockMode : 0) << c.what;
+            EXPECT_EQ(data(tx, ty, tz), placed ? 3 : 0) << c.what;
         }
-        Played expected;
-        if (c.placed) expected.push_back({"place3", 1});
-        EXPECT_EQ(spy.played(), expected) << c.what;
+        if (ship) {
+            EXPECT_EQ(ship->store.data[c.blockMode], c.stock - (placed ? 1 : 0)) << c.what;
+        }
+        EXPECT_EQ(spy.played(), (placed ? Played{{"place3", 1}} : Played{{"OFF", 1}})) << c.what;
+        EXPECT_EQ(p().refusal, c.refusal) << c.what;
     }
 }
 
@@ -648,6 +761,58 @@ TEST_F(InputWithShipTest, TheEditorPlacesShipsMindsAndAutoTurretsInFrontOfTheCli
         editor(button(SDL_BUTTON_RIGHT));
         EXPECT_EQ(getActiveBlock(world.get(), vec3(7, 3, 7)), nullptr);
         EXPECT_EQ(type(7, 3, 7), 0);
+    }
+}
+
+TEST_F(InputWithShipTest, EveryRefusedActSaysWhyForAboutTwoSeconds) {
+    struct Case {
+        const char* what;
+        bool editor;
+        int mode, sub;      // the tool and its chooser (remMode or tempMode)
+        int blockType;      // at the selected cell (4, 5, 6)
+        bool selected;      // false: the ray found nothing within reach
+        bool murkBeside;    // murk next to the cell in front of the clicked face
+        Uint8 button;
+        const char* refusal;
+    } cases[] = {
+        {"a right click past reach", false, 0, 0, 3, false, false, SDL_BUTTON_RIGHT, "Out of reach"},
+        {"a left click past reach", false, 0, 0, 3, false, false, SDL_BUTTON_LEFT, "Out of reach"},
+        {"digging a mind", false, 0, 0, 5, true, false, SDL_BUTTON_RIGHT, "Cannot dig this"},
+        {"digging murk", false, 0, 0, 2, true, false, SDL_BUTTON_RIGHT, "Murk blocks this"},
+        {"breaking stone", false, 0, 1, 3, true, false, SDL_BUTTON_RIGHT, "Not a machine block"},
+        {"recording stone", false, 3, 0, 3, true, false, SDL_BUTTON_RIGHT, "No machine here"},
+        {"stamping beside murk", false, 3, 1, 3, true, true, SDL_BUTTON_RIGHT, "Murk blocks this"},
+        {"breaking stone in the editor", true, 0, 1, 3, true, false, SDL_BUTTON_RIGHT, "Not a machine block"},
+        {"clicking past reach in the editor", true, 2, 0, 3, false, false, SDL_BUTTON_RIGHT, "Out of reach"},
+        {"stamping in the open", false, 3, 1, 3, true, false, SDL_BUTTON_RIGHT, ""},
+    };
+    for (const Case& c : cases) {
+        world = std::make_unique<World>(30, 20, 30, nullptr);
+        addShip({25, 3, 25});
+        SoundSpy spy;
+        w().editorMode = c.editor;
+        p().templates.emplace_back();
+        p().mode = c.mode;
+        p().remMode = c.mode == 0 ? c.sub : 0;
+        p().tempMode = c.mode == 3 ? c.sub : 0;
+        w().setBlock(4, 5, 6, c.blockType, 0);
+        if (c.murkBeside) w().setBlock(5, 6, 6, 2, 5);
+        p().selected = c.selected ? vec3(4, 5, 6) : vec3(0);
+        p().selFace = vec3(0, 1, 0);
+        if (c.editor)
+            editor(button(c.button));
+        else
+            game(button(c.button));
+        EXPECT_EQ(p().refusal, c.refusal) << c.what;
+        bool refused = !std::string(c.refusal).empty();
+        EXPECT_EQ(spy.played(), (refused ? Played{{"OFF", 1}} : Played{})) << c.what;
+        EXPECT_EQ(getActiveBlock(world.get(), vec3(4, 6, 6)) != nullptr, !refused && c.mode == 3) << c.what;
+        // The reason stays up for two seconds of play, then goes.
+        p().iVel = vec3(0, 0.04f, 0);
+        for (int t = 0; t < 119; ++t) p().update();
+        EXPECT_EQ(p().refusalTicks > 0, refused) << c.what;
+        p().update();
+        EXPECT_EQ(p().refusalTicks, 0) << c.what;
     }
 }
 

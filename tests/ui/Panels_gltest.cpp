@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -118,4 +119,44 @@ TEST_F(PanelDraw, ADialogShowsTheFrontLineWithItsPortrait) {
     none.render();
     Frame g("dialog_none.png");
     EXPECT_EQ(g.painted(0, 0, 100, 100), 0);
+}
+
+TEST_F(PanelDraw, ADialogHidesTheWorldBehindItsWordsAndItsPromptReads) {
+    auto shown = [](float r, float g, float b, const char* file) {
+        glClearColor(r, g, b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // What a nearby tree leaves in the depth buffer: nearer than anything the HUD draws.
+        glClearDepth(0);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glClearDepth(1);
+        Dialog d;
+        d.addItem(DialogItem("Vovka", "The murk is moving east along the river.", "pilot"));
+        d.render();
+        glClearColor(0.2f, 0.2f, 0.2f, 1);
+        return Frame(file);
+    };
+    Frame black = shown(0, 0, 0, "dialog_over_black.png");
+    Frame white = shown(1, 1, 1, "dialog_over_white.png");
+    // Under the line, the prompt and the speaker's name nothing of what lies behind shows.
+    auto sameIn = [&](float x0, float y0, float x1, float y1) {
+        int differ = 0;
+        for (int y = static_cast<int>((100 - y1) * H / 100); y < static_cast<int>((100 - y0) * H / 100); ++y)
+            for (int x = static_cast<int>(x0 * W / 100); x < static_cast<int>(x1 * W / 100); ++x)
+                differ += black.at(x, y) != white.at(x, y);
+        return differ;
+    };
+    EXPECT_EQ(sameIn(30, 46, 80, 80), 0) << "line and prompt";
+    EXPECT_EQ(sameIn(7, 86, 22, 90), 0) << "speaker";
+    // The prompt: pale letters at least 10 pixels high at 800 x 600, under the line's text.
+    int bright = 0, top = H, bottom = 0;
+    for (int y = static_cast<int>((100 - 49.5f) * H / 100); y < static_cast<int>((100 - 45) * H / 100); ++y)
+        for (int x = 30 * W / 100; x < 80 * W / 100; ++x) {
+            std::array<int, 3> c = black.at(x, y);
+            if (std::min({c[0], c[1], c[2]}) < 150) continue;
+            ++bright;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    EXPECT_GT(bright, 250);
+    EXPECT_GE(bottom - top + 1, 10);
 }

@@ -69,3 +69,40 @@ TEST_F(PlayerBody, HealthRegeneratesToHundredAndDigTimerCountsDown) {
     w().player.update();
     EXPECT_EQ(w().player.remStatus, 0);
 }
+
+TEST_F(PlayerBody, TheWorldsFourSidesStopThePlayerAsWallsDo) {
+    floor(w(), 0);
+    struct Case {
+        const char* side;
+        vec3 intent;  // with yaw 0: x strafes along +x, z walks along +z
+    } cases[] = {{"x = 0", {-0.05f, 0, 0}}, {"x = 30", {0.05f, 0, 0}}, {"z = 0", {0, 0, -0.05f}}, {"z = 30", {0, 0, 0.05f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        Player& p = w().player;
+        p.pos = vec3(15.5f, 5.2f, 15.5f);
+        p.vel = vec3(0);
+        p.yaw = 0;
+        p.iVel = vec3(0);
+        for (int i = 0; i < 30; ++i) p.update();  // settle on the floor
+        float groundY = p.pos.y;
+        p.iVel = c.intent;
+        p.run = true;
+        // Running into the side for five seconds: pressed against it, neither through nor up it.
+        for (int i = 0; i < 300; ++i) {
+            p.update();
+            ASSERT_GE(p.pos.x - p.size.x, 0) << "tick " << i;
+            ASSERT_LE(p.pos.x + p.size.x, 30) << "tick " << i;
+            ASSERT_GE(p.pos.z - p.size.z, 0) << "tick " << i;
+            ASSERT_LE(p.pos.z + p.size.z, 30) << "tick " << i;
+            ASSERT_NEAR(p.pos.y, groundY, 0.01f) << "tick " << i;
+        }
+        float along = glm::dot(p.pos - vec3(15.5f, 0, 15.5f), glm::normalize(c.intent));
+        EXPECT_GT(along, 13) << "it reached the side";
+    }
+    // A body the map left outside may still walk back in.
+    Player& p = w().player;
+    p.pos = vec3(-3, 5.2f, 15.5f);
+    p.iVel = vec3(0.05f, 0, 0);
+    for (int i = 0; i < 120; ++i) p.update();
+    EXPECT_GT(p.pos.x, 1);
+}

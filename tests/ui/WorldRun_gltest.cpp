@@ -39,12 +39,15 @@ public:
     Clicker()
         : worker([this] {
               while (!stop) {
-                  SDL_Event e{};
-                  e.type = SDL_MOUSEBUTTONDOWN;
-                  e.button.button = SDL_BUTTON_LEFT;
-                  e.button.x = 320;
-                  e.button.y = 111;
-                  SDL_PushEvent(&e);
+                  // A whole click, press and release: a dialog line takes only a fresh press.
+                  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+                      SDL_Event e{};
+                      e.type = type;
+                      e.button.button = SDL_BUTTON_LEFT;
+                      e.button.x = 320;
+                      e.button.y = 111;
+                      SDL_PushEvent(&e);
+                  }
                   std::this_thread::sleep_for(std::chrono::milliseconds(50));
               }
           }) {}

@@ -208,13 +208,18 @@ TEST_F(WorldTest, PlayerCanMoveBlocksWholeMoveOnAnySolidCell) {
     EXPECT_EQ(w().playerCanMove(p, vec3(0, 0.4f, 0)), p + vec3(0, 0.4f, 0));
 }
 
-TEST_F(WorldTest, PlayerCanMoveClampsToTheGridAndDropsThatAxis) {
+TEST_F(WorldTest, PlayerCanMoveTreatsTheGridsSidesAsWallsAndClampsItsTopAndBottom) {
     vec3 p(1.5f, 10, 15);
-    vec3 r = w().playerCanMove(p, vec3(-1, 0, 0.5f));
-    EXPECT_FLOAT_EQ(r.x, 1.5f);  // would leave the grid: x offset dropped
-    EXPECT_FLOAT_EQ(r.z, 15.5f);
-    r = w().playerCanMove(vec3(15, 16.5f, 15), vec3(0, 1, 0));
+    // A side blocks the whole move, as a solid cell does: no sliding along it and no stepping up it.
+    EXPECT_EQ(w().playerCanMove(p, vec3(-1, 0, 0.5f)), p);
+    EXPECT_EQ(w().playerCanMove(p, vec3(-1, 1, 0)), p);
+    EXPECT_EQ(w().playerCanMove(vec3(15, 10, 28.5f), vec3(0, 1, 1)), vec3(15, 10, 28.5f));
+    // Up to the side is allowed.
+    EXPECT_EQ(w().playerCanMove(p, vec3(-0.5f, 0, 0)), vec3(1, 10, 15));
+    // Top and bottom drop only the vertical part.
+    vec3 r = w().playerCanMove(vec3(15, 16.5f, 15), vec3(0.5f, 1, 0));
     EXPECT_FLOAT_EQ(r.y, 16.5f);
+    EXPECT_FLOAT_EQ(r.x, 15.5f);
 }
 
 TEST_F(WorldTest, CanPlayerPlaceRefusesMurkNeighboursAndThePlayersBody) {

@@ -147,14 +147,16 @@ AssetImage powerIcon(Rgba c, bool crossed) {
 }
 
 AssetImage reticle() {
+    // Four thick white arms and a centre dot, each in a dark edge two pixels wide: it reads on snow-bright
+    // grass and on black murk alike.
     AssetImage img(32, 32);
     Rgba w{255, 255, 255};
-    img.fillRect(15, 4, 2, 8, w);
-    img.fillRect(15, 20, 2, 8, w);
-    img.fillRect(4, 15, 8, 2, w);
-    img.fillRect(20, 15, 8, 2, w);
+    img.fillRect(14, 3, 4, 9, w);
+    img.fillRect(14, 20, 4, 9, w);
+    img.fillRect(3, 14, 9, 4, w);
+    img.fillRect(20, 14, 9, 4, w);
     img.fillRect(15, 15, 2, 2, w);
-    return outlined(img);
+    return outlined(outlined(img));
 }
 
 AssetImage shipIcon() {
