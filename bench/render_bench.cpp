@@ -3,6 +3,7 @@
 #include "graphics/GLHelp.h"
 #include "graphics/ShaderHelp.h"
 #include "graphics/Textures.h"
+#include "render/FrameCapture.h"
 #include "render/Scenery.h"
 #include "world/World.h"
 
@@ -354,6 +355,38 @@ void BM_Frame800x600(benchmark::State& state) {
     gameOptions.setString("SHADOWS", "3");
 }
 BENCHMARK(BM_Frame800x600)->Arg(0)->Arg(1)->Arg(3)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Not a timing: with VOV_FRAME_DIR set, saves frames of the benchmark views, a campaign mission and a turned
+// view, with shadows off and on, so two builds' pictures can be laid side by side.
+void BM_SaveFrames(benchmark::State& state) {
+    const char* dir = std::getenv("VOV_FRAME_DIR");
+    ensureTypes();
+    SDL_Window* win = dir ? window() : nullptr;
+    if (!win) {
+        state.SkipWithError("set VOV_FRAME_DIR, under a display");
+        return;
+    }
+    for (auto _ : state) {
+        for (int shadows : {0, 3}) {
+            gameOptions.setString("SHADOWS", std::to_string(shadows));
+            const std::string s = "_s" + std::to_string(shadows) + ".png";
+            for (int kind : {0, 1}) {
+                auto w = benchWorld(win, kind);
+                saveFramePng(*w, std::string(dir) + (kind ? "/generated" : "/scenery") + s, 0);
+                w->player.yaw += 160;
+                w->player.pit = 30;
+                saveFramePng(*w, std::string(dir) + (kind ? "/generated_back" : "/scenery_back") + s, 0);
+            }
+            World m(100, 100, 100, win);
+            std::cout.setstate(std::ios::failbit);
+            bool read = m.read("Campaign/05 Green Fire");
+            std::cout.clear();
+            if (read) saveFramePng(m, std::string(dir) + "/mission05" + s, 0);
+        }
+    }
+    gameOptions.setString("SHADOWS", "3");
+}
+BENCHMARK(BM_SaveFrames)->Iterations(1);
 
 // Where the scene pass spends its time: the same steps as World::renderScene, each timed alone.
 void BM_ScenePieces(benchmark::State& state) {
