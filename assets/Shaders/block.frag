@@ -145,7 +145,9 @@ void main() {
         fragColor = vec4(fog(col), 1.0);
     } else {
         // Mode 0 and anything unknown: the ordinary lit block.
+#ifndef SOLID_SURFACE
         if (tex.a < 0.05) discard;
+#endif
         float shadow = length(normal) > 0.5 ? sunlight() : 1.0;
         fragColor = vec4(fog(shade(tex.rgb, normal, 1.0, shadow)), tex.a);
     }

@@ -12,6 +12,12 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <set>
+
+namespace {
+// Textures with at least one texel that is not fully opaque.
+std::set<unsigned int> seeThrough;
+}  // namespace
 
 void loadTextures(const std::string& folder) {
     std::vector<std::string> files;
@@ -39,7 +45,10 @@ void loadTextures(const std::string& folder) {
 void unloadTextures() {
     for (auto& t : loadedTextures) glDeleteTextures(1, &t.second);
     loadedTextures.clear();
+    seeThrough.clear();
 }
+
+bool textureOpaque(unsigned int tex) { return seeThrough.count(tex) == 0; }
 
 unsigned int getTexture(const std::string& name) {
     auto it = loadedTextures.find(name);
@@ -179,6 +188,14 @@ unsigned int loadPNG(const char* path, unsigned int tex) {
     PngImage img;
     if (!decodePNG(path, img)) return 0;
     GLenum format = img.channels == 3 ? GL_RGB : GL_RGBA;
+    seeThrough.erase(tex);
+    if (img.channels == 4)
+        for (int y = 0; y < img.height && !seeThrough.count(tex); ++y)
+            for (int x = 0; x < img.width; ++x)
+                if (img.pixel(x, y)[3] != 255) {
+                    seeThrough.insert(tex);
+                    break;
+                }
     glBindTexture(GL_TEXTURE_2D, tex);
     // Rows were padded to 4 bytes for exactly this alignment.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

@@ -319,11 +319,28 @@ void SectorRenderer::render1(unsigned int p) {
     glEnable(GL_CULL_FACE);
     setUniform(p, "modelMatrix", glm::mat4(1.0f));
     setUniform(p, "mode", 0);
+    // A batch whose texture has no see-through texel covers what lies behind it whatever the blend says: it
+    // draws without blending and with the program that never discards, so hidden fragments are dropped
+    // before they are shaded and nothing behind is read back.
+    GLint lit = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &lit);
+    const unsigned int solid = solidProgram(p);
+    const bool blending = glIsEnabled(GL_BLEND);
+    unsigned int current = static_cast<unsigned int>(lit);
     for (size_t id = 0; id < rData.size(); ++id) {
         const RData& r = rData[id];
         if (!r.vao || r.elements == 0 || blockAttribs.flags(static_cast<int>(id)).renderPass != 1) continue;
+        const unsigned int want =
+            solid && textureOpaque(getTexture(blockAttribs[static_cast<int>(id)].tex)) ? solid : static_cast<unsigned int>(lit);
+        if (want != current) {
+            glUseProgram(want);
+            if (blending && want == solid) glDisable(GL_BLEND);
+            if (blending && want != solid) glEnable(GL_BLEND);
+            current = want;
+        }
         drawBatch(p, r, static_cast<int>(id));
     }
+    if (blending) glEnable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     finishPass();
 }

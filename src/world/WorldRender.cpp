@@ -258,11 +258,19 @@ void World::renderScene(long long t) {
     // when they changed, so turning round never waits on a backlog.
     const Frustum view(projectionMat * cameraView());
     auto seen = [&](const SectorRenderer& s) { return columnSeen(view, s, height); };
+    // Nearest columns first: what they cover is then rejected by depth before it is shaded.
+    std::vector<std::pair<float, SectorRenderer*>> near;
+    const glm::vec3 eye = player.getPos();
     for (auto& column : sectors)
         for (SectorRenderer& s : column) {
             refreshSector(s);
-            if (seen(s)) s.render1(block);
+            if (!seen(s)) continue;
+            glm::vec2 d(s.posX * 10.0f + 5.0f - eye.x, s.posZ * 10.0f + 5.0f - eye.z);
+            near.emplace_back(glm::dot(d, d), &s);
         }
+    std::stable_sort(near.begin(), near.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& n : near) n.second->render1(block);
     for (auto& column : sectors)
         for (SectorRenderer& s : column)
             if (seen(s)) s.render2(block);
