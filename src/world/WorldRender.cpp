@@ -246,14 +246,10 @@ void World::renderScene(long long t) {
     setUniform(block, "sunPos", sunPos);
     setUniform(block, "playerPos", player.getPos());
 
-    // Background: everything here lies behind every block once the depth is cleared.
-    blockRend.renderLandScape(glm::vec3(width, 30, depth));
-    glUseProgram(block);
-    setUniform(block, "mode", 8);
-    blockRend.renderSun(sunPos, player);
-    blockRend.renderField(glm::vec3(width, height, depth), glm::vec3(0));
-    glClear(GL_DEPTH_BUFFER_BIT);
-
+    // The world takes the near half of the depth range and the background (landscape, sun, bounds box) the far
+    // half: drawn after the opaque blocks, the background lies behind every one of them as if the depth had been
+    // cleared under them, and it is shaded only where no block stands.
+    glDepthRange(0.0, 0.5);
     // All opaque batches before any see-through one. Columns out of view are skipped, but still meshed
     // when they changed, so turning round never waits on a backlog.
     const Frustum view(projectionMat * cameraView());
@@ -271,6 +267,14 @@ void World::renderScene(long long t) {
     std::stable_sort(near.begin(), near.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& n : near) n.second->render1(block);
+
+    glDepthRange(0.5, 1.0);
+    blockRend.renderLandScape(glm::vec3(width, 30, depth));
+    glUseProgram(block);
+    setUniform(block, "mode", 8);
+    blockRend.renderSun(sunPos, player);
+    blockRend.renderField(glm::vec3(width, height, depth), glm::vec3(0));
+    glDepthRange(0.0, 0.5);
     for (auto& column : sectors)
         for (SectorRenderer& s : column)
             if (seen(s)) s.render2(block);
@@ -297,6 +301,7 @@ void World::renderScene(long long t) {
     // Shields are see-through: last, over everything they enclose.
     for (ActiveBlock* a : actives)
         if (a->getType() == 10) a->render(block);
+    glDepthRange(0.0, 1.0);
     glUseProgram(0);
 }
 
