@@ -544,6 +544,21 @@ TEST(Programs, FixedModeTwinsDrawLikeTheFullProgram) {
         // A mode without a twin draws with the full program.
         EXPECT_EQ(programForMode(p, 2), p);
     }
+    // The block program's twin for opaque surfaces draws mode 0 as the full program does where nothing is
+    // discarded.
+    GLuint block = shaders["block"], solid = solidProgram(block);
+    ASSERT_NE(solid, 0u);
+    EXPECT_EQ(solidProgram(shaders["post"]), 0u);
+    resetBlockUniforms(block);
+    setUniform(block, "shiny", glm::vec2(0.5f, 6.0f));
+    setUniform(block, "mode", 0);
+    glUseProgram(solid);
+    std::vector<uint8_t> fromSolid = rig.draw();
+    glUseProgram(block);
+    std::vector<uint8_t> fromFull = rig.draw();
+    int worst = 0;
+    for (size_t i = 0; i < fromSolid.size(); ++i) worst = std::max(worst, std::abs(fromSolid[i] - fromFull[i]));
+    EXPECT_LE(worst, 1);
     // With another program in use, setting the family's mode leaves that program current.
     glUseProgram(shaders["shadow"]);
     setUniform(shaders["block"], "mode", 0);
