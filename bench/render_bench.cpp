@@ -125,6 +125,14 @@ SDL_Window* window() {
     return win;
 }
 
+// The bench window with the block types in place, or a skipped benchmark when there is no display.
+SDL_Window* windowOrSkip(benchmark::State& state) {
+    ensureTypes();
+    SDL_Window* win = window();
+    if (!win) state.SkipWithError("no display");
+    return win;
+}
+
 double ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
@@ -237,12 +245,8 @@ void drawFloor(World& w, SDL_Window* win, int x, int y) {
 // percentile) of the wall time and of the process's CPU time, per pass, and of the floor drawn between the
 // frames; frame_over_floor is the ratio of the medians.
 void BM_Frame(benchmark::State& state) {
-    ensureTypes();
-    SDL_Window* win = window();
-    if (!win) {
-        state.SkipWithError("no display");
-        return;
-    }
+    SDL_Window* win = windowOrSkip(state);
+    if (!win) return;
     const int kind = static_cast<int>(state.range(0)), shadows = static_cast<int>(state.range(1));
     const int x = static_cast<int>(state.range(2)), y = static_cast<int>(state.range(3));
     gameOptions.setString("SHADOWS", std::to_string(shadows));
@@ -312,12 +316,8 @@ BENCHMARK(BM_Frame)
     ->Unit(benchmark::kMillisecond);
 
 void BM_Frame800x600(benchmark::State& state) {
-    ensureTypes();
-    SDL_Window* win = window();
-    if (!win) {
-        state.SkipWithError("no display");
-        return;
-    }
+    SDL_Window* win = windowOrSkip(state);
+    if (!win) return;
     int shadows = static_cast<int>(state.range(0));
     gameOptions.setString("SHADOWS", std::to_string(shadows));
     World w(100, 100, 100, win);
@@ -390,12 +390,8 @@ BENCHMARK(BM_SaveFrames)->Iterations(1);
 
 // Where the scene pass spends its time: the same steps as World::renderScene, each timed alone.
 void BM_ScenePieces(benchmark::State& state) {
-    ensureTypes();
-    SDL_Window* win = window();
-    if (!win) {
-        state.SkipWithError("no display");
-        return;
-    }
+    SDL_Window* win = windowOrSkip(state);
+    if (!win) return;
     gameOptions.setString("SHADOWS", "0");
     World w(100, 100, 100, win);
     buildScenery(w);
@@ -440,12 +436,8 @@ BENCHMARK(BM_ScenePieces)->Iterations(50)->UseManualTime()->Unit(benchmark::kMil
 
 // The shadow pass redrawn a band at a time, as a match does: the cost of one band for 1, 16 and 32 bands.
 void BM_ShadowBand(benchmark::State& state) {
-    ensureTypes();
-    SDL_Window* win = window();
-    if (!win) {
-        state.SkipWithError("no display");
-        return;
-    }
+    SDL_Window* win = windowOrSkip(state);
+    if (!win) return;
     gameOptions.setString("SHADOWS", "3");
     World w(100, 100, 100, win);
     buildScenery(w);
