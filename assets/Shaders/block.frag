@@ -11,6 +11,10 @@ in vec3 worldPos;
 in vec3 normal;
 in float glow;
 in vec4 shadowCoord;
+in vec3 toEye;
+in vec3 toSun;
+in vec3 skyLight;
+in vec3 sunLight;
 
 uniform sampler2D Sampler;
 uniform sampler2DShadow shadowMap;
@@ -43,30 +47,19 @@ float sunlight() {
     return texture(shadowMap, vec3(sc.xy, sc.z - 0.0015));
 }
 
-vec3 sunDir() {
-    vec3 d = sunPos - worldPos;
-    return length(d) > 0.001 ? normalize(d) : vec3(0.0, 1.0, 0.0);
-}
-
-// Diffuse sun plus sky light; a surface without a normal gets an even, bright light.
-vec3 shade(vec3 albedo, vec3 n, float spec, float shadow) {
-    if (length(n) < 0.5) return albedo * 0.95;
-    n = normalize(n);
-    vec3 l = sunDir();
-    float diff = max(dot(n, l), 0.0) * shadow;
-    // The sky lights tops more than sides and sides more than bottoms.
-    float sky = 0.42 + 0.12 * n.y;
-    vec3 col = albedo * (sky + 0.68 * diff) * vec3(1.0, 0.98, 0.93);
+// The surface lit by sky and sun, the sun's part dimmed by the shadow; "shiny" adds a highlight. A surface
+// without a normal (normal zero) gets an even, bright light and no highlight.
+vec3 shade(vec3 albedo, float spec, float shadow) {
+    vec3 col = albedo * (skyLight + sunLight * shadow);
     if (spec > 0.0 && shiny.x > 0.0) {
-        vec3 v = normalize(playerPos - worldPos);
-        vec3 h = normalize(l + v);
-        col += vec3(1.0, 0.97, 0.9) * shiny.x * pow(max(dot(n, h), 0.0), max(shiny.y, 1.0) * 4.0) * shadow;
+        vec3 h = normalize(toSun + normalize(toEye));
+        col += vec3(1.0, 0.97, 0.9) * shiny.x * pow(max(dot(normal, h), 0.0), max(shiny.y, 1.0) * 4.0) * shadow;
     }
     return col;
 }
 
 vec3 fog(vec3 col) {
-    float dist = length(playerPos - worldPos);
+    float dist = length(toEye);
     return mix(col, skyColor, clamp((dist - 140.0) / 360.0, 0.0, 0.85));
 }
 
@@ -78,7 +71,7 @@ void main() {
         // Vov udid: nearly black violet, breathing slowly, glowing deep inside where many murk cells meet.
         float wave = 0.5 + 0.5 * sin(time * 0.03 + worldPos.x * 0.6 + worldPos.z * 0.45 + worldPos.y * 0.3);
         vec3 base = mix(vec3(0.035, 0.01, 0.055), tex.rgb * 0.55, 0.55);
-        vec3 lit = shade(base, normal, 0.0, 1.0);
+        vec3 lit = shade(base, 0.0, 1.0);
         float g = pow(clamp(glow, 0.0, 2.0) * 0.5, 1.5);
         vec3 glowCol = vec3(0.5, 0.06, 0.7) * g * (0.12 + 0.38 * wave);
         fragColor = vec4(fog(lit + glowCol), 0.8 + 0.12 * wave);
@@ -141,12 +134,14 @@ void main() {
     } else if (MODE == 9) {
         // The ship: evenly lit hull, its blue lights breathing.
         float lights = smoothstep(0.25, 0.5, tex.b - tex.r);
-        vec3 col = tex.rgb * (0.8 + 0.15 * sunDir().y) + tex.rgb * lights * (0.3 + 0.5 * pulse);
+        vec3 col = tex.rgb * (0.8 + 0.15 * toSun.y) + tex.rgb * lights * (0.3 + 0.5 * pulse);
         fragColor = vec4(fog(col), 1.0);
     } else {
         // Mode 0 and anything unknown: the ordinary lit block.
+#ifndef SOLID_SURFACE
         if (tex.a < 0.05) discard;
-        float shadow = length(normal) > 0.5 ? sunlight() : 1.0;
-        fragColor = vec4(fog(shade(tex.rgb, normal, 1.0, shadow)), tex.a);
+#endif
+        float shadow = dot(normal, normal) > 0.25 ? sunlight() : 1.0;
+        fragColor = vec4(fog(shade(tex.rgb, 1.0, shadow)), tex.a);
     }
 }

@@ -44,6 +44,7 @@ const std::map<std::string, std::vector<int>> kFixedModes = {{"block", {0, 1, 5,
 // A program with its fixed-mode twins; uniforms set on it reach all of them.
 struct ProgramFamily {
     std::map<int, unsigned int> byMode;
+    unsigned int solid = 0;             // mode 0 for surfaces with no see-through texel: no discard
     std::vector<unsigned int> members;  // the program itself first
 };
 std::map<unsigned int, ProgramFamily> families;
@@ -100,17 +101,21 @@ bool setupShaders(const std::string& folder) {
         if (!readAll || !twins || fixed == kFixedModes.end()) continue;
         ProgramFamily& family = families[program];
         family.members.push_back(program);
-        for (int mode : fixed->second) {
-            GLuint twin = linkProgram(folder, g, "#define FIXED_MODE " + std::to_string(mode) + "\n", readAll);
+        auto twin = [&](const std::string& defines) -> unsigned int {
+            GLuint t = linkProgram(folder, g, defines, readAll);
             GLint linked = GL_FALSE;
-            glGetProgramiv(twin, GL_LINK_STATUS, &linked);
+            glGetProgramiv(t, GL_LINK_STATUS, &linked);
             if (linked != GL_TRUE) {
-                glDeleteProgram(twin);
-                continue;
+                glDeleteProgram(t);
+                return 0;
             }
-            family.byMode[mode] = twin;
-            family.members.push_back(twin);
-        }
+            family.members.push_back(t);
+            return t;
+        };
+        for (int mode : fixed->second)
+            if (unsigned int t = twin("#define FIXED_MODE " + std::to_string(mode) + "\n")) family.byMode[mode] = t;
+        // A fragment program that never discards lets the rasteriser test and write depth before shading.
+        if (g.name == "block") family.solid = twin("#define FIXED_MODE 0\n#define SOLID_SURFACE\n");
     }
     for (const auto& s : shaders) std::cout << "loaded program " << s.first << " : " << s.second << std::endl;
     for (const char* name : kRequiredPrograms) {
@@ -140,6 +145,11 @@ unsigned int programForMode(unsigned int program, int mode) {
     if (it == families.end()) return program;
     auto twin = it->second.byMode.find(mode);
     return twin == it->second.byMode.end() ? program : twin->second;
+}
+
+unsigned int solidProgram(unsigned int program) {
+    auto it = families.find(program);
+    return it == families.end() ? 0 : it->second.solid;
 }
 
 unsigned int loadShader(const std::string& path, unsigned int type, const std::string& defines) {
@@ -219,7 +229,7 @@ void setupUniforms() {
 
 void cleanupShaders() {
     for (const auto& f : families)
-        for (const auto& twin : f.second.byMode) glDeleteProgram(twin.second);
+        for (size_t i = 1; i < f.second.members.size(); ++i) glDeleteProgram(f.second.members[i]);
     families.clear();
     for (const auto& s : shaders) glDeleteProgram(s.second);
     for (unsigned int s : subShaders) glDeleteShader(s);

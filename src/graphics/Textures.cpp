@@ -18,6 +18,8 @@ namespace {
 // Set once the game's textures are loaded: only then is an unknown name a missing file worth naming.
 bool texturesLoaded = false;
 std::set<std::string> reportedMissing;
+// Textures with at least one texel that is not fully opaque.
+std::set<unsigned int> seeThrough;
 }  // namespace
 
 void loadTextures(const std::string& folder) {
@@ -49,7 +51,10 @@ void unloadTextures() {
     for (auto& t : loadedTextures) glDeleteTextures(1, &t.second);
     loadedTextures.clear();
     texturesLoaded = false;
+    seeThrough.clear();
 }
+
+bool textureOpaque(unsigned int tex) { return seeThrough.count(tex) == 0; }
 
 unsigned int getTexture(const std::string& name) {
     auto it = loadedTextures.find(name);
@@ -193,6 +198,14 @@ unsigned int loadPNG(const char* path, unsigned int tex) {
     PngImage img;
     if (!decodePNG(path, img)) return 0;
     GLenum format = img.channels == 3 ? GL_RGB : GL_RGBA;
+    seeThrough.erase(tex);
+    if (img.channels == 4)
+        for (int y = 0; y < img.height && !seeThrough.count(tex); ++y)
+            for (int x = 0; x < img.width; ++x)
+                if (img.pixel(x, y)[3] != 255) {
+                    seeThrough.insert(tex);
+                    break;
+                }
     glBindTexture(GL_TEXTURE_2D, tex);
     // Rows were padded to 4 bytes for exactly this alignment.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

@@ -25,6 +25,8 @@ void loadTextures(const std::string& folder = "Textures");
 void unloadTextures();
 // The texture of that name, else the one named "dne", else 0.
 unsigned int getTexture(const std::string& name);
+// Whether every texel of a loaded texture is fully opaque (also true for an id this registry did not load).
+bool textureOpaque(unsigned int tex);
 // Prints and loads one file into the given texture (BMPs and "." entries stay empty).
 void loadPicture(const std::string& path, unsigned int tex);
 // Decodes a PNG and uploads it into tex; returns tex, or 0 when the file could not be used.

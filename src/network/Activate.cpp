@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <list>
+#include <vector>
 
 namespace {
 int typeAt(World* w, vec3 p) { return getWBlock(w, int(p.x), int(p.y), int(p.z)).type; }
@@ -44,10 +46,27 @@ void build(World* w, vec3 at, Netable* machine) {
 
 void getComposition(vec3 pos, World* w, resourceStruct& comp, resourceStruct& levels, CellSet& blocks) {
     Ship* ship = getShip(w);
+    const vec3 dims = getDims(w);
+    const int H = static_cast<int>(dims.y), D = static_cast<int>(dims.z);
+    // Visited cells in one bit each of a grid-sized map: a tree lookup per cell would cost far more than the
+    // walk itself. Only cells inside the world can be machine blocks, so only they ever get a bit.
+    std::vector<uint64_t> seen((static_cast<size_t>(dims.x) * H * D + 63) / 64, 0);
+    auto bit = [&](int x, int y, int z) { return (static_cast<size_t>(x) * H + y) * D + z; };
+    for (const vec3& c : blocks)
+        if (typeAt(w, c) >= 0) seen[bit(int(c.x), int(c.y), int(c.z)) / 64] |= uint64_t(1) << (bit(int(c.x), int(c.y), int(c.z)) % 64);
+    glm::ivec3 lo(std::numeric_limits<int>::max()), hi(std::numeric_limits<int>::min());
+    const glm::ivec3 size(dims);
     floodCells(pos, [&](vec3 p) {
+        const glm::ivec3 c(p);
+        const bool inside = c.x >= 0 && c.y >= 0 && c.z >= 0 && c.x < size.x && c.y < size.y && c.z < size.z;
+        // Most steps of a dense cluster lead back into it: the bit answers before the grid is read.
+        const size_t i = inside ? bit(c.x, c.y, c.z) : 0;
+        if (inside && (seen[i / 64] >> (i % 64) & 1)) return false;
         int t = typeAt(w, p);
-        if (!blockAttribs.flags(t).machine) return false;
-        if (!blocks.insert(p).second) return false;
+        if (!inside || !blockAttribs.flags(t).machine) return false;
+        seen[i / 64] |= uint64_t(1) << (i % 64);
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
         if (t >= 9 && t <= 13) {
             comp.data[t - 9] += 1;
             levels.data[t - 9] = ship ? ship->levels.data[t - 9] : 0;
@@ -55,6 +74,13 @@ void getComposition(vec3 pos, World* w, resourceStruct& comp, resourceStruct& le
         if (t == 14) comp.energy += 1;
         return true;
     });
+    // Into the set in its own order (x, then y, then z), each cell after the last one: no search per cell.
+    for (int x = lo.x; x <= hi.x; ++x)
+        for (int y = lo.y; y <= hi.y; ++y)
+            for (int z = lo.z; z <= hi.z; ++z) {
+                const size_t i = bit(x, y, z);
+                if (seen[i / 64] >> (i % 64) & 1) blocks.emplace_hint(blocks.end(), x, y, z);
+            }
 }
 
 namespace {

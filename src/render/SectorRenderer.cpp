@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 namespace {
 const glm::vec3 refCoords[8] = {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {1, 0, 0}, {1, 0, 1}, {1, 1, 1}, {1, 1, 0}};
@@ -77,26 +76,20 @@ float SectorRenderer::calcLight(const World* w, int x, int y, int z) {
 
 void SectorRenderer::pushPolygon(RData& r, const glm::vec3* corners, int count, glm::vec3 normal,
                                  const glm::vec2* tex) {
-    uint32_t n = r.vertexCount();
-    size_t e = r.protoElem.size(), c = r.protoCoord.size(), nm = r.protoNorm.size(), t = r.protoTex.size();
-    r.protoElem.resize(e + 4);
-    r.protoCoord.resize(c + 3 * static_cast<size_t>(count));
-    r.protoNorm.resize(nm + 4 * static_cast<size_t>(count));
-    r.protoTex.resize(t + 2 * static_cast<size_t>(count));
-    for (int i = 0; i < 4; ++i) r.protoElem[e + i] = n + static_cast<uint32_t>(std::min(i, count - 1));
+    const uint32_t n = r.vertexCount();
+    for (int i = 0; i < 4; ++i) r.protoElem.push_back(n + static_cast<uint32_t>(std::min(i, count - 1)));
     for (int i = 0; i < count; ++i) {
         const glm::vec3& p = corners[i];
-        float* pc = &r.protoCoord[c + 3 * i];
-        pc[0] = p.x;
-        pc[1] = p.y;
-        pc[2] = p.z;
-        float* pn = &r.protoNorm[nm + 4 * i];
-        pn[0] = normal.x;
-        pn[1] = normal.y;
-        pn[2] = normal.z;
-        pn[3] = glowing ? calcLight(world, static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(p.z)) : 0;
-        r.protoTex[t + 2 * i] = tex[i].x;
-        r.protoTex[t + 2 * i + 1] = tex[i].y;
+        r.protoCoord.push_back(p.x);
+        r.protoCoord.push_back(p.y);
+        r.protoCoord.push_back(p.z);
+        r.protoNorm.push_back(normal.x);
+        r.protoNorm.push_back(normal.y);
+        r.protoNorm.push_back(normal.z);
+        r.protoNorm.push_back(
+            glowing ? calcLight(world, static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(p.z)) : 0);
+        r.protoTex.push_back(tex[i].x);
+        r.protoTex.push_back(tex[i].y);
     }
 }
 
@@ -118,86 +111,105 @@ void SectorRenderer::addCube(glm::vec4 v, int id) {
 }
 
 namespace {
-// One face of a batch as the merge pass sees it: where it lies and where its vertices are.
+// One face of a batch as the merge pass sees it: a sort key made of its direction, its plane, its place across
+// the joining axis and its start along it, and its first vertex.
 struct FaceRun {
-    int axis;        // the axis faces are joined along: x (0) or z (2)
-    glm::ivec3 normal;
-    float plane;     // the face's coordinate along its normal
-    float across;    // its lower coordinate along the remaining axis
-    float from, to;  // its extent along the joining axis
-    uint32_t first;  // its first vertex
-
-    std::tuple<int, int, int, float, float, float> key() const {
-        return {normal.x, normal.y, normal.z, plane, across, from};
-    }
+    uint64_t key;
+    uint32_t first;
 };
+constexpr int kKeyBits = 18;  // each coordinate in the key; faces beyond it keep their own corners
+constexpr uint64_t kKeyMask = (uint64_t(1) << kKeyBits) - 1;
 }  // namespace
 
 void SectorRenderer::mergeRuns(RData& r) {
     const size_t quads = r.protoElem.size() / 4;
-    auto coord = [&](uint32_t v) { return glm::vec3(r.protoCoord[3 * v], r.protoCoord[3 * v + 1], r.protoCoord[3 * v + 2]); };
-    auto texOf = [&](uint32_t v) { return glm::vec2(r.protoTex[2 * v], r.protoTex[2 * v + 1]); };
+    if (quads < 2) return;
+    const float* coord = r.protoCoord.data();
+    const float* tex = r.protoTex.data();
+    const float* norm = r.protoNorm.data();
     std::vector<FaceRun> faces;
+    faces.reserve(quads);
     std::vector<char> joins(r.vertexCount(), 0);
     for (size_t q = 0; q < quads; ++q) {
         const uint32_t* e = &r.protoElem[4 * q];
         // Only whole unit squares facing along an axis and without murk glow join: slopes, triangles and
         // glowing faces keep their own vertices.
         if (e[1] != e[0] + 1 || e[2] != e[0] + 2 || e[3] != e[0] + 3) continue;
-        const float* n = &r.protoNorm[4 * e[0]];
+        const float* n = &norm[4 * e[0]];
         int na = -1;
         for (int a = 0; a < 3; ++a)
             if (std::fabs(n[a]) == 1.0f) na = a;
         if (na < 0 || std::fabs(n[0]) + std::fabs(n[1]) + std::fabs(n[2]) != 1.0f) continue;
         bool plain = true;
-        glm::vec3 lo(1e30f), hi(-1e30f);
+        float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
         for (uint32_t c = 0; c < 4; ++c) {
-            const float* vn = &r.protoNorm[4 * (e[0] + c)];
+            const float* vn = &norm[4 * (e[0] + c)];
             plain = plain && vn[3] == 0 && vn[0] == n[0] && vn[1] == n[1] && vn[2] == n[2];
-            lo = glm::min(lo, coord(e[0] + c));
-            hi = glm::max(hi, coord(e[0] + c));
+            for (int a = 0; a < 3; ++a) {
+                lo[a] = std::min(lo[a], coord[3 * (e[0] + c) + a]);
+                hi[a] = std::max(hi[a], coord[3 * (e[0] + c) + a]);
+            }
         }
         const int axis = na == 0 ? 2 : 0;
         const int other = 3 - na - axis;
         if (!plain || hi[axis] - lo[axis] != 1.0f || hi[other] - lo[other] != 1.0f || hi[na] != lo[na]) continue;
-        faces.push_back({axis, glm::ivec3(int(n[0]), int(n[1]), int(n[2])), lo[na], lo[other], lo[axis], hi[axis], e[0]});
+        // Whole, non-negative cell coordinates within the key's range; anything else stays as it is.
+        bool fits = true;
+        for (int a = 0; a < 3; ++a)
+            fits = fits && lo[a] >= 0 && lo[a] < float(kKeyMask) && lo[a] == std::floor(lo[a]);
+        if (!fits) continue;
+        const uint64_t dir = static_cast<uint64_t>(2 * na + (n[na] > 0));
+        const uint64_t key = dir << (3 * kKeyBits) | static_cast<uint64_t>(lo[na]) << (2 * kKeyBits) |
+                             static_cast<uint64_t>(lo[other]) << kKeyBits | static_cast<uint64_t>(lo[axis]);
+        faces.push_back({key, e[0]});
         joins[e[0]] = 1;
     }
-    std::sort(faces.begin(), faces.end(), [](const FaceRun& a, const FaceRun& b) { return a.key() < b.key(); });
+    std::sort(faces.begin(), faces.end(), [](const FaceRun& a, const FaceRun& b) { return a.key < b.key; });
 
     RData out;
-    auto emit = [&](uint32_t v, glm::vec3 at, glm::vec2 tex) {
-        out.protoCoord.insert(out.protoCoord.end(), {at.x, at.y, at.z});
-        out.protoTex.insert(out.protoTex.end(), {tex.x, tex.y});
-        out.protoNorm.insert(out.protoNorm.end(), r.protoNorm.begin() + 4 * v, r.protoNorm.begin() + 4 * v + 4);
+    out.protoCoord.reserve(r.protoCoord.size());
+    out.protoTex.reserve(r.protoTex.size());
+    out.protoNorm.reserve(r.protoNorm.size());
+    out.protoElem.reserve(r.protoElem.size());
+    auto emit = [&](uint32_t v, const float* at, const float* t) {
+        out.protoCoord.insert(out.protoCoord.end(), at, at + 3);
+        out.protoTex.insert(out.protoTex.end(), t, t + 2);
+        out.protoNorm.insert(out.protoNorm.end(), norm + 4 * v, norm + 4 * v + 4);
     };
     for (size_t i = 0; i < faces.size();) {
         const FaceRun& f = faces[i];
+        const float* n = &norm[4 * f.first];
+        const int axis = std::fabs(n[0]) == 1.0f ? 2 : 0;
+        const float from = static_cast<float>(f.key & kKeyMask), to = from + 1;
         size_t j = i + 1;
-        float end = f.to;
-        while (j < faces.size() && faces[j].normal == f.normal && faces[j].plane == f.plane &&
-               faces[j].across == f.across && faces[j].from == end) {
-            end = faces[j].to;
+        float end = to;
+        // The same plane and row, starting where the run ends.
+        while (j < faces.size() && (faces[j].key >> kKeyBits) == (f.key >> kKeyBits) &&
+               static_cast<float>(faces[j].key & kKeyMask) == end) {
+            end += 1;
             ++j;
         }
         // The first face stretched over the run: its far corners move to the run's end and carry the texture on,
         // so it repeats once a cell as it did on the single faces.
         const uint32_t base = out.vertexCount();
         for (uint32_t c = 0; c < 4; ++c) {
-            glm::vec3 at = coord(f.first + c);
-            glm::vec2 tex = texOf(f.first + c);
-            if (at[f.axis] == f.to) {
+            float at[3] = {coord[3 * (f.first + c)], coord[3 * (f.first + c) + 1], coord[3 * (f.first + c) + 2]};
+            float t[2] = {tex[2 * (f.first + c)], tex[2 * (f.first + c) + 1]};
+            if (at[axis] == to) {
                 for (uint32_t m = 0; m < 4; ++m) {
-                    glm::vec3 partner = coord(f.first + m);
-                    if (partner[f.axis] != f.from) continue;
-                    partner[f.axis] = f.to;
-                    if (partner == at) tex += (tex - texOf(f.first + m)) * (end - f.to);
+                    const float* partner = &coord[3 * (f.first + m)];
+                    if (partner[axis] != from) continue;
+                    bool same = true;
+                    for (int a = 0; a < 3; ++a)
+                        if (a != axis) same = same && partner[a] == at[a];
+                    if (!same) continue;
+                    for (int k = 0; k < 2; ++k) t[k] += (t[k] - tex[2 * (f.first + m) + k]) * (end - to);
                 }
-                at[f.axis] = end;
+                at[axis] = end;
             }
-            emit(f.first + c, at, tex);
+            emit(f.first + c, at, t);
         }
-        out.protoElem.insert(out.protoElem.end(), {base, base + 1, base + 2, base + 3});
+        for (uint32_t k = 0; k < 4; ++k) out.protoElem.push_back(base + k);
         i = j;
     }
     // Everything that could not join keeps its own vertices and corner pattern.
@@ -206,7 +218,7 @@ void SectorRenderer::mergeRuns(RData& r) {
         if (joins[e[0]]) continue;
         const uint32_t base = out.vertexCount();
         const uint32_t last = *std::max_element(e, e + 4);
-        for (uint32_t v = e[0]; v <= last; ++v) emit(v, coord(v), texOf(v));
+        for (uint32_t v = e[0]; v <= last; ++v) emit(v, coord + 3 * v, tex + 2 * v);
         for (int c = 0; c < 4; ++c) out.protoElem.push_back(base + (e[c] - e[0]));
     }
     r.protoCoord.swap(out.protoCoord);
@@ -335,11 +347,28 @@ void SectorRenderer::render1(unsigned int p) {
     glEnable(GL_CULL_FACE);
     setUniform(p, "modelMatrix", glm::mat4(1.0f));
     setUniform(p, "mode", 0);
+    // A batch whose texture has no see-through texel covers what lies behind it whatever the blend says: it
+    // draws without blending and with the program that never discards, so hidden fragments are dropped
+    // before they are shaded and nothing behind is read back.
+    GLint lit = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &lit);
+    const unsigned int solid = solidProgram(p);
+    const bool blending = glIsEnabled(GL_BLEND);
+    unsigned int current = static_cast<unsigned int>(lit);
     for (size_t id = 0; id < rData.size(); ++id) {
         const RData& r = rData[id];
         if (!r.vao || r.elements == 0 || blockAttribs.flags(static_cast<int>(id)).renderPass != 1) continue;
+        const unsigned int want =
+            solid && textureOpaque(getTexture(blockAttribs[static_cast<int>(id)].tex)) ? solid : static_cast<unsigned int>(lit);
+        if (want != current) {
+            glUseProgram(want);
+            if (blending && want == solid) glDisable(GL_BLEND);
+            if (blending && want != solid) glEnable(GL_BLEND);
+            current = want;
+        }
         drawBatch(p, r, static_cast<int>(id));
     }
+    if (blending) glEnable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     finishPass();
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <vector>
 
 void World::renderSector(int sx, int sz, SectorRenderer& s) {
     int x0 = 10 * sx, z0 = 10 * sz;
@@ -20,58 +21,60 @@ void World::renderSector(int sx, int sz, SectorRenderer& s) {
     maxx = std::min(x0 + 10, static_cast<int>(width));
     maxz = std::min(z0 + 10, static_cast<int>(depth));
     const int h = static_cast<int>(height), W = static_cast<int>(width), D = static_cast<int>(depth);
-    // Render passes of the common ids in a local table; the rest ask the flat table.
-    uint8_t passes[64];
-    for (int t = 0; t < 64; ++t) passes[t] = blockAttribs.flags(t).renderPass;
-    auto pass = [&](int t) { return static_cast<unsigned>(t) < 64 ? passes[t] : blockAttribs.flags(t).renderPass; };
+    // What each cell is to the face test, by type: 0 draws nothing and hides nothing (so is everything outside
+    // the world), 1 solid, kSlope solid but hiding nothing, and a see-through block its own render pass.
+    constexpr uint8_t kSlope = 255;
+    auto kindOf = [](int t) -> uint8_t {
+        int p = blockAttribs.flags(t).renderPass;
+        return t == 1 && p == 1 ? kSlope : static_cast<uint8_t>(std::min(p, 254));
+    };
+    uint8_t kinds[64];
+    for (int t = 0; t < 64; ++t) kinds[t] = kindOf(t);
 
-    // Glow needs a look at the eight cells around every vertex; skip it where no murk is near.
+    // The kinds of the sector's cells and of a ring of one cell around it, laid out so that the six neighbours
+    // of a cell are fixed strides away: (x, y, z) sits at ((x - x0 + 1) * ny + y + 1) * nz + z - z0 + 1.
+    const int nx = maxx - x0 + 2, ny = h + 2, nz = maxz - z0 + 2;
+    static thread_local std::vector<uint8_t> kind;
+    kind.assign(static_cast<size_t>(nx) * ny * nz, 0);
+    auto at = [&](int x, int y, int z) { return (static_cast<size_t>(x - x0 + 1) * ny + (y + 1)) * nz + (z - z0 + 1); };
+    // Glow needs a look at the eight cells around every vertex; the same pass tells whether any murk is near.
     bool murk = false;
-    for (int x = std::max(x0 - 1, 0); x < std::min(maxx + 1, W) && !murk; ++x)
-        for (int y = 0; y < h && !murk; ++y) {
+    const int zLo = std::max(z0 - 1, 0), zHi = std::min(maxz + 1, D);
+    for (int x = std::max(x0 - 1, 0); x < std::min(maxx + 1, W); ++x)
+        for (int y = 0; y < h; ++y) {
             const Block* row = &cell(x, y, 0);
-            for (int z = std::max(z0 - 1, 0); z < std::min(maxz + 1, D); ++z)
-                if (row[z].type == 2) murk = true;
+            uint8_t* out = &kind[at(x, y, 0)];
+            for (int z = zLo; z < zHi; ++z) {
+                int t = row[z].type;
+                murk |= t == 2;
+                out[z] = static_cast<unsigned>(t) < 64 ? kinds[t] : kindOf(t);
+            }
         }
     s.glowing = murk;
 
-    // Opaque cells deep inside the ground are most of the work: a quick test of the six
-    // neighbours against "solid and not a slope" throws them out.
-    uint8_t hides[64];
-    for (int t = 0; t < 64; ++t) hides[t] = passes[t] == 1 && t != 1;
-    auto hidesAll = [&](int t) { return static_cast<unsigned>(t) < 64 ? hides[t] != 0 : pass(t) == 1; };
-
-    const ptrdiff_t strideX = static_cast<ptrdiff_t>(h) * D, strideY = D;
+    const ptrdiff_t strideX = static_cast<ptrdiff_t>(ny) * nz, strideY = nz;
     for (int x = x0; x < maxx; ++x)
         for (int y = 0; y < h; ++y) {
             const Block* row = &cell(x, y, 0);
+            const uint8_t* k = &kind[at(x, y, 0)];
             for (int z = z0; z < maxz; ++z) {
-                const Block* c = row + z;
-                int t = c->type;
-                int p = pass(t);
-                if (p == 0) continue;
-                bool interior = x > 0 && x + 1 < W && y > 0 && y + 1 < h && z > 0 && z + 1 < D;
-                if (p == 1 && interior && hidesAll(c[-strideX].type) && hidesAll(c[strideX].type) &&
-                    hidesAll(c[-strideY].type) && hidesAll(c[strideY].type) && hidesAll(c[-1].type) &&
-                    hidesAll(c[1].type))
+                const uint8_t c = k[z];
+                if (c == 0) continue;
+                const uint8_t* q = k + z;
+                // Most solid cells lie deep inside the ground: one test of all six neighbours throws them out.
+                if (c == 1 && ((q[-strideX] ^ 1) | (q[strideX] ^ 1) | (q[-strideY] ^ 1) | (q[strideY] ^ 1) |
+                               (q[-1] ^ 1) | (q[1] ^ 1)) == 0)
                     continue;
-                // Neighbours x-1, x+1, y-1, y+1, z-1, z+1; null outside the world.
-                const Block* n[6] = {x > 0 ? c - strideX : nullptr, x + 1 < W ? c + strideX : nullptr,
-                                     y > 0 ? c - strideY : nullptr, y + 1 < h ? c + strideY : nullptr,
-                                     z > 0 ? c - 1 : nullptr,       z + 1 < D ? c + 1 : nullptr};
+                // Neighbours x-1, x+1, y-1, y+1, z-1, z+1. A solid block hides every face, a slope none; a
+                // see-through block hides the faces between blocks of its own kind.
+                const uint8_t n[6] = {q[-strideX], q[strideX], q[-strideY], q[strideY], q[-1], q[1]};
                 int bits = 0;
-                for (int i = 0; i < 6; ++i) {
-                    bool visible = true;
-                    if (n[i]) {
-                        int nt = n[i]->type;
-                        int np = pass(nt);
-                        // A slope never hides a face; otherwise solid hides all, and a
-                        // see-through block hides the faces between blocks of its own kind.
-                        visible = nt == 1 || (np != 1 && (p == 1 || np != p));
-                    }
-                    if (visible) bits |= 1 << i;
+                if (c == 1 || c == kSlope) {
+                    for (int i = 0; i < 6; ++i) bits |= (n[i] != 1) << i;
+                } else {
+                    for (int i = 0; i < 6; ++i) bits |= (n[i] != 1 && n[i] != c) << i;
                 }
-                if (bits) s.addCube(glm::vec4(x, y, z, bits), t);
+                if (bits) s.addCube(glm::vec4(x, y, z, bits), row[z].type);
             }
         }
     s.glowing = true;
@@ -246,23 +249,35 @@ void World::renderScene(long long t) {
     setUniform(block, "sunPos", sunPos);
     setUniform(block, "playerPos", player.getPos());
 
-    // Background: everything here lies behind every block once the depth is cleared.
+    // The world takes the near half of the depth range and the background (landscape, sun, bounds box) the far
+    // half: drawn after the opaque blocks, the background lies behind every one of them as if the depth had been
+    // cleared under them, and it is shaded only where no block stands.
+    glDepthRange(0.0, 0.5);
+    // All opaque batches before any see-through one. Columns out of view are skipped, but still meshed
+    // when they changed, so turning round never waits on a backlog.
+    const Frustum view(projectionMat * cameraView());
+    auto seen = [&](const SectorRenderer& s) { return columnSeen(view, s, height); };
+    // Nearest columns first: what they cover is then rejected by depth before it is shaded.
+    std::vector<std::pair<float, SectorRenderer*>> near;
+    const glm::vec3 eye = player.getPos();
+    for (auto& column : sectors)
+        for (SectorRenderer& s : column) {
+            refreshSector(s);
+            if (!seen(s)) continue;
+            glm::vec2 d(s.posX * 10.0f + 5.0f - eye.x, s.posZ * 10.0f + 5.0f - eye.z);
+            near.emplace_back(glm::dot(d, d), &s);
+        }
+    std::stable_sort(near.begin(), near.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& n : near) n.second->render1(block);
+
+    glDepthRange(0.5, 1.0);
     blockRend.renderLandScape(glm::vec3(width, 30, depth));
     glUseProgram(block);
     setUniform(block, "mode", 8);
     blockRend.renderSun(sunPos, player);
     blockRend.renderField(glm::vec3(width, height, depth), glm::vec3(0));
-    glClear(GL_DEPTH_BUFFER_BIT);
-
-    // All opaque batches before any see-through one. Columns out of view are skipped, but still meshed
-    // when they changed, so turning round never waits on a backlog.
-    const Frustum view(projectionMat * cameraView());
-    auto seen = [&](const SectorRenderer& s) { return columnSeen(view, s, height); };
-    for (auto& column : sectors)
-        for (SectorRenderer& s : column) {
-            refreshSector(s);
-            if (seen(s)) s.render1(block);
-        }
+    glDepthRange(0.0, 0.5);
     for (auto& column : sectors)
         for (SectorRenderer& s : column)
             if (seen(s)) s.render2(block);
@@ -289,6 +304,7 @@ void World::renderScene(long long t) {
     // Shields are see-through: last, over everything they enclose.
     for (ActiveBlock* a : actives)
         if (a->getType() == 10) a->render(block);
+    glDepthRange(0.0, 1.0);
     glUseProgram(0);
 }
 

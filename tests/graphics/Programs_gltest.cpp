@@ -511,6 +511,15 @@ TEST(Programs, FixedModeTwinsDrawLikeTheFullProgram) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
     rig.setNormals(normalsAndGlow(0, 0.6f, -0.8f, 1.0f));
+    // Draws with the program in use, then with `full`: the largest difference of a channel between the two.
+    auto worstAgainst = [&](GLuint full) {
+        std::vector<uint8_t> first = rig.draw();
+        glUseProgram(full);
+        std::vector<uint8_t> second = rig.draw();
+        int worst = 0;
+        for (size_t i = 0; i < first.size(); ++i) worst = std::max(worst, std::abs(first[i] - second[i]));
+        return worst;
+    };
     struct Case {
         const char* program;
         std::vector<int> modes;
@@ -534,16 +543,21 @@ TEST(Programs, FixedModeTwinsDrawLikeTheFullProgram) {
             GLint current = 0;
             glGetIntegerv(GL_CURRENT_PROGRAM, &current);
             EXPECT_EQ(static_cast<GLuint>(current), twin);
-            std::vector<uint8_t> fromTwin = rig.draw();
-            glUseProgram(p);
-            std::vector<uint8_t> fromFull = rig.draw();
-            int worst = 0;
-            for (size_t i = 0; i < fromTwin.size(); ++i) worst = std::max(worst, std::abs(fromTwin[i] - fromFull[i]));
-            EXPECT_LE(worst, 1);
+            EXPECT_LE(worstAgainst(p), 1);
         }
         // A mode without a twin draws with the full program.
         EXPECT_EQ(programForMode(p, 2), p);
     }
+    // The block program's twin for opaque surfaces draws mode 0 as the full program does where nothing is
+    // discarded.
+    GLuint block = shaders["block"], solid = solidProgram(block);
+    ASSERT_NE(solid, 0u);
+    EXPECT_EQ(solidProgram(shaders["post"]), 0u);
+    resetBlockUniforms(block);
+    setUniform(block, "shiny", glm::vec2(0.5f, 6.0f));
+    setUniform(block, "mode", 0);
+    glUseProgram(solid);
+    EXPECT_LE(worstAgainst(block), 1);
     // With another program in use, setting the family's mode leaves that program current.
     glUseProgram(shaders["shadow"]);
     setUniform(shaders["block"], "mode", 0);

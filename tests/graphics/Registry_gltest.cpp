@@ -103,6 +103,25 @@ TEST(TextureLoading, FolderEntriesRegisterByNameAndUploadTheirPixels) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// A texture with one texel that is not fully opaque is noted as see-through; opaque RGBA and grey are not.
+TEST(TextureLoading, SeeThroughTexelsAreNoted) {
+    testWindow();
+    Stash<std::map<std::string, unsigned int>> stash(loadedTextures);
+    ScratchDir dir;
+    std::vector<uint8_t> rgb(2 * 3, 90), solid = {10, 20, 30, 255, 40, 50, 60, 255}, glass = solid;
+    glass[7] = 254;
+    ASSERT_TRUE(writePNG(dir.file("stone.png"), 2, 1, 3, rgb.data()));
+    ASSERT_TRUE(writePNG(dir.file("solid.png"), 2, 1, 4, solid.data()));
+    ASSERT_TRUE(writePNG(dir.file("glass.png"), 2, 1, 4, glass.data()));
+    writeGrey(dir.file("grey.png"));
+    testing::internal::CaptureStdout();
+    loadTextures(dir.path());
+    testing::internal::GetCapturedStdout();
+    for (const char* name : {"stone", "solid", "grey"}) EXPECT_TRUE(textureOpaque(getTexture(name))) << name;
+    EXPECT_FALSE(textureOpaque(getTexture("glass")));
+    unloadTextures();
+}
+
 TEST(TextureLoading, AMissingFolderLeavesTheRegistryEmpty) {
     testWindow();
     Stash<std::map<std::string, unsigned int>> stash(loadedTextures);
