@@ -42,6 +42,13 @@ bool plausibleSize(const std::string& text) {
     const int v = std::atoi(text.c_str());
     return v >= 1 && v <= 16384;
 }
+// Degrees of turn per pixel of mouse movement: at 0 or below the view would not turn or turn backwards, and
+// above 10 one pixel swings it further than a player can aim.
+bool plausibleSensitivity(const std::string& text) {
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0' && v > 0 && v <= 10;
+}
 }  // namespace
 
 GameManager::GameManager(SDL_Window* s)
@@ -89,6 +96,7 @@ void GameManager::buildScreens() {
     settings.addBox(SNumBox("Y Resolution", gameOptions.getString("YRES", "600"), false));
     settings.addBox(SNumBox("FOV", gameOptions.getString("FOV", "57"), false));
     settings.addBox(SNumBox("Volume", gameOptions.getString("VOL", "0.5"), false));
+    settings.addBox(SNumBox("Sensitivity", gameOptions.getString("SENSITIVITY", "0.03"), false));
     // The window opens windowed unless FULLSCREEN is true, so the toggle starts from the same default.
     fullScrn = gameOptions.getBool("FULLSCREEN", false) ? 1 : 0;
     sing = gameOptions.getBool("SINGULARITY", true) ? 1 : 0;
@@ -96,6 +104,9 @@ void GameManager::buildScreens() {
     settings.addButton(SButton("FullScreen", kOnOffTex, &fullScrn, 2, 0));
     settings.addButton(SButton("Singularities", kOnOffTex, &sing, 2, 0));
     settings.addButton(SButton("Shadows", kShadowTex, &shadowSetting, 4, 0));
+    invertMouse = gameOptions.getBool("INVERT", false) ? 1 : 0;
+    settings.addButton(SButton("Invert mouse", kOnOffTex, &invertMouse, 2, 0));
+    settings.addButton(plainButton("Controls", &showControls));
     settings.addButton(plainButton("Back", &back));
 }
 
@@ -144,6 +155,17 @@ void GameManager::pollToggles() {
         setting = 0;
         screen = &settings;
     }
+    if (showControls) {
+        showControls = 0;
+        screen = &controls.screen;
+    }
+    if (controls.back) {
+        controls.back = 0;
+        controls.screen.selected = -1;
+        controls.save("settings.ini");
+        screen = &settings;
+    }
+    if (screen == &controls.screen) controls.refresh();
     if (editor && screen == &mainMenu) {
         editor = 0;
         screen = &editMap;
@@ -184,6 +206,13 @@ void GameManager::saveSettings() {
     soundManager.setVolume(gameOptions.getFloat("VOL", 0.5f));
     gameOptions.setString("SHADOWS", std::to_string(shadowSetting));
     gameOptions.setString("SINGULARITY", sing ? "true" : "false");
+    const std::string sens = settings.getText("Sensitivity");
+    if (plausibleSensitivity(sens))
+        gameOptions.setString("SENSITIVITY", sens);
+    else
+        std::cerr << "Ignoring the sensitivity " << sens << "; SENSITIVITY stays "
+                  << gameOptions.getString("SENSITIVITY", "0.03") << std::endl;
+    gameOptions.setString("INVERT", invertMouse ? "true" : "false");
 
     GameOptions next = gameOptions;
     for (const auto& [key, row] : {std::pair<const char*, const char*>{"XRES", "X Resolution"}, {"YRES", "Y Resolution"}}) {

@@ -118,7 +118,8 @@ StatusScreen::StatusScreen(StatusScreen&& o) noexcept
       selected(o.selected),
       vao(o.vao),
       vbo{o.vbo[0], o.vbo[1]},
-      offset(o.offset) {
+      offset(o.offset),
+      keyCatcher(std::move(o.keyCatcher)) {
     o.vao = 0;
     o.vbo[0] = o.vbo[1] = 0;
     o.selected = -1;
@@ -137,6 +138,7 @@ StatusScreen& StatusScreen::operator=(StatusScreen&& o) noexcept {
     vbo[0] = o.vbo[0];
     vbo[1] = o.vbo[1];
     offset = o.offset;
+    keyCatcher = std::move(o.keyCatcher);
     o.vao = 0;
     o.vbo[0] = o.vbo[1] = 0;
     o.selected = -1;
@@ -145,8 +147,8 @@ StatusScreen& StatusScreen::operator=(StatusScreen&& o) noexcept {
 
 std::vector<PanelItem> StatusScreen::layout() const {
     std::vector<PanelItem> out;
-    auto text = [&out](const std::string& s, float x, float y, glm::vec2 size) {
-        out.push_back({true, s, {x, y}, size, 3});
+    auto text = [&out](const std::string& s, float x, float y, glm::vec2 size, int mode = 3) {
+        out.push_back({true, s, {x, y}, size, mode});
     };
     auto quad = [&out](const std::string& t, float x, float y, float w, int mode) {
         out.push_back({false, t, {x, y}, {w, kRowHeight}, mode});
@@ -168,7 +170,8 @@ std::vector<PanelItem> StatusScreen::layout() const {
     for (size_t i = 0; i < boxes.size(); ++i) {
         float y = rowTop();
         text(boxes[i].name, 5, y, kTextSize);
-        text(boxes[i].shownText(), kValueX, y, kTextSize);
+        // Mode 2 tints the letters with the panel colour.
+        text(boxes[i].shownText(), kValueX, y, kTextSize, boxes[i].warn ? 2 : 3);
         if (selected == static_cast<int>(i)) quad("box", kValueX, y, kValueWidth, 1);
         ++row;
     }

@@ -44,6 +44,10 @@ public:
     PlayerRenderer pRend;
     Ship* theShip = nullptr;  // also in actives
     int result = 0;
+    // Asked for by a key, done by the match loop: the help over the frozen view, and a screenshot of the next
+    // frame as shown.
+    bool helpWanted = false;
+    bool screenshotWanted = false;
     int minx = 0, maxx = 0, miny = 0, minz = 0, maxy = 0, maxz = 0;
 
     World(unsigned w, unsigned h, unsigned d, SDL_Window* s);
@@ -100,6 +104,8 @@ public:
     unsigned int run();
     // The pause screen: returns with result 0 (resume) or 2 (quit); no tick runs meanwhile.
     void pause(long long count);
+    // The key list over the frozen view until a key or a click; closing the window ends the match.
+    void help();
 
     // Map files.
     // Writes the map atomically; false (with a line on stderr) when the file could not be written.

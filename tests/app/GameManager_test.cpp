@@ -178,15 +178,19 @@ TEST_F(GameManagerTest, ScreensHoldTheirRowsInOrderWithTheirStates) {
     expectButtons(g->editMap, {{"Open", plain}, {"Back", plain}});
     EXPECT_EQ(g->editMap.buttons[0].toggle, &g->editor);
 
-    expectBoxes(g->settings, {{"X Resolution", "800"}, {"Y Resolution", "600"}, {"FOV", "57"}, {"Volume", "0.5"}},
+    expectBoxes(g->settings,
+                {{"X Resolution", "800"}, {"Y Resolution", "600"}, {"FOV", "57"}, {"Volume", "0.5"}, {"Sensitivity", "0.03"}},
                 false);
     expectButtons(g->settings, {{"FullScreen", {"off", "on"}},
                                 {"Singularities", {"off", "on"}},
                                 {"Shadows", {"off", "low", "medium", "high"}},
+                                {"Invert mouse", {"off", "on"}},
+                                {"Controls", plain},
                                 {"Back", plain}});
     EXPECT_EQ(g->fullScrn, 0);  // no settings file: the window is windowed, and so is the toggle
     EXPECT_EQ(g->sing, 1);
     EXPECT_EQ(g->shadowSetting, 3);
+    EXPECT_EQ(g->invertMouse, 0);
 
     ASSERT_EQ(g->campaign.buttons.size(), 27u);
     for (int x = 0; x < 26; ++x) {
@@ -210,7 +214,11 @@ TEST_F(GameManagerTest, SettingsTogglesStartFromTheStore) {
     gameOptions.setString("SINGULARITY", "no");
     gameOptions.setString("SHADOWS", "1");
     gameOptions.setString("XRES", "1024");
+    gameOptions.setString("INVERT", "true");
+    gameOptions.setString("SENSITIVITY", "0.1");
     auto g = makeManager();
+    EXPECT_EQ(g->invertMouse, 1);
+    EXPECT_EQ(g->settings.getText("Sensitivity"), "0.1");
     EXPECT_EQ(g->fullScrn, 1);
     EXPECT_EQ(g->sing, 0);
     EXPECT_EQ(g->shadowSetting, 1);
@@ -291,7 +299,8 @@ TEST_F(GameManagerTest, SettingsBackStoresKeysInOrderAndAppliesOnlySomeAtOnce) {
 
     EXPECT_EQ(g->screen, &g->mainMenu);
     EXPECT_EQ(readFile("settings.ini"),
-              "FOV=57\nFULLSCREEN=true\nINVERT=true\nSHADOWS=0\nSINGULARITY=true\nVOL=0.2\nXRES=1024\nYRES=600\n");
+              "FOV=57\nFULLSCREEN=true\nINVERT=true\nSENSITIVITY=0.03\nSHADOWS=0\nSINGULARITY=true\nVOL=0.2\nXRES=1024\n"
+              "YRES=600\n");
     // Volume, shadows and singularities are live; the window keys wait for the next start.
     EXPECT_EQ(gameOptions.getString("VOL", ""), "0.2");
     EXPECT_EQ(gameOptions.getString("SHADOWS", ""), "0");
@@ -448,7 +457,7 @@ TEST_F(GameManagerTest, TheCreditShowsOnlyUnderScreensThatEndAboveIt) {
     const struct {
         StatusScreen GameManager::*screen;
         bool fits;
-    } cases[] = {{&GameManager::mainMenu, true}, {&GameManager::settings, true}, {&GameManager::options, true},
+    } cases[] = {{&GameManager::mainMenu, true}, {&GameManager::settings, false}, {&GameManager::options, true},
                  {&GameManager::editMap, true},  {&GameManager::campaign, false}, {&GameManager::load, false}};
     for (const auto& c : cases) {
         g->screen = &((*g).*c.screen);
@@ -484,4 +493,42 @@ TEST_F(GameManagerTest, SkirmishTakesTheOptionsBoxesAndPlaysAGeneratedKindOneWor
     EXPECT_EQ(g->randMission, 0);
     EXPECT_EQ(g->editor, 0);
     makeSettings = saved;
+}
+
+TEST_F(GameManagerTest, MouseSettingsApplyAtOnceAndAnImplausibleSensitivityIsRefused) {
+    auto g = makeManager();
+    g->screen = &g->settings;
+    g->settings.boxes[4].text = "0.25";  // Sensitivity
+    frame(*g, {clickRow(g->settings, "Invert mouse"), clickRow(g->settings, "Back")});
+    EXPECT_EQ(gameOptions.getFloat("SENSITIVITY", 0), 0.25f);
+    EXPECT_TRUE(gameOptions.getBool("INVERT", false));
+    EXPECT_NE(readFile("settings.ini").find("INVERT=true\nSENSITIVITY=0.25\n"), std::string::npos);
+
+    for (const char* bad : {"0", "-1", "", "11", "0.3.1", "-"}) {
+        SCOPED_TRACE(bad);
+        g->screen = &g->settings;
+        g->settings.boxes[4].text = bad;
+        testing::internal::CaptureStderr();
+        frame(*g, {clickRow(g->settings, "Back")});
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("Ignoring the sensitivity"), std::string::npos);
+        EXPECT_EQ(gameOptions.getString("SENSITIVITY", ""), "0.25");
+        EXPECT_NE(readFile("settings.ini").find("SENSITIVITY=0.25\n"), std::string::npos);
+    }
+}
+
+TEST_F(GameManagerTest, ControlsOpensFromSettingsAndItsBackSavesTheBindingsAndReturns) {
+    std::ofstream("settings.ini") << "XRES=1024\nZZ=kept\n";
+    auto g = makeManager();
+    g->screen = &g->settings;
+    frame(*g, {clickRow(g->settings, "Controls")});
+    ASSERT_EQ(g->screen, &g->controls.screen);
+    frame(*g, {clickRow(g->controls.screen, "Walk back"), key(SDLK_k)});
+    EXPECT_EQ(gameOptions.getString("KEY_BACK", ""), "k");
+    EXPECT_EQ(g->controls.screen.boxes[1].text, "K");
+    g->controls.screen.setOffset(30);  // scrolled down to the buttons below the rows
+    frame(*g, {clickRow(g->controls.screen, "Back")});
+    EXPECT_EQ(g->screen, &g->settings);
+    const std::string ini = readFile("settings.ini");
+    EXPECT_EQ(ini.rfind("KEY_BACK=k\nKEY_CHOOSER=e\n", 0), 0u) << ini;
+    EXPECT_NE(ini.find("XRES=1024\nZZ=kept\n"), std::string::npos) << ini;
 }
