@@ -28,12 +28,31 @@ hold() {
 VIEW=800x420+0+60
 MIDDLE=500x300+150+150
 
+# Waits until two shots a second apart hardly differ: the player has landed and the hint has gone.
+wait_still() {
+    i=0
+    while [ $i -lt 40 ]; do
+        shot still_a
+        sleep 1
+        shot still_b
+        bright=$(convert "$SHOTS/still_b.png" -colorspace Gray -format '%[fx:mean]' info:)
+        # The window is black while the world is generated.
+        if awk -v m="$bright" 'BEGIN { exit !(m > 0.2) }' &&
+            [ "$(diff_px "$SHOTS/still_a.png" "$SHOTS/still_b.png" $VIEW)" -lt 1500 ]; then
+            sleep 2
+            return 0
+        fi
+        i=$((i + 1))
+    done
+    fail "the view never came to rest"
+}
+
 start_game --skirmish --seed 7
 WIN=$(wait_window 30) || fail "no game window"
 xdotool windowfocus --sync "$WIN" 2>/dev/null || xdotool windowfocus "$WIN"
 sleep 3
 shot hint
-sleep 7  # the player drops onto the ground, and the hint has gone
+wait_still
 game_alive || fail "the game ended before it was played"
 grep -q 'Unknown key name "nonsense" for KEY_FORWARD; using its default' "$SCRATCH/err.txt" ||
     fail "no word about the unknown key name"
@@ -70,11 +89,20 @@ shot help_closed
 [ "$(diff_px "$SHOTS/help.png" "$SHOTS/help_closed.png" $MIDDLE)" -gt 40000 ] || fail "a key did not close the help"
 
 # F2: the frame as shown, HUD included, to Screenshots/0001.png, then 0002.png.
+# Waits up to 20 seconds for a line of the game's standard output.
+wait_line() {
+    i=0
+    while [ $i -lt 40 ]; do
+        grep -qx "$1" "$SCRATCH/out.txt" && return 0
+        sleep 0.5
+        i=$((i + 1))
+    done
+    return 1
+}
 press "$WIN" F2
-sleep 1
+wait_line 'Screenshot saved: Screenshots/0001.png' || fail "no line naming the screenshot"
 shot shown
 [ -f "$SCRATCH/Screenshots/0001.png" ] || fail "F2 saved nothing: $(ls "$SCRATCH/Screenshots" 2>&1)"
-grep -qx 'Screenshot saved: Screenshots/0001.png' "$SCRATCH/out.txt" || fail "no line naming the screenshot"
 cp "$SCRATCH/Screenshots/0001.png" "$SHOTS/saved_by_f2.png"
 size=$(identify -format '%wx%h' "$SCRATCH/Screenshots/0001.png")
 [ "$size" = "800x600" ] || fail "the screenshot is $size"
@@ -85,8 +113,7 @@ tools=240x80+140+520
     fail "the screenshot is not the frame shown"
 before=$(md5sum < "$SCRATCH/Screenshots/0001.png")
 press "$WIN" F2
-sleep 1
-[ -f "$SCRATCH/Screenshots/0002.png" ] || fail "a second F2 saved no second file"
+wait_line 'Screenshot saved: Screenshots/0002.png' || fail "a second F2 saved no second file"
 [ "$(md5sum < "$SCRATCH/Screenshots/0001.png")" = "$before" ] || fail "the first screenshot was written over"
 
 press "$WIN" Escape

@@ -5,6 +5,18 @@ GAME_DIR=$1
 . "$(dirname "$0")/../support/e2e_lib.sh"
 . "$(dirname "$0")/menu.inc"
 
+# Waits until the menu is drawn: the window stays black while the game loads, and clicks then are lost.
+wait_menu() {
+    i=0
+    while [ $i -lt 60 ]; do
+        import -window "$WIN" "$SCRATCH/menu.png"
+        awk -v m="$(convert "$SCRATCH/menu.png" -format '%[fx:mean]' info:)" 'BEGIN { exit !(m > 0.01) }' && return 0
+        sleep 0.5
+        i=$((i + 1))
+    done
+    fail "the menu was never drawn"
+}
+
 make_scratch_game
 SHOTS=${E2E_SHOTS:-$SCRATCH}
 mkdir -p "$SHOTS"
@@ -33,10 +45,11 @@ turn_in_skirmish() {  # name
 }
 
 open_game --seed 7
+wait_menu
 click_row "$WIN" 2                                      # Skirmish: the options screen
 set -- $(turn_in_skirmish default)
 echo "sky with the defaults: $1 -> $2"
-awk -v a="$1" -v b="$2" 'BEGIN { exit !(b - a < 0.03 && a - b < 0.08) }' ||
+awk -v a="$1" -v b="$2" 'BEGIN { exit !(b - a < 0.01 && a - b < 0.08) }' ||
     fail "3 degrees down changed the sky from $1 to $2"
 
 click_row "$WIN" 7                                      # Back to the main menu
