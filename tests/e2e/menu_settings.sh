@@ -11,12 +11,12 @@ click_row "$WIN" 4                         # Settings
 keep_shot menu_settings
 click_row "$WIN" 0                         # the X Resolution box
 press "$WIN" BackSpace BackSpace BackSpace 1 0 2 4
-click_row "$WIN" 6                         # Shadows: high -> off
-click_row "$WIN" 6                         # off -> low
+click_row "$WIN" 7                         # Shadows: high -> off
+click_row "$WIN" 7                         # off -> low
 keep_shot menu_settings_typed
-click_row "$WIN" 7                         # Back
+click_row "$WIN" 10                        # Back
 [ -f "$SCRATCH/settings.ini" ] || fail "Back did not write settings.ini"
-expected=$(printf 'FOV=57\nFULLSCREEN=false\nSHADOWS=1\nSINGULARITY=true\nVOL=0.5\nXRES=1024\nYRES=600')
+expected=$(printf 'FOV=57\nFULLSCREEN=false\nINVERT=false\nSENSITIVITY=0.03\nSHADOWS=1\nSINGULARITY=true\nVOL=0.5\nXRES=1024\nYRES=600')
 [ "$(cat "$SCRATCH/settings.ini")" = "$expected" ] || fail "settings.ini holds: $(cat "$SCRATCH/settings.ini")"
 quit_from_menu
 
@@ -26,7 +26,7 @@ open_game
 geom=$(xdotool getwindowgeometry "$WIN" | sed -n 's/.*Geometry: //p')
 [ "$geom" = "1024x600" ] || fail "window is $geom after saving 1024"
 click_row "$WIN" 4
-click_row "$WIN" 6
+click_row "$WIN" 7
 press "$WIN" Escape
 wait_exit 20 || fail "game did not exit after Escape on the settings"
 [ "$(tail -n 1 "$SCRATCH/out.txt")" = "Exited cleanly" ] || fail "last line: $(tail -n 1 "$SCRATCH/out.txt")"
