@@ -373,7 +373,9 @@ void menuEvent(int& quit, StatusScreen* s, const SDL_Event& e) {
             quit = 1;
             break;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) quit = 1;
+            // Escape asks to go back; the menu loop decides what that is on the screen shown. A window already
+            // closing stays closing.
+            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat && quit == 0) quit = -1;
             if (s) s->keyInput(e);
             break;
         case SDL_MOUSEBUTTONDOWN:
