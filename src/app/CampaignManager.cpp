@@ -82,7 +82,9 @@ bool CampaignManager::write() const {
 
 void CampaignManager::record(int mission, int difficulty, unsigned int result) {
     if (mission < 0 || mission >= kMissions || difficulty < 0 || difficulty > 4) return;
-    missions[mission].time[difficulty] = result;
+    // A slot keeps the fastest victory: a loss, a quit or a slower win never takes a player's best away.
+    unsigned int& best = missions[mission].time[difficulty];
+    if (result != 0 && (best == 0 || result < best)) best = result;
     if (result != 0 && mission + 1 < kMissions) missions[mission + 1].beat = true;
 }
 

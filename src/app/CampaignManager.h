@@ -5,7 +5,7 @@
 
 class Mission {
 public:
-    unsigned int time[5] = {0, 0, 0, 0, 0};
+    unsigned int time[5] = {0, 0, 0, 0, 0};  // the best victory's ticks per difficulty, 0 for never won
     std::string name;
     int diff = 2;
     bool beat = false;
@@ -21,7 +21,8 @@ public:
     explicit CampaignManager(const std::string& file = "campaign.dat");
     // Returns false (and says so) when the file could not be written; the old file then stays.
     bool write() const;
-    // Records an attempt: the time (0 for a loss) goes into the slot, a win unlocks the next mission.
+    // Records an attempt (its tick count, 0 for a loss): the slot keeps the fewest ticks of any victory, and a
+    // victory unlocks the next mission.
     void record(int mission, int difficulty, unsigned int result);
 };
 

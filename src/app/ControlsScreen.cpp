@@ -12,13 +12,35 @@ const std::map<int, std::string> kPlainTex = {{0, "button"}, {1, "unbutton"}};
 }  // namespace
 
 ControlsScreen::ControlsScreen() : screen("Controls") {
-    screen.addLabel(SLabel("", static_cast<int*>(nullptr), nullptr, 3));
     for (const ActionInfo& a : keyActions()) screen.addBox(SNumBox(a.caption, "", false));
     screen.addButton(SButton("Defaults", kPlainTex, &defaults, 2, 0));
     screen.addButton(SButton("Back", kPlainTex, &back, 2, 0));
+    // The list runs past the window; Defaults and Back stay in view.
+    screen.pinned = 2;
     screen.keyCatcher = [this](const SDL_Event& e) {
         return e.type == SDL_KEYDOWN && !e.key.repeat && press(e.key.keysym.sym);
     };
+    refresh();
+}
+
+void ControlsScreen::open() {
+    screen.selected = -1;
+    screen.offset = 83;
+    refused = false;
+    opened.clear();
+    for (const ActionInfo& a : keyActions()) opened[a.setting] = gameOptions.getString(a.setting, "");
+    refresh();
+}
+
+void ControlsScreen::cancel() {
+    for (const auto& [setting, value] : opened) {
+        if (value.empty())
+            gameOptions.properties.erase(setting);
+        else
+            gameOptions.setString(setting, value);
+    }
+    screen.selected = -1;
+    refused = false;
     refresh();
 }
 
@@ -37,7 +59,7 @@ void ControlsScreen::refresh() {
         row.text = waits ? "..." : keyLabel(boundKey(actions[i].action));
         row.warn = clash[i] && !waits;
     }
-    std::string& line = screen.labels[0].name;
+    std::string& line = screen.note;
     if (waiting() >= 0)
         line = refused ? "That key cannot be bound: press another"
                        : std::string("Press the new key for ") + actions[static_cast<size_t>(waiting())].caption;

@@ -13,13 +13,18 @@ public:
     int defaults = 0;  // "Defaults": every action back to its own key
     int back = 0;      // "Back": the owner saves and leaves
     bool refused = false;  // the last key pressed for a waiting row has no name
+    std::map<std::string, std::string> opened;  // the KEY_ entries of the live settings at open(), "" for unset
 
     ControlsScreen();
     // The key catcher holds this screen's address.
     ControlsScreen(const ControlsScreen&) = delete;
     ControlsScreen& operator=(const ControlsScreen&) = delete;
 
-    // The rows' keys, clash marks and the line above them from the live settings; also acts on "Defaults".
+    // Shown afresh: no row waiting, the screen at its top, the bindings remembered for cancel().
+    void open();
+    // Escape: every binding back as it was when the screen opened.
+    void cancel();
+    // The rows' keys, clash marks and the note by the title from the live settings; also acts on "Defaults".
     void refresh();
     // A key pressed while a row waits for one binds that row's action in the live settings, at once.
     // True when the key was taken (every key is, while a row waits: Escape may be bound too).

@@ -42,13 +42,44 @@ bool plausibleSize(const std::string& text) {
     const int v = std::atoi(text.c_str());
     return v >= 1 && v <= 16384;
 }
-// Degrees of turn per pixel of mouse movement: at 0 or below the view would not turn or turn backwards, and
-// above 10 one pixel swings it further than a player can aim.
-bool plausibleSensitivity(const std::string& text) {
+
+// A setting the screen takes only within its range: a volume of 99 or a view of 0 degrees would be saved and then
+// break the game.
+struct SettingRange {
+    const char* key;
+    const char* row;
+    const char* def;
+    double min, max;
+    bool minIncluded;
+    const char* says;
+};
+const SettingRange kSettingRanges[] = {
+    {"VOL", "Volume", "0.5", 0, 1, true, "Volume must be 0 to 1"},
+    {"FOV", "FOV", "57", 30, 120, true, "FOV must be 30 to 120"},
+    {"SENSITIVITY", "Sensitivity", "0.03", 0, 1e9, false, "Sensitivity must be above 0"},
+};
+
+// The whole text read as a number, or false for an empty text, a lone sign or a point.
+bool wholeNumber(const std::string& text, double& v) {
     char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    return !text.empty() && *end == '\0' && v > 0 && v <= 10;
+    v = std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && std::isfinite(v);
 }
+
+bool inRange(const SettingRange& r, const std::string& text) {
+    double v = 0;
+    if (!wholeNumber(text, v)) return false;
+    return (r.minIncluded ? v >= r.min : v > r.min) && v <= r.max;
+}
+
+SNumBox* findBox(StatusScreen& s, const std::string& name) {
+    for (SNumBox& b : s.boxes)
+        if (b.name == name) return &b;
+    return nullptr;
+}
+
+// The sizes a new map from the Edit Map screen may have: big enough to stand in, small enough to edit smoothly.
+const int kNewMapMin = 10, kNewMapMax = 256;
 }  // namespace
 
 GameManager::GameManager(SDL_Window* s)
@@ -61,10 +92,24 @@ GameManager::GameManager(SDL_Window* s)
       window(s),
       screen(&mainMenu),
       runMatch(runOnScreen) {
+    buildScreens();
+}
+
+void GameManager::listMaps() {
+    missionNames.clear();
     scanDirectory(missionNames, "Maps");
     // The system lists a folder in no useful order; players find their maps by name.
     std::sort(missionNames.begin(), missionNames.end());
-    buildScreens();
+    std::fill(std::begin(maps), std::end(maps), 0);
+    load.buttons.clear();
+    for (size_t i = 0; i < missionNames.size() && i < static_cast<size_t>(kMaxMaps); ++i) {
+        if (missionNames[i].empty() || missionNames[i][0] == '.') continue;
+        load.addButton(plainButton(missionNames[i], &maps[i]));
+    }
+    load.addButton(plainButton("Back", &back));
+    // A list longer than the window keeps its Back row in view.
+    load.pinned = load.rowCount() > 18 ? 1 : 0;
+    load.offset = 83;
 }
 
 void GameManager::buildScreens() {
@@ -75,13 +120,11 @@ void GameManager::buildScreens() {
     mainMenu.addButton(plainButton("Settings", &setting));
     mainMenu.addButton(plainButton("Quit", &quit));
 
-    for (size_t i = 0; i < missionNames.size() && i < static_cast<size_t>(kMaxMaps); ++i) {
-        if (missionNames[i].empty() || missionNames[i][0] == '.') continue;
-        load.addButton(plainButton(missionNames[i], &maps[i]));
-    }
-    load.addButton(plainButton("Back", &back));
+    listMaps();
 
     refresh();
+    // Twenty-six missions run past the window: Back stays at its foot.
+    campaign.pinned = 1;
 
     for (const char* row : {"Trees", "Enemies", "Smoothness", "Height", "Floor"}) options.addBox(SNumBox(row, "-1", false));
     options.addButton(plainButton("Skirmish", &randMission));
@@ -89,6 +132,10 @@ void GameManager::buildScreens() {
     options.addButton(plainButton("Back", &back));
 
     editMap.addBox(SNumBox("Map", "test", true));
+    // The size of a new map, used when "Open" names a map that does not exist yet.
+    editMap.addBox(SNumBox("Width", "64", false));
+    editMap.addBox(SNumBox("Height", "48", false));
+    editMap.addBox(SNumBox("Depth", "64", false));
     editMap.addButton(plainButton("Open", &editor));
     editMap.addButton(plainButton("Back", &back));
 
@@ -108,6 +155,7 @@ void GameManager::buildScreens() {
     settings.addButton(SButton("Invert mouse", kOnOffTex, &invertMouse, 2, 0));
     settings.addButton(plainButton("Controls", &showControls));
     settings.addButton(plainButton("Back", &back));
+    rememberSettings();
 }
 
 void GameManager::refresh() {
@@ -145,23 +193,63 @@ bool GameManager::creditFits() const {
     return lastBottom > kCreditTop;
 }
 
+void GameManager::escape() {
+    quit = 0;
+    if (screen == &mainMenu) {
+        quit = 1;
+        return;
+    }
+    // Escape on the settings screen is a cancel: what was typed is dropped and nothing is written.
+    if (screen == &settings) {
+        settings.boxes = settingsOpened;
+        fullScrn = fullScrnOpened;
+        sing = singOpened;
+        shadowSetting = shadowOpened;
+        invertMouse = invertOpened;
+        settings.note.clear();
+    }
+    // On the Controls screen it puts back the keys the screen opened with and returns to the settings.
+    if (screen == &controls.screen) {
+        controls.cancel();
+        screen = &settings;
+        return;
+    }
+    screen = &mainMenu;
+}
+
+void GameManager::rememberSettings() {
+    settingsOpened = settings.boxes;
+    fullScrnOpened = fullScrn;
+    singOpened = sing;
+    shadowOpened = shadowSetting;
+    invertOpened = invertMouse;
+}
+
+void GameManager::openSettings() {
+    settings.note.clear();
+    settings.selected = -1;
+    rememberSettings();
+    screen = &settings;
+}
+
 void GameManager::pollToggles() {
+    if (quit == -1) escape();
     if (back) {
-        if (screen == &settings) saveSettings();
-        screen = &mainMenu;
         back = 0;
+        // A refused value keeps the player on the settings screen, where the note says what was wrong.
+        if (screen != &settings || saveSettings()) screen = &mainMenu;
     }
     if (setting) {
         setting = 0;
-        screen = &settings;
+        openSettings();
     }
     if (showControls) {
         showControls = 0;
+        controls.open();
         screen = &controls.screen;
     }
     if (controls.back) {
         controls.back = 0;
-        controls.screen.selected = -1;
         controls.save("settings.ini");
         screen = &settings;
     }
@@ -176,13 +264,14 @@ void GameManager::pollToggles() {
     }
     if (editor && screen == &editMap) {
         editor = 0;
-        mission(editMap.getText("Map") + ".map", true, false, 1);
+        openEditor();
     }
     if (camp) {
         screen = &campaign;
         camp = 0;
     }
     if (loadMission) {
+        listMaps();
         screen = &load;
         loadMission = 0;
     }
@@ -200,32 +289,50 @@ void GameManager::pollToggles() {
     }
 }
 
-void GameManager::saveSettings() {
-    const std::string vol = settings.getText("Volume");
-    gameOptions.setString("VOL", vol);
-    soundManager.setVolume(gameOptions.getFloat("VOL", 0.5f));
-    gameOptions.setString("SHADOWS", std::to_string(shadowSetting));
-    gameOptions.setString("SINGULARITY", sing ? "true" : "false");
-    const std::string sens = settings.getText("Sensitivity");
-    if (plausibleSensitivity(sens))
-        gameOptions.setString("SENSITIVITY", sens);
-    else
-        std::cerr << "Ignoring the sensitivity " << sens << "; SENSITIVITY stays "
-                  << gameOptions.getString("SENSITIVITY", "0.03") << std::endl;
-    gameOptions.setString("INVERT", invertMouse ? "true" : "false");
+bool GameManager::saveSettings() {
+    // What the file holds now: the live store has the old window keys, the file may have newer ones.
+    const GameOptions onDisk("settings.ini");
+    std::string refused;
+    // Puts the value in force back into the box and returns it.
+    auto refuse = [&](SNumBox& box, const std::string& what, const std::string& key, const std::string& def,
+                      const std::string& says) {
+        const std::string kept = onDisk.getString(key, gameOptions.getString(key, def));
+        std::cerr << "Ignoring " << what << " " << box.text << "; " << key << " stays " << kept << std::endl;
+        box.text = kept;
+        if (refused.empty()) refused = says;
+        return kept;
+    };
 
     GameOptions next = gameOptions;
-    for (const auto& [key, row] : {std::pair<const char*, const char*>{"XRES", "X Resolution"}, {"YRES", "Y Resolution"}}) {
-        const std::string text = settings.getText(row);
-        if (plausibleSize(text))
-            next.setString(key, text);
-        else
-            std::cerr << "Ignoring the window size " << text << "; " << key << " stays "
-                      << next.getString(key, "unset") << std::endl;
+    for (const SettingRange& r : kSettingRanges) {
+        SNumBox* box = findBox(settings, r.row);
+        if (!box) continue;
+        next.setString(r.key, inRange(r, box->text) ? box->text : refuse(*box, r.row, r.key, r.def, r.says));
     }
-    next.setString("FOV", settings.getText("FOV"));
+    // Volume and mouse sensitivity apply at once; the field of view waits for the next start like the window.
+    for (const char* key : {"VOL", "SENSITIVITY"}) gameOptions.setString(key, next.getString(key, gameOptions.getString(key, "")));
+    soundManager.setVolume(gameOptions.getFloat("VOL", 0.5f));
+    for (GameOptions* o : {&gameOptions, &next}) {
+        o->setString("SHADOWS", std::to_string(shadowSetting));
+        o->setString("SINGULARITY", sing ? "true" : "false");
+        o->setString("INVERT", invertMouse ? "true" : "false");
+    }
+
+    for (const auto& [key, row] : {std::pair<const char*, const char*>{"XRES", "X Resolution"}, {"YRES", "Y Resolution"}}) {
+        SNumBox* box = findBox(settings, row);
+        if (!box) continue;
+        if (plausibleSize(box->text))
+            next.setString(key, box->text);
+        else
+            refuse(*box, "the window size", key, key[0] == 'X' ? "800" : "600",
+                   std::string(row) + " must be 1 to 16384");
+    }
     next.setString("FULLSCREEN", fullScrn ? "true" : "false");
     next.writeOptions("settings.ini");
+    settings.note = refused;
+    // What the screen shows now is what is in force: a later Escape goes back to it.
+    rememberSettings();
+    return refused.empty();
 }
 
 void GameManager::enterMatch() {
@@ -245,7 +352,8 @@ void GameManager::leaveMatch() {
 
 void GameManager::skirmish(int, bool edit) {
     enterMatch();
-    {
+    // "Restart" on the pause screen plays a new world made with the same options.
+    for (bool again = true; again;) {
         World w(100, 100, 100, window);
         makeSettings.trees = boxInt(options, "Trees");
         makeSettings.enemies = boxInt(options, "Enemies");
@@ -255,7 +363,10 @@ void GameManager::skirmish(int, bool edit) {
         w.editorMode = edit;
         w.genRandomWorld();
         w.mapType = 1;
+        // A generated world exists nowhere else: leaving it unsaved asks first.
+        w.unsaved = edit;
         runMatch(w);
+        again = w.restartRequested;
     }
     leaveMatch();
     camp = 0;
@@ -286,10 +397,63 @@ unsigned int GameManager::mission(const std::string& name, bool edit, bool camp,
     std::unique_ptr<World> w = prepareMission(name, edit, camp, dif);
     if (!w) return 0;
     enterMatch();
-    const unsigned int result = runMatch(*w);
+    unsigned int result = runMatch(*w);
+    // "Restart" on the pause screen: the same map afresh, and only the last attempt's result counts.
+    while (w->restartRequested) {
+        std::cout << "Loading: Maps/" << name << std::endl;
+        w.reset();
+        w = prepareMission(name, edit, camp, dif);
+        if (!w) break;
+        result = runMatch(*w);
+    }
     w.reset();
     leaveMatch();
     return result;
+}
+
+void GameManager::openEditor() {
+    const std::string name = editMap.getText("Map");
+    const std::string file = name + ".map";
+    if (std::ifstream("Maps/" + file, std::ios::binary)) {
+        editMap.note.clear();
+        std::cout << "Loading: Maps/" << file << std::endl;
+        if (std::unique_ptr<World> w = prepareMission(file, true, false, 1)) {
+            w->mapName = name;
+            enterMatch();
+            runMatch(*w);
+            w.reset();
+            leaveMatch();
+        }
+        return;
+    }
+    // No such map yet: a new flat one of the size on the screen, saved under the typed name.
+    if (name.empty()) {
+        editMap.note = "Name the map first";
+        return;
+    }
+    int size[3] = {0, 0, 0};
+    const char* rows[3] = {"Width", "Height", "Depth"};
+    for (int i = 0; i < 3; ++i) {
+        size[i] = boxInt(editMap, rows[i]);
+        if (size[i] < kNewMapMin || size[i] > kNewMapMax) {
+            editMap.note = std::string(rows[i]) + " must be " + std::to_string(kNewMapMin) + " to " +
+                           std::to_string(kNewMapMax);
+            return;
+        }
+    }
+    editMap.note.clear();
+    std::cout << "New map: Maps/" << file << " (" << size[0] << " x " << size[1] << " x " << size[2] << ")"
+              << std::endl;
+    enterMatch();
+    {
+        World w(static_cast<unsigned>(size[0]), static_cast<unsigned>(size[1]), static_cast<unsigned>(size[2]),
+                window);
+        w.editorMode = true;
+        w.makeFlatMap();
+        w.mapName = name;
+        runMatch(w);
+    }
+    leaveMatch();
 }
 
 void playCamp(int x, int y) {

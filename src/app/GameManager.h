@@ -31,6 +31,9 @@ public:
     static const int kMaxMaps = 1000;
     int maps[kMaxMaps] = {};
     std::vector<std::string> missionNames;
+    // The settings screen as it was opened, so Escape can leave it exactly as it was.
+    std::vector<SNumBox> settingsOpened;
+    int fullScrnOpened = 0, singOpened = 0, shadowOpened = 0, invertOpened = 0;
     // Plays a prepared world to its end and returns World::run's result. Tests put a headless runner here.
     unsigned int (*runMatch)(World& w);
 
@@ -54,7 +57,14 @@ public:
     // Rebuilds the campaign screen's rows from the campaign store.
     void refresh();
     // Volume, shadows and singularities apply at once; resolution, field of view and full screen at the next start.
-    void saveSettings();
+    // A value outside its range is refused: the store keeps the old one, the box shows it again and the screen's
+    // note says why. False when something was refused.
+    bool saveSettings();
+    // Lists the folder Maps afresh into missionNames and the load screen, so a map saved a moment ago is there.
+    void listMaps();
+    // The Edit Map screen's "Open": the named map in the editor, or a new flat map of the screen's size when no
+    // such map exists yet.
+    void openEditor();
 
     // A generated world with the options screen's settings; the integer is not used.
     void skirmish(int, bool edit);
@@ -66,6 +76,11 @@ public:
 
 private:
     void buildScreens();
+    // Escape: back to the main menu (the settings screen as it was opened), or quit from the main menu.
+    void escape();
+    void openSettings();
+    // The settings screen's boxes and toggles as they are now, for Escape to go back to.
+    void rememberSettings();
     void enterMatch();
     void leaveMatch();
 };

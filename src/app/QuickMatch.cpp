@@ -17,18 +17,23 @@ int playQuickMatch(const CommandLine& c, SDL_Window* win, std::ostream& out, std
     }
     glClearColor(0.5f, 0.5f, 1, 1);
     SDL_ShowCursor(SDL_DISABLE);
-    World w(100, 100, 100, win);
-    if (c.mode == CommandLine::PlayMap) {
-        out << "Loading: " << c.map << "\n";
-        // The reader has said what is wrong; a broken world is not played.
-        if (!w.read(c.map)) return 1;
-    } else {
-        makeSettings = c.settings;
-        w.genRandomWorld();
-        w.mapType = 1;
+    // "Restart" on the pause screen plays the map (or a new world from the same settings) again.
+    for (bool again = true; again;) {
+        World w(100, 100, 100, win);
+        if (c.mode == CommandLine::PlayMap) {
+            out << "Loading: " << c.map << "\n";
+            // The reader has said what is wrong; a broken world is not played.
+            if (!w.read(c.map)) return 1;
+        } else {
+            makeSettings = c.settings;
+            w.genRandomWorld();
+            w.mapType = 1;
+        }
+        unsigned int ticks = w.run();
+        again = w.restartRequested;
+        if (!again)
+            out << "Match over: " << (w.getResult() == 1 ? "victory" : "failure") << " after " << ticks << " ticks\n";
     }
-    unsigned int ticks = w.run();
-    out << "Match over: " << (w.getResult() == 1 ? "victory" : "failure") << " after " << ticks << " ticks\n";
     SDL_ShowCursor(SDL_ENABLE);
     glClearColor(0, 0, 0, 1);
     return 0;

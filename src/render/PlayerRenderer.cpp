@@ -28,6 +28,8 @@ HudItem icon(const std::string& tex, float x, float y, float z, float scale, int
     return h;
 }
 
+const char* const kEditorKeys = "G save   V murk strength   B events   E choose   Esc leave";
+
 HudItem text(const std::string& s, float x, float y, glm::vec2 size, int mode) {
     HudItem h;
     h.kind = HudItem::Text;
@@ -174,6 +176,10 @@ std::vector<HudItem> PlayerRenderer::editorHudLayout() const {
 
     out.push_back(icon("reticle", 50, 50, 0, 1, 3));
     out.push_back(text(plain(p.blockMode), 31, 10, glm::vec2(1, 1.5f), 2));
+    // Nothing else tells a designer how to keep a map: the keys along the top, and where the last save went.
+    out.push_back(text(kEditorKeys, 2, 99, glm::vec2(1.3f, 2.4f), 3));
+    if (p.world && !p.world->editorNote.empty())
+        out.push_back(text(p.world->editorNote, 2, 96, glm::vec2(1.3f, 2.4f), 3));
 
     toolBoxes(out, p.mode);
 

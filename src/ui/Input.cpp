@@ -368,7 +368,9 @@ void menuEvent(int& quit, StatusScreen* s, const SDL_Event& e) {
         case SDL_KEYDOWN:
             // A screen waiting for a key to bind takes every key, Escape too.
             if (s && s->catchKey(e)) break;
-            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) quit = 1;
+            // Escape asks to go back; the menu loop decides what that is on the screen shown. A window already
+            // closing stays closing.
+            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat && quit == 0) quit = -1;
             if (s) s->keyInput(e);
             break;
         case SDL_MOUSEBUTTONDOWN:

@@ -13,7 +13,7 @@ void gameInput(int& quit, Player& p);
 void editorInput(int& quit, Player& p);
 // While a world panel is open; gameInput and editorInput hand over to it.
 void statusInput(int& quit, Player& p);
-// The main menu loop: `quit` becomes 1 on Escape or window close.
+// The main menu loop: `quit` becomes 1 when the window closes and -1 on Escape (back, or quit from the main menu).
 void menuInput(int& quit, StatusScreen* s);
 // The dialog loop: every key or click advances; Escape or window close sets `quit` to 1.
 void dialogInput(int& quit, Dialog* d);

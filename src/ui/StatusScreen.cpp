@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iomanip>
 #include <sstream>
 #include <utility>
 
@@ -25,6 +26,8 @@ constexpr float kValueWidth = 20;
 const glm::vec2 kTitleSize{3, 4};
 // Narrow enough that the longest caption the panels use, "Energy Storage", ends before the value column.
 const glm::vec2 kTextSize{1.65f, 3};
+// Pinned buttons stand from here upward; scrolling rows are shown only above them.
+constexpr int kPinnedTop = 10;
 
 float readFloatBits(const int* p) {
     float f;
@@ -91,12 +94,13 @@ std::string SButton::currentTex() const {
 std::string SButton::bestTimeText() const {
     unsigned int t = 0;
     if (times && toggle && *toggle >= 0) t = times[*toggle];
-    return "Best Time: " + ticksToClock(t);
+    return "Best Time: " + (t == 0 ? std::string("--") : ticksToClock(t));
 }
 
 std::string ticksToClock(unsigned int t) {
     std::ostringstream s;
-    s << t / 216000 << ":" << (t / 3600) % 60 << ":" << (t / 60) % 60;
+    s << t / 216000 << ":" << std::setfill('0') << std::setw(2) << (t / 3600) % 60 << ":" << std::setw(2)
+      << (t / 60) % 60;
     return s.str();
 }
 
@@ -116,6 +120,9 @@ StatusScreen::StatusScreen(StatusScreen&& o) noexcept
       buttons(std::move(o.buttons)),
       boxes(std::move(o.boxes)),
       selected(o.selected),
+      replaceOnType(o.replaceOnType),
+      pinned(o.pinned),
+      note(std::move(o.note)),
       vao(o.vao),
       vbo{o.vbo[0], o.vbo[1]},
       offset(o.offset),
@@ -134,6 +141,9 @@ StatusScreen& StatusScreen::operator=(StatusScreen&& o) noexcept {
     buttons = std::move(o.buttons);
     boxes = std::move(o.boxes);
     selected = o.selected;
+    replaceOnType = o.replaceOnType;
+    pinned = o.pinned;
+    note = std::move(o.note);
     vao = o.vao;
     vbo[0] = o.vbo[0];
     vbo[1] = o.vbo[1];
@@ -145,6 +155,22 @@ StatusScreen& StatusScreen::operator=(StatusScreen&& o) noexcept {
     return *this;
 }
 
+int StatusScreen::pinnedCount() const {
+    return std::clamp(pinned, 0, static_cast<int>(buttons.size()));
+}
+
+float StatusScreen::rowTop(int row) const {
+    const int first = rowCount() - pinnedCount();
+    if (row >= first) return static_cast<float>(kPinnedTop + kRowStep * (rowCount() - 1 - row));
+    return static_cast<float>(offset - kRowStep * row);
+}
+
+bool StatusScreen::rowShown(int row) const {
+    if (pinnedCount() == 0 || row >= rowCount() - pinnedCount()) return true;
+    // A scrolling row is hidden once any of it would reach the pinned rows.
+    return rowTop(row) - kRowHeight > static_cast<float>(kPinnedTop + kRowStep * (pinnedCount() - 1));
+}
+
 std::vector<PanelItem> StatusScreen::layout() const {
     std::vector<PanelItem> out;
     auto text = [&out](const std::string& s, float x, float y, glm::vec2 size, int mode = 3) {
@@ -154,36 +180,42 @@ std::vector<PanelItem> StatusScreen::layout() const {
         out.push_back({false, t, {x, y}, {w, kRowHeight}, mode});
     };
     text(name, 5, static_cast<float>(offset + kRowStep), kTitleSize);
+    if (!note.empty()) text(note, kValueX, static_cast<float>(offset + kRowStep), kTextSize);
     int row = 0;
-    auto rowTop = [&]() { return static_cast<float>(offset - kRowStep * row); };
     for (const SLabel& l : labels) {
-        float y = rowTop();
-        text(l.name, 5, y, kTextSize);
-        if (l.dispMode == 0 || l.dispMode == 1) {
-            text(l.valueText(), kValueX, y, kTextSize);
-        } else if (l.dispMode == 2) {
-            quad("white1", kValueX, y, kValueWidth * l.fill(), 2);
-            quad("box", kValueX, y, kValueWidth, 1);
+        float y = rowTop(row);
+        if (rowShown(row)) {
+            text(l.name, 5, y, kTextSize);
+            if (l.dispMode == 0 || l.dispMode == 1) {
+                text(l.valueText(), kValueX, y, kTextSize);
+            } else if (l.dispMode == 2) {
+                quad("white1", kValueX, y, kValueWidth * l.fill(), 2);
+                quad("box", kValueX, y, kValueWidth, 1);
+            }
         }
         ++row;
     }
     for (size_t i = 0; i < boxes.size(); ++i) {
-        float y = rowTop();
-        text(boxes[i].name, 5, y, kTextSize);
-        // Mode 2 tints the letters with the panel colour.
-        text(boxes[i].shownText(), kValueX, y, kTextSize, boxes[i].warn ? 2 : 3);
-        if (selected == static_cast<int>(i)) quad("box", kValueX, y, kValueWidth, 1);
+        float y = rowTop(row);
+        if (rowShown(row)) {
+            text(boxes[i].name, 5, y, kTextSize);
+            // Mode 2 tints the letters with the panel colour.
+            text(boxes[i].shownText(), kValueX, y, kTextSize, boxes[i].warn ? 2 : 3);
+            if (selected == static_cast<int>(i)) quad("box", kValueX, y, kValueWidth, 1);
+        }
         ++row;
     }
     for (const SButton& b : buttons) {
-        float y = rowTop();
-        text(b.name, 5, y, kTextSize);
-        if (b.mode == 1) {
-            quad(b.buttonTex, kValueX, y, kValueWidth * 0.4f, 1);
-            quad(b.currentTex(), 40, y, kValueWidth * 0.4f, 1);
-            text(b.bestTimeText(), 55, y, kTextSize);
-        } else {
-            quad(b.currentTex(), kValueX, y, kValueWidth, 1);
+        float y = rowTop(row);
+        if (rowShown(row)) {
+            text(b.name, 5, y, kTextSize);
+            if (b.mode == 1) {
+                quad(b.buttonTex, kValueX, y, kValueWidth * 0.4f, 1);
+                quad(b.currentTex(), 40, y, kValueWidth * 0.4f, 1);
+                text(b.bestTimeText(), 55, y, kTextSize);
+            } else {
+                quad(b.currentTex(), kValueX, y, kValueWidth, 1);
+            }
         }
         ++row;
     }
@@ -194,28 +226,32 @@ void StatusScreen::input(const SDL_Event& e) {
     // Multiply before dividing so that a pointer exactly on a row border lands exactly on it.
     float x = static_cast<float>(e.button.x) * 100.0f / static_cast<float>(gameOptions.getInt("XRES", 800));
     float y = 100.0f - static_cast<float>(e.button.y) * 100.0f / static_cast<float>(gameOptions.getInt("YRES", 600));
-    float r = static_cast<float>(offset - kRowStep * static_cast<int>(labels.size()));
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        if (within(x, 30, 50) && within(y, r - kRowHeight, r)) {
+    auto inRow = [&](int row) {
+        const float r = rowTop(row);
+        return rowShown(row) && within(y, r - kRowHeight, r);
+    };
+    int row = static_cast<int>(labels.size());
+    for (size_t i = 0; i < boxes.size(); ++i, ++row) {
+        if (within(x, 30, 50) && inRow(row)) {
             selected = static_cast<int>(i);
+            replaceOnType = true;
             return;
         }
-        r -= kRowStep;
     }
-    for (size_t i = 0; i < buttons.size(); ++i) {
+    for (size_t i = 0; i < buttons.size(); ++i, ++row) {
         SButton& b = buttons[i];
-        bool inRow = within(y, r - kRowHeight, r);
+        if (!inRow(row)) continue;
         if (b.mode == 0) {
-            if (inRow && within(x, 30, 50)) {
+            if (within(x, 30, 50)) {
                 b.activate();
                 return;
             }
         } else if (b.mode == 1) {
-            if (inRow && within(x, 40, 48)) {
+            if (within(x, 40, 48)) {
                 b.activate();
                 return;
             }
-            if (inRow && within(x, 30, 38)) {
+            if (within(x, 30, 38)) {
                 // The callback may rebuild this very screen (a campaign row starts a mission), so copy first.
                 auto call = b.callBack;
                 int n = b.callnum, state = b.toggle ? *b.toggle : 0;
@@ -223,7 +259,6 @@ void StatusScreen::input(const SDL_Event& e) {
                 return;
             }
         }
-        r -= kRowStep;
     }
 }
 
@@ -258,16 +293,25 @@ void StatusScreen::keyInput(const SDL_Event& e) {
     SDL_Keycode k = e.key.keysym.sym;
     if (k == SDLK_BACKSPACE) {
         if (!box.text.empty()) box.text.pop_back();
+        replaceOnType = false;
         return;
     }
     bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
-    if (char c = typedChar(k, shift, box.mode)) box.text.push_back(c);
+    if (char c = typedChar(k, shift, box.mode)) {
+        if (replaceOnType) box.text.clear();
+        replaceOnType = false;
+        box.text.push_back(c);
+    }
 }
 
 void StatusScreen::setOffset(int d) {
     int rows = rowCount();
     if (rows > 18) offset += d;
-    offset = std::clamp(offset, 83, std::max(83, kRowStep * rows));
+    // Far enough that the last scrolling row comes into view: at y 5, or just above the pinned rows.
+    const int scrolling = rows - pinnedCount();
+    const int lastTop =
+        pinnedCount() > 0 ? kPinnedTop + kRowStep * (pinnedCount() - 1) + static_cast<int>(kRowHeight) + 1 : kRowStep;
+    offset = std::clamp(offset, 83, std::max(83, lastTop + kRowStep * (scrolling - 1)));
 }
 
 std::string StatusScreen::getText(const std::string& n) const {

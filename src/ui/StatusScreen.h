@@ -50,7 +50,7 @@ public:
     void activate();
     // The texture for the current state; empty when the state has none.
     std::string currentTex() const;
-    // "Best Time: h:m:s" of the current state's recorded ticks.
+    // "Best Time: h:mm:ss" of the current state's recorded ticks, "Best Time: --" for a state never won.
     std::string bestTimeText() const;
 };
 
@@ -76,7 +76,7 @@ struct PanelItem {
     int mode = 1;          // the "post" program's mode uniform
 };
 
-// Ticks at 60 per second as h:m:s, each part a plain number.
+// Ticks at 60 per second as h:mm:ss.
 std::string ticksToClock(unsigned int ticks);
 
 class StatusScreen {
@@ -87,6 +87,14 @@ public:
     std::vector<SButton> buttons;
     std::vector<SNumBox> boxes;
     int selected = -1;  // index into boxes of the box receiving keys, -1 for none
+    // Set when a box is clicked: the first character typed then replaces the box's text, as a player expects of
+    // a field holding a value; Backspace first keeps the text and edits its end.
+    bool replaceOnType = false;
+    // How many of the last buttons stay at the bottom of the window while the rest scroll behind them, so a long
+    // list keeps its way back in view.
+    int pinned = 0;
+    // A short line beside the title: what the screen refused, or what it did.
+    std::string note;
     unsigned int vao = 0;
     unsigned int vbo[2] = {0, 0};
     int offset = 83;
@@ -114,12 +122,20 @@ public:
     void keyInput(const SDL_Event& e);
     // Offers a key press to the keyCatcher; true when it took it.
     bool catchKey(const SDL_Event& e) const { return keyCatcher && keyCatcher(e); }
-    // Scrolls a screen of more than 18 rows; the offset stays within [83, max(83, 5 x rows)].
+    // Scrolls a screen of more than 18 rows; the offset stays within [83, max(83, 5 x rows)], or, with pinned
+    // buttons, until the last scrolling row stands just above them.
     void setOffset(int d);
     // The text of the first box called n, "0" when there is none.
     std::string getText(const std::string& n) const;
     int rowCount() const { return static_cast<int>(labels.size() + boxes.size() + buttons.size()); }
 
+    // The top of row `row` (labels, then boxes, then buttons): scrolling rows follow the offset, pinned ones stand
+    // at the bottom.
+    float rowTop(int row) const;
+    // Whether the row is drawn and takes clicks: a scrolling row that reached the pinned rows is hidden.
+    bool rowShown(int row) const;
+
 private:
+    int pinnedCount() const;
     void releaseGL();
 };

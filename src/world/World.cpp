@@ -65,6 +65,7 @@ void World::markSector(int sx, int sz) {
 
 void World::setBlockAndUpdate(int x, int y, int z, int type, int data) {
     if (!inside(x, y, z)) return;
+    if (editorMode) unsaved = true;
     setBlock(x, y, z, type, data);
     markSector(x / 10, z / 10);
     // A cell on a sector border shows a face in the neighbouring sector's mesh too.
@@ -82,6 +83,7 @@ void World::setActiveBlockAndUpdate(int x, int y, int z, ActiveBlock* a) {
 
 void World::removeActiveBlock(int x, int y, int z) {
     vec3 p(x, y, z);
+    if (editorMode) unsaved = true;
     bool renet = false;
     for (auto it = actives.begin(); it != actives.end();) {
         if ((*it)->pos == p) {
@@ -196,7 +198,8 @@ void World::murkDamage(int x, int y, int z) {
             soundManager.play("break", 1.0f);
         }
         if (blockAttribs.flags(getBlock(n).type).grass) setBlock(nx, ny, nz, 33, 0);
-        if (getBlock(n).type == 34) result = 2;
+        // Touching an objective loses a match; in the editor it is only a map being made.
+        if (getBlock(n).type == 34 && !editorMode) result = 2;
         if (blockAttribs.flags(getBlock(n).type).organic) convertQueue.insert(n);
     }
 }
@@ -204,7 +207,10 @@ void World::murkDamage(int x, int y, int z) {
 void World::updateConverts() {
     std::set<vec3, veccomp> now;
     now.swap(convertQueue);
+    // Murk creeping on its own is not an edit: a map just opened in the editor has nothing unsaved.
+    const bool edited = unsaved;
     for (const vec3& p : now) placeMurk(static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(p.z), 10);
+    unsaved = edited;
 }
 
 vec3 getDims(World* w) { return vec3(w->width, w->height, w->depth); }

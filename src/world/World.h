@@ -31,6 +31,14 @@ public:
     int saveButton = 0;
     int strengthButton = 0;
     int addEventButton = 0;
+    // Editor: the map's name under Maps/ (without ".map"), offered when leaving with unsaved changes.
+    std::string mapName;
+    // Editor: something changed since the map was opened or last saved.
+    bool unsaved = false;
+    // Editor: where the last save went (or that it failed), shown under the editor's keys.
+    std::string editorNote;
+    // "Restart" was chosen on the pause screen: the game manager plays the map again.
+    bool restartRequested = false;
     std::list<Event> events;
     unsigned int depth, width, height;
     int SHADOWBUFF_X, SHADOWBUFF_Y;
@@ -102,10 +110,17 @@ public:
     int getResult() const { return result; }
     // Runs the match (or the editor) to its end screen; the tick count on a victory, else 0.
     unsigned int run();
-    // The pause screen: returns with result 0 (resume) or 2 (quit); no tick runs meanwhile.
+    // The pause screen: returns with result 0 (resume) or 2 (quit, or restart with restartRequested set); no tick
+    // runs meanwhile. The editor's pause screen has no "Restart".
     void pause(long long count);
     // The key list over the frozen view until a key or a click; closing the window ends the match.
     void help();
+    // Leaving the editor with unsaved changes: "Save", "Discard" or "Cancel". True when the editor may close
+    // (saved, discarded, or nothing to lose); false to keep editing.
+    bool confirmLeave(long long count);
+    // One frame of the end screen for the player: a failure drains the health (the view reddens), a victory
+    // brings it back up (the view clears).
+    void endScreenStep();
 
     // Map files.
     // Writes the map atomically; false (with a line on stderr) when the file could not be written.
@@ -178,6 +193,10 @@ public:
     void editorTick(long long l);
     // Points player.selected at the cell the player looks at (up to 10 cells away) and player.selFace at its face.
     void castViewRay();
+    // A new map to edit: a flat floor of stone under dirt and grass, the player standing over its middle.
+    void makeFlatMap();
+    // Writes the map to Maps/<name>.map and notes on the editor's HUD where it went. True when written.
+    bool saveMap(const std::string& name);
 
 private:
     std::vector<Block> grid;

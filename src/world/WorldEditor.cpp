@@ -5,9 +5,11 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <map>
 #include <string>
 
@@ -31,6 +33,12 @@ int boxInt(const StatusScreen& s, const std::string& name) {
     if (v >= INT_MAX) return INT_MAX;
     if (v <= INT_MIN) return INT_MIN;
     return static_cast<int>(v);
+}
+
+// A typed time that differs from the event's own is an edit of the map.
+void setEventTime(World* w, Event& e, long long t) {
+    if (e.time != t) w->unsaved = true;
+    e.time = t;
 }
 
 void openEventPanel(World* w, Event& e) {
@@ -62,6 +70,30 @@ void World::castViewRay() {
     player.selected = rayTrace(player.pos, vec3(d), 10, &player.selFace);
 }
 
+bool World::saveMap(const std::string& name) {
+    const std::string path = "Maps/" + name + ".map";
+    if (!write(path)) {
+        editorNote = "Could not save " + path;
+        return false;
+    }
+    unsaved = false;
+    mapName = name;
+    editorNote = "Saved to " + path;
+    std::cout << editorNote << std::endl;
+    return true;
+}
+
+void World::makeFlatMap() {
+    // The floor takes the lower quarter of the height, at most 8 cells: grass over a cell of dirt over stone.
+    const int top = std::clamp(static_cast<int>(height) / 4, 1, 8) - 1;
+    for (int x = 0; x < static_cast<int>(width); ++x)
+        for (int z = 0; z < static_cast<int>(depth); ++z)
+            for (int y = 0; y <= top; ++y) setBlock(x, y, z, y == top ? 24 : y == top - 1 ? 33 : 3, 0);
+    mapType = 1;
+    player.setPos(vec3(width / 2.0f, static_cast<float>(top + 1) + player.size.y, depth / 2.0f));
+    markAllSectors();
+}
+
 void World::editorTick(long long) {
     updatePlayer();
     updateConverts();
@@ -70,7 +102,7 @@ void World::editorTick(long long) {
 
     if (saveButton) {
         saveButton = 0;
-        if (StatusScreen* panel = getStatusScreen(this)) write("Maps/" + panel->getText("Save as") + ".map");
+        if (StatusScreen* panel = getStatusScreen(this)) saveMap(panel->getText("Save as"));
         setStatusScreen(this, nullptr);
     }
     if (strengthButton) {
@@ -82,6 +114,7 @@ void World::editorTick(long long) {
         addEventButton = 0;
         if (StatusScreen* panel = getStatusScreen(this)) {
             events.emplace_back();
+            unsaved = true;
             Event& e = events.back();
             e.time = 2;
             e.activate = displayDialog;
@@ -94,17 +127,19 @@ void World::editorTick(long long) {
         if (e.addDialogButton) {
             e.addDialogButton = 0;
             e.items.emplace_back("name", "text", "texture");
+            unsaved = true;
             if (StatusScreen* panel = getStatusScreen(this)) panel->addButton(panelButton("new", &e.items.back().editButton));
         }
         if (e.delButton) {
             e.delButton = 0;
             ev = events.erase(ev);
+            unsaved = true;
             DialogMenu(player);
             continue;
         }
         if (e.backDialogButton) {
             e.backDialogButton = 0;
-            if (StatusScreen* panel = getStatusScreen(this)) e.time = boxTicks(*panel);
+            if (StatusScreen* panel = getStatusScreen(this)) setEventTime(this, e, boxTicks(*panel));
             DialogMenu(player);
         }
         if (e.menuInt) {
@@ -115,7 +150,7 @@ void World::editorTick(long long) {
             DialogItem& d = *it;
             if (d.editButton) {
                 d.editButton = 0;
-                if (StatusScreen* panel = getStatusScreen(this)) e.time = boxTicks(*panel);
+                if (StatusScreen* panel = getStatusScreen(this)) setEventTime(this, e, boxTicks(*panel));
                 openLinePanel(this, d);
             }
             if (d.saveButton) {
@@ -124,13 +159,16 @@ void World::editorTick(long long) {
                     d.speaker = panel->getText("Name");
                     d.text = panel->getText("Text");
                     d.tex = panel->getText("Texture");
+                    unsaved = true;
                 }
                 e.menuInt = 1;
             }
             if (d.delButton) {
                 d.delButton = 0;
                 it = e.items.erase(it);
-                e.menuInt = 1;
+                unsaved = true;
+                // The line's panel points at the line just freed: replace it now, not a frame later.
+                openEventPanel(this, e);
                 continue;
             }
             ++it;

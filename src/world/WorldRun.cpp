@@ -108,6 +108,8 @@ unsigned int World::run() {
         if (wait > 0) pacer.overslept(msSince(waitStart) - wait);
         playedMs += msSince(start) - (dialogMs - dialogBefore);
         if (result == -1) pause(counter);
+        // Leaving the editor (its pause screen's Quit, or the window closing) first offers to save the edits.
+        if (editorMode && result == 2 && !restartRequested && !confirmLeave(counter)) result = 0;
         if (helpWanted) help();
     }
     if (playedMs > 0)
@@ -116,6 +118,11 @@ unsigned int World::run() {
                   << std::setprecision(0) << renderScale.scale * 100 << "%"
                   << std::defaultfloat << std::endl;
 
+    // The editor ends without a match result, and a restart goes straight to the map's next attempt.
+    if (editorMode || restartRequested) {
+        setStatusScreen(this, nullptr);
+        return 0;
+    }
     if (result == 1) fireEvents(-1);
     setBlock(1, 1, 1, 14, 0);
 
@@ -126,7 +133,7 @@ unsigned int World::run() {
         Clock::time_point start = Clock::now();
         ++counter;
         gameInput(endFlag, player);
-        player.health -= 1;
+        endScreenStep();
         render(counter);
         if (!getStatusScreen(this)) break;
         holdToSixtieth(start);
@@ -134,14 +141,59 @@ unsigned int World::run() {
     return result == 1 ? static_cast<unsigned int>(counter) : 0;
 }
 
+void World::endScreenStep() {
+    if (result == 1) {
+        if (player.health < 100) player.health += 1;
+    } else {
+        player.health -= 1;
+    }
+}
+
+bool World::confirmLeave(long long count) {
+    if (!unsaved) return true;
+    int save = 0, discard = 0, cancel = 0, closed = 0;
+    auto* s = new StatusScreen("Unsaved changes", vec3(0, 0, 0));
+    s->addBox(SNumBox("Save as", mapName.empty() ? "test" : mapName, true));
+    s->addButton(SButton("Save", kButtonTex, &save, 2, 0));
+    s->addButton(SButton("Discard", kButtonTex, &discard, 2, 0));
+    s->addButton(SButton("Cancel", kButtonTex, &cancel, 2, 0));
+    setStatusScreen(this, s);
+    for (;;) {
+        // Closing the window here is no answer: the edits stay until the player picks one.
+        closed = 0;
+        editorInput(closed, player);
+        StatusScreen* open = getStatusScreen(this);
+        // Escape closed the prompt: keep editing.
+        if (!open || cancel) break;
+        if (discard) {
+            setStatusScreen(this, nullptr);
+            return true;
+        }
+        if (save) {
+            save = 0;
+            if (saveMap(open->getText("Save as"))) {
+                setStatusScreen(this, nullptr);
+                return true;
+            }
+            open->note = editorNote;
+        }
+        render(count);
+        SDL_Delay(50);
+    }
+    setStatusScreen(this, nullptr);
+    return false;
+}
+
 void World::pause(long long count) {
     setBlock(0, 0, 0, 14, 0);
-    int quit = 0, resume = 0;
+    int quit = 0, resume = 0, restart = 0;
     auto* s = new StatusScreen("Paused", vec3(0, 0, 0));
     s->addButton(SButton("Quit", kButtonTex, &quit, 2, 0));
     s->addButton(SButton("Resume", kButtonTex, &resume, 2, 0));
+    // Trying a mission again is one click; an edited map has nothing to restart.
+    if (!editorMode) s->addButton(SButton("Restart", kButtonTex, &restart, 2, 0));
     setStatusScreen(this, s);
-    while (quit == 0 && resume == 0) {
+    while (quit == 0 && resume == 0 && restart == 0) {
         gameInput(quit, player);
         // Escape (or E) closed the panel: back to the match, whatever else came in the same frame.
         if (!getStatusScreen(this)) {
@@ -153,5 +205,9 @@ void World::pause(long long count) {
     }
     if (quit != 0) result = 2;
     if (resume != 0) result = 0;
+    if (restart != 0 && quit == 0 && resume == 0) {
+        restartRequested = true;
+        result = 2;
+    }
     setStatusScreen(this, nullptr);
 }

@@ -31,8 +31,8 @@ TEST(CampaignManager, RoundTripsTheRecordLayoutAndDerivesUnlocking) {
         c.record(0, 3, 1234);  // win on hard
         ASSERT_TRUE(c.write());
         EXPECT_TRUE(c.missions[1].beat);
-        c.record(0, 3, 0);  // a later loss clears the slot, the unlock stays for this run
-        EXPECT_EQ(c.missions[0].time[3], 0u);
+        c.record(0, 3, 0);  // a later loss keeps the best time and the unlock
+        EXPECT_EQ(c.missions[0].time[3], 1234u);
         EXPECT_TRUE(c.missions[1].beat);
         c.record(25, 0, 99);  // the last mission unlocks nothing
         EXPECT_EQ(c.missions[25].time[0], 99u);
@@ -140,4 +140,28 @@ TEST(CampaignManager, FirstCampaignIsInstalledOnlyWhereNoneExists) {
     dir.write("other.dat", "not a campaign");
     EXPECT_FALSE(installFirstCampaign(dir.file("other.dat")));
     EXPECT_EQ(dir.read("other.dat"), "not a campaign");
+}
+
+TEST(CampaignManager, EachDifficultyKeepsItsFastestVictoryWhateverComesAfter) {
+    ScratchDir dir;
+    CampaignManager c(dir.file("campaign.dat"));
+    struct Attempt {
+        const char* what;
+        int difficulty;
+        unsigned int result;
+        unsigned int best;  // the slot afterwards
+    } attempts[] = {
+        {"a loss before any win", 2, 0, 0},
+        {"the first win", 2, 5000, 5000},
+        {"a loss (or a quit, or a missing map)", 2, 0, 5000},
+        {"a slower win", 2, 7000, 5000},
+        {"a faster win", 2, 4000, 4000},
+        {"another difficulty has its own slot", 4, 9000, 9000},
+        {"a loss there leaves normal alone", 4, 0, 9000},
+    };
+    for (const Attempt& a : attempts) {
+        c.record(0, a.difficulty, a.result);
+        EXPECT_EQ(c.missions[0].time[a.difficulty], a.best) << a.what;
+    }
+    EXPECT_EQ(c.missions[0].time[2], 4000u);
 }

@@ -19,10 +19,16 @@ protected:
 
     // Events through the menu's own handler, as the menu loop passes them.
     void send(const SDL_Event& e) { menuEvent(quit, &c.screen, e); }
-    // A click on the key of the action's row (the line above the rows is row 0), at 800 x 600.
+    // A click on the key of the action's row, at 800 x 600.
     void clickAction(Action a) {
-        int row = 1 + static_cast<int>(a);
-        float y = static_cast<float>(c.screen.offset - 5 * row) - 1.5f;
+        const int row = static_cast<int>(a);
+        while (!c.screen.rowShown(row)) {
+            SDL_Event wheel{};
+            wheel.type = SDL_MOUSEWHEEL;
+            wheel.wheel.y = -1;
+            send(wheel);
+        }
+        float y = c.screen.rowTop(row) - 1.5f;
         SDL_Event e{};
         e.type = SDL_MOUSEBUTTONDOWN;
         e.button.x = 320;
@@ -55,7 +61,7 @@ TEST_F(ControlsScreenTest, ShowsEveryActionsKeyAndBindsAClickedRowToTheNextKeyAt
     clickAction(Action::Back);
     EXPECT_EQ(c.waiting(), static_cast<int>(Action::Back));
     EXPECT_EQ(row(Action::Back).text, "...");
-    EXPECT_EQ(c.screen.labels[0].name, "Press the new key for Walk back");
+    EXPECT_EQ(c.screen.note, "Press the new key for Walk back");
     pressKey(SDLK_k);
     EXPECT_EQ(gameOptions.getString("KEY_BACK", ""), "k");
     EXPECT_EQ(boundKey(Action::Back), SDLK_k);
@@ -80,11 +86,11 @@ TEST_F(ControlsScreenTest, AKeyWithNoNameIsRefusedAndTheRowKeepsWaiting) {
     clickAction(Action::Run);
     pressKey(SDLK_F16);
     EXPECT_EQ(c.waiting(), static_cast<int>(Action::Run));
-    EXPECT_EQ(c.screen.labels[0].name, "That key cannot be bound: press another");
+    EXPECT_EQ(c.screen.note, "That key cannot be bound: press another");
     EXPECT_FALSE(gameOptions.properties.count("KEY_RUN"));
     pressKey(SDLK_RSHIFT);
     EXPECT_EQ(gameOptions.getString("KEY_RUN", ""), "rshift");
-    EXPECT_EQ(c.screen.labels[0].name, "Click a row, then press its new key");
+    EXPECT_EQ(c.screen.note, "Click a row, then press its new key");
 }
 
 TEST_F(ControlsScreenTest, AKeyBoundTwiceShowsOnBothRowsUntilOneChangesAndDefaultsRestoreAll) {
@@ -93,7 +99,7 @@ TEST_F(ControlsScreenTest, AKeyBoundTwiceShowsOnBothRowsUntilOneChangesAndDefaul
     EXPECT_TRUE(row(Action::Chooser).warn);
     EXPECT_TRUE(row(Action::Forward).warn);
     EXPECT_FALSE(row(Action::Back).warn);
-    EXPECT_EQ(c.screen.labels[0].name, "Red rows share a key: it does both");
+    EXPECT_EQ(c.screen.note, "Red rows share a key: it does both");
     // Nothing is lost: both actions keep the key.
     EXPECT_EQ(boundKey(Action::Chooser), SDLK_w);
     EXPECT_EQ(boundKey(Action::Forward), SDLK_w);

@@ -26,17 +26,28 @@ struct RunLog {
         bool editorMode;
         int mapType;
         std::vector<int> mindStrengths;
+        vec3 dims;
+        std::string mapName;
+        int floorType;  // the cell under the player's feet
     };
     std::vector<Seen> runs;
     unsigned int answer = 0;
+    int restarts = 0;  // how many of the next runs end with the pause screen's Restart
 };
 RunLog runLog;
 
 unsigned int headlessRun(World& w) {
-    RunLog::Seen seen{w.editorMode, w.mapType, {}};
+    const vec3 feet = w.player.pos - vec3(0, w.player.size.y + 1, 0);
+    RunLog::Seen seen{w.editorMode, w.mapType, {}, getDims(&w), w.mapName,
+                      getWBlock(&w, static_cast<int>(feet.x), static_cast<int>(feet.y), static_cast<int>(feet.z)).type};
     for (ActiveBlock* a : w.actives)
         if (a->getType() == 1) seen.mindStrengths.push_back(static_cast<ZovaVazi*>(a)->strength);
     runLog.runs.push_back(seen);
+    if (runLog.restarts > 0) {
+        --runLog.restarts;
+        w.restartRequested = true;
+        return 0;
+    }
     return runLog.answer;
 }
 
@@ -99,7 +110,7 @@ protected:
             ++row;
         }
         EXPECT_TRUE(found) << caption;
-        const float top = static_cast<float>(s.offset - 5 * row);
+        const float top = s.rowTop(row);
         const float x = playPart ? 34.0f : 45.0f, y = top - 1.5f;
         SDL_Event e{};
         e.type = SDL_MOUSEBUTTONDOWN;
@@ -174,7 +185,17 @@ TEST_F(GameManagerTest, ScreensHoldTheirRowsInOrderWithTheirStates) {
     EXPECT_EQ(g->options.buttons[0].toggle, &g->randMission);
     EXPECT_EQ(g->options.buttons[1].toggle, &g->editor);
 
-    expectBoxes(g->editMap, {{"Map", "test"}}, true);
+    ASSERT_EQ(g->editMap.boxes.size(), 4u);
+    EXPECT_EQ(g->editMap.boxes[0].name, "Map");
+    EXPECT_EQ(g->editMap.boxes[0].text, "test");
+    EXPECT_TRUE(g->editMap.boxes[0].mode);
+    // Then the size of a new map.
+    const std::pair<const char*, const char*> sizes[] = {{"Width", "64"}, {"Height", "48"}, {"Depth", "64"}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(g->editMap.boxes[i + 1].name, sizes[i].first);
+        EXPECT_EQ(g->editMap.boxes[i + 1].text, sizes[i].second);
+        EXPECT_FALSE(g->editMap.boxes[i + 1].mode);
+    }
     expectButtons(g->editMap, {{"Open", plain}, {"Back", plain}});
     EXPECT_EQ(g->editMap.buttons[0].toggle, &g->editor);
 
@@ -207,6 +228,7 @@ TEST_F(GameManagerTest, ScreensHoldTheirRowsInOrderWithTheirStates) {
     const std::map<int, std::string> levels = {{0, "very easy"}, {1, "easy"}, {2, "normal"}, {3, "hard"}, {4, "insane"}};
     EXPECT_EQ(g->campaign.buttons[0].tex, levels);
     EXPECT_EQ(g->campaign.buttons[26].name, "Back");
+    EXPECT_EQ(g->campaign.pinned, 1);  // Back stays in view below the 26 missions
 }
 
 TEST_F(GameManagerTest, SettingsTogglesStartFromTheStore) {
@@ -299,8 +321,7 @@ TEST_F(GameManagerTest, SettingsBackStoresKeysInOrderAndAppliesOnlySomeAtOnce) {
 
     EXPECT_EQ(g->screen, &g->mainMenu);
     EXPECT_EQ(readFile("settings.ini"),
-              "FOV=57\nFULLSCREEN=true\nINVERT=true\nSENSITIVITY=0.03\nSHADOWS=0\nSINGULARITY=true\nVOL=0.2\nXRES=1024\n"
-              "YRES=600\n");
+              "FOV=57\nFULLSCREEN=true\nINVERT=true\nSENSITIVITY=0.03\nSHADOWS=0\nSINGULARITY=true\nVOL=0.2\nXRES=1024\nYRES=600\n");
     // Volume, shadows and singularities are live; the window keys wait for the next start.
     EXPECT_EQ(gameOptions.getString("VOL", ""), "0.2");
     EXPECT_EQ(gameOptions.getString("SHADOWS", ""), "0");
@@ -323,18 +344,92 @@ TEST_F(GameManagerTest, AWindowSizeTheGameCouldNotOpenIsNotSaved) {
     EXPECT_EQ(ini.find("YRES"), std::string::npos);
 }
 
-TEST_F(GameManagerTest, EscapeOrClosingQuitsFromAnyScreenWithoutSaving) {
+TEST_F(GameManagerTest, EscapeGoesBackToTheMainMenuAndQuitsOnlyFromThere) {
+    const char* submenus[] = {"Campaign", "Custom Map", "Skirmish", "Map Editor", "Settings"};
+    for (const char* row : submenus) {
+        SCOPED_TRACE(row);
+        auto g = makeManager();
+        frame(*g, {clickRow(g->mainMenu, row)});
+        ASSERT_NE(g->screen, &g->mainMenu);
+        frame(*g, {key(SDLK_ESCAPE)});
+        EXPECT_EQ(g->screen, &g->mainMenu);
+        EXPECT_EQ(g->quit, 0);
+        frame(*g, {key(SDLK_ESCAPE)});
+        EXPECT_EQ(g->quit, 1);
+    }
+    // Closing the window quits from any screen, also when Escape comes in the same frame.
     SDL_Event close{};
     close.type = SDL_QUIT;
-    for (const SDL_Event& e : {key(SDLK_ESCAPE), close}) {
-        auto g = makeManager();
-        g->screen = &g->settings;
-        g->shadowSetting = 1;
-        frame(*g, {e});
-        EXPECT_EQ(g->quit, 1);
+    auto g = makeManager();
+    g->screen = &g->campaign;
+    frame(*g, {close, key(SDLK_ESCAPE)});
+    EXPECT_EQ(g->quit, 1);
+}
+
+TEST_F(GameManagerTest, EscapeLeavesTheSettingsAsTheyWereWithoutSaving) {
+    auto g = makeManager();
+    for (int visit = 0; visit < 2; ++visit) {
+        frame(*g, {clickRow(g->mainMenu, "Settings")});
+        ASSERT_EQ(g->screen, &g->settings);
+        // Both visits find what was stored, not what the first one typed.
+        EXPECT_EQ(g->settings.getText("FOV"), "57");
+        EXPECT_EQ(g->shadowSetting, 3);
+        frame(*g, {clickRow(g->settings, "FOV"), key(SDLK_9), key(SDLK_0), clickRow(g->settings, "Shadows"),
+                   key(SDLK_ESCAPE)});
+        EXPECT_EQ(g->screen, &g->mainMenu);
+        EXPECT_EQ(g->quit, 0);
         EXPECT_FALSE(std::filesystem::exists("settings.ini"));
         EXPECT_EQ(gameOptions.getString("SHADOWS", "unset"), "unset");
     }
+}
+
+TEST_F(GameManagerTest, SettingsRefuseValuesOutsideTheirRangeAndSayWhy) {
+    struct Case {
+        const char* row;
+        const char* typed;
+        const char* key;
+        const char* saved;  // the value in settings.ini afterwards
+        const char* note;   // empty: accepted, back on the main menu
+    } cases[] = {
+        {"Volume", "99", "VOL", "0.5", "Volume must be 0 to 1"},
+        {"Volume", "-0.5", "VOL", "0.5", "Volume must be 0 to 1"},
+        {"Volume", "1", "VOL", "1", ""},
+        {"Volume", "0", "VOL", "0", ""},
+        {"FOV", "0", "FOV", "57", "FOV must be 30 to 120"},
+        {"FOV", "-", "FOV", "57", "FOV must be 30 to 120"},
+        {"FOV", "", "FOV", "57", "FOV must be 30 to 120"},
+        {"FOV", "121", "FOV", "57", "FOV must be 30 to 120"},
+        {"FOV", "30", "FOV", "30", ""},
+        {"FOV", "120", "FOV", "120", ""},
+        {"Sensitivity", "0", "SENSITIVITY", "0.03", "Sensitivity must be above 0"},
+        {"Sensitivity", "-1", "SENSITIVITY", "0.03", "Sensitivity must be above 0"},
+        {"Sensitivity", "0.1", "SENSITIVITY", "0.1", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + " " + c.typed);
+        std::filesystem::remove("settings.ini");
+        gameOptions = GameOptions();
+        auto g = makeManager();
+        frame(*g, {clickRow(g->mainMenu, "Settings")});
+        for (SNumBox& b : g->settings.boxes)
+            if (b.name == c.row) b.text = c.typed;
+        testing::internal::CaptureStderr();
+        frame(*g, {clickRow(g->settings, "Back")});
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(GameOptions("settings.ini").getString(c.key, "missing"), c.saved);
+        EXPECT_EQ(g->settings.note, c.note);
+        if (*c.note) {
+            // The screen stays, showing the value that was kept; the console says so too.
+            EXPECT_EQ(g->screen, &g->settings);
+            EXPECT_EQ(g->settings.getText(c.row), c.saved);
+            EXPECT_NE(err.find(std::string("Ignoring ") + c.row), std::string::npos) << err;
+            // A second Back leaves with the kept value.
+            frame(*g, {clickRow(g->settings, "Back")});
+        }
+        EXPECT_EQ(g->screen, &g->mainMenu);
+    }
+    // The volume in use never took the refused value.
+    EXPECT_NE(gameOptions.getString("VOL", ""), "99");
 }
 
 TEST_F(GameManagerTest, EditorOpensTheNamedMapAsKindOneAndRefusesKindThree) {
@@ -349,7 +444,6 @@ TEST_F(GameManagerTest, EditorOpensTheNamedMapAsKindOneAndRefusesKindThree) {
         {"named map", "castle", "Maps/castle.map", 2, true},
         {"empty name opens Maps/.map", "", "Maps/.map", 0, true},
         {"campaign kind cannot be edited", "locked", "Maps/locked.map", 3, false},
-        {"missing map", "nowhere", nullptr, 0, false},
         {"broken map", "broken", nullptr, 0, false},
     };
     std::ofstream("Maps/broken.map", std::ios::binary) << "not a map";
@@ -426,14 +520,15 @@ TEST_F(GameManagerTest, CampaignRowsRecordTimesUnlockAndRewriteTheFile) {
     EXPECT_EQ(g->campaign.buttons[0].currentTex(), "hard");
     EXPECT_EQ(CampaignManager("campaign.dat").missions[0].time[3], 1234u);
 
-    // A later loss writes 0 into the slot; the unlock holds for this run only.
+    // A later loss keeps the best time, on screen and in the file.
     runLog.answer = 0;
     testing::internal::CaptureStdout();
     frame(*g, {clickRow(g->campaign, "first.map", true)});
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(g->campMan.missions[0].time[3], 0u);
+    EXPECT_EQ(g->campMan.missions[0].time[3], 1234u);
     EXPECT_EQ(g->campaign.buttons[1].buttonTex, "play");
-    EXPECT_FALSE(CampaignManager("campaign.dat").missions[1].beat);
+    EXPECT_EQ(CampaignManager("campaign.dat").missions[0].time[3], 1234u);
+    EXPECT_TRUE(CampaignManager("campaign.dat").missions[1].beat);
 
     // A locked row's play part does nothing; a missing map is a loss without a match.
     runLog = RunLog();
@@ -447,7 +542,107 @@ TEST_F(GameManagerTest, CampaignRowsRecordTimesUnlockAndRewriteTheFile) {
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(runLog.runs.empty());
     EXPECT_EQ(g->campMan.missions[1].time[2], 0u);
+    EXPECT_EQ(g->campMan.missions[0].time[3], 1234u);  // a missing map took nothing either
     EXPECT_EQ(g->screen, &g->campaign);
+}
+
+TEST_F(GameManagerTest, RestartOnThePauseScreenPlaysTheSameMapAgainAndTheLastAttemptCounts) {
+    writeMap("Campaign/first.map", 3, 10);
+    {
+        CampaignManager c("campaign.dat");
+        c.missions[0].name = "first.map";
+        ASSERT_TRUE(c.write());
+    }
+    auto g = makeManager();
+    runLog.restarts = 2;
+    runLog.answer = 777;
+    testing::internal::CaptureStdout();
+    playCamp(0, 3);
+    const std::string out = testing::internal::GetCapturedStdout();
+    // Every attempt starts from the file at the chosen difficulty.
+    ASSERT_EQ(runLog.runs.size(), 3u);
+    for (const RunLog::Seen& seen : runLog.runs) EXPECT_EQ(seen.mindStrengths, std::vector<int>{20});
+    EXPECT_EQ(g->campMan.missions[0].time[3], 777u);
+    size_t loads = 0;
+    for (size_t at = out.find("Loading: Maps/first.map"); at != std::string::npos;
+         at = out.find("Loading: Maps/first.map", at + 1))
+        ++loads;
+    EXPECT_EQ(loads, 3u);
+
+    // A skirmish restarts with a new world from the same options.
+    runLog = RunLog();
+    runLog.restarts = 1;
+    std::srand(3);
+    g->skirmish(0, false);
+    EXPECT_EQ(runLog.runs.size(), 2u);
+}
+
+TEST_F(GameManagerTest, CustomMapListsTheMapFolderEachTimeItOpens) {
+    writeMap("Maps/old.map", 1);
+    auto g = makeManager();
+    // Saved after start-up, as from the editor.
+    writeMap("Maps/new.map", 1);
+    frame(*g, {clickRow(g->mainMenu, "Custom Map")});
+    ASSERT_EQ(g->screen, &g->load);
+    expectButtons(g->load, {{"new.map", {"button", "unbutton"}},
+                            {"old.map", {"button", "unbutton"}},
+                            {"Back", {"button", "unbutton"}}});
+    testing::internal::CaptureStdout();
+    frame(*g, {clickRow(g->load, "new.map")});
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Loading: Maps/new.map\n"), std::string::npos);
+    EXPECT_EQ(runLog.runs.size(), 1u);
+
+    // A map gone since is gone from the list; a long list keeps Back in view.
+    std::filesystem::remove("Maps/old.map");
+    for (int i = 0; i < 20; ++i) writeMap("Maps/m" + std::to_string(i) + ".map", 1);
+    frame(*g, {clickRow(g->load, "Back")});
+    frame(*g, {clickRow(g->mainMenu, "Custom Map")});
+    EXPECT_EQ(g->load.buttons.size(), 22u);
+    EXPECT_EQ(g->load.pinned, 1);
+    for (const SButton& b : g->load.buttons) EXPECT_NE(b.name, "old.map");
+    frame(*g, {clickRow(g->load, "Back")});
+    EXPECT_EQ(g->screen, &g->mainMenu);
+}
+
+TEST_F(GameManagerTest, OpenWithANewNameEditsAFlatMapOfTheTypedSize) {
+    auto g = makeManager();
+    frame(*g, {clickRow(g->mainMenu, "Map Editor")});
+    ASSERT_EQ(g->screen, &g->editMap);
+    // Typed as a player types: the first key after a click replaces the box.
+    frame(*g, {clickRow(g->editMap, "Map"), key(SDLK_f), key(SDLK_o), key(SDLK_r), key(SDLK_t),
+               clickRow(g->editMap, "Height"), key(SDLK_3), key(SDLK_2)});
+    testing::internal::CaptureStdout();
+    frame(*g, {clickRow(g->editMap, "Open")});
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("New map: Maps/fort.map (64 x 32 x 64)"), std::string::npos) << out;
+    ASSERT_EQ(runLog.runs.size(), 1u);
+    const RunLog::Seen& seen = runLog.runs[0];
+    EXPECT_TRUE(seen.editorMode);
+    EXPECT_EQ(seen.mapType, 1);
+    EXPECT_EQ(seen.dims, vec3(64, 32, 64));
+    EXPECT_EQ(seen.mapName, "fort");
+    EXPECT_EQ(seen.floorType, 24);  // the player stands on grass
+    EXPECT_EQ(g->screen, &g->editMap);
+
+    // A size outside 10..256 opens nothing and says so.
+    struct Case {
+        const char* row;
+        const char* typed;
+        const char* note;
+    } cases[] = {{"Width", "9", "Width must be 10 to 256"},
+                 {"Depth", "257", "Depth must be 10 to 256"},
+                 {"Height", "-", "Height must be 10 to 256"}};
+    for (const Case& c : cases) {
+        auto h = makeManager();
+        h->screen = &h->editMap;
+        h->editMap.boxes[0].text = "huge";
+        for (SNumBox& b : h->editMap.boxes)
+            if (b.name == c.row) b.text = c.typed;
+        runLog = RunLog();
+        frame(*h, {clickRow(h->editMap, "Open")});
+        EXPECT_TRUE(runLog.runs.empty()) << c.row;
+        EXPECT_EQ(h->editMap.note, c.note);
+    }
 }
 
 TEST_F(GameManagerTest, TheCreditShowsOnlyUnderScreensThatEndAboveIt) {
@@ -495,25 +690,19 @@ TEST_F(GameManagerTest, SkirmishTakesTheOptionsBoxesAndPlaysAGeneratedKindOneWor
     makeSettings = saved;
 }
 
-TEST_F(GameManagerTest, MouseSettingsApplyAtOnceAndAnImplausibleSensitivityIsRefused) {
+TEST_F(GameManagerTest, InvertMouseAppliesAtOnceWithTheSensitivityAndEscapeDropsIt) {
     auto g = makeManager();
-    g->screen = &g->settings;
+    frame(*g, {clickRow(g->mainMenu, "Settings")});
     g->settings.boxes[4].text = "0.25";  // Sensitivity
     frame(*g, {clickRow(g->settings, "Invert mouse"), clickRow(g->settings, "Back")});
     EXPECT_EQ(gameOptions.getFloat("SENSITIVITY", 0), 0.25f);
     EXPECT_TRUE(gameOptions.getBool("INVERT", false));
     EXPECT_NE(readFile("settings.ini").find("INVERT=true\nSENSITIVITY=0.25\n"), std::string::npos);
 
-    for (const char* bad : {"0", "-1", "", "11", "0.3.1", "-"}) {
-        SCOPED_TRACE(bad);
-        g->screen = &g->settings;
-        g->settings.boxes[4].text = bad;
-        testing::internal::CaptureStderr();
-        frame(*g, {clickRow(g->settings, "Back")});
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("Ignoring the sensitivity"), std::string::npos);
-        EXPECT_EQ(gameOptions.getString("SENSITIVITY", ""), "0.25");
-        EXPECT_NE(readFile("settings.ini").find("SENSITIVITY=0.25\n"), std::string::npos);
-    }
+    frame(*g, {clickRow(g->mainMenu, "Settings")});
+    frame(*g, {clickRow(g->settings, "Invert mouse"), key(SDLK_ESCAPE)});
+    EXPECT_EQ(g->invertMouse, 1);
+    EXPECT_TRUE(gameOptions.getBool("INVERT", false));
 }
 
 TEST_F(GameManagerTest, ControlsOpensFromSettingsAndItsBackSavesTheBindingsAndReturns) {
@@ -525,10 +714,19 @@ TEST_F(GameManagerTest, ControlsOpensFromSettingsAndItsBackSavesTheBindingsAndRe
     frame(*g, {clickRow(g->controls.screen, "Walk back"), key(SDLK_k)});
     EXPECT_EQ(gameOptions.getString("KEY_BACK", ""), "k");
     EXPECT_EQ(g->controls.screen.boxes[1].text, "K");
-    g->controls.screen.setOffset(30);  // scrolled down to the buttons below the rows
-    frame(*g, {clickRow(g->controls.screen, "Back")});
+    frame(*g, {clickRow(g->controls.screen, "Back")});  // pinned below the rows
     EXPECT_EQ(g->screen, &g->settings);
     const std::string ini = readFile("settings.ini");
     EXPECT_EQ(ini.rfind("KEY_BACK=k\nKEY_CHOOSER=e\n", 0), 0u) << ini;
     EXPECT_NE(ini.find("XRES=1024\nZZ=kept\n"), std::string::npos) << ini;
+
+    // Escape on the Controls screen puts back the keys it opened with and returns to the settings.
+    frame(*g, {clickRow(g->settings, "Controls")});
+    frame(*g, {clickRow(g->controls.screen, "Walk back"), key(SDLK_j)});
+    EXPECT_EQ(gameOptions.getString("KEY_BACK", ""), "j");
+    frame(*g, {key(SDLK_ESCAPE)});
+    EXPECT_EQ(g->screen, &g->settings);
+    EXPECT_EQ(g->quit, 0);
+    EXPECT_EQ(gameOptions.getString("KEY_BACK", ""), "k");
+    EXPECT_EQ(readFile("settings.ini"), ini);
 }

@@ -1,5 +1,5 @@
 # The main menu and the settings screen: typing a resolution, stepping the shadows, Back saves in key order,
-# the next start uses the new size, Escape on the settings quits without saving, Quit exits cleanly.
+# the next start uses the new size, Escape on the settings goes back without saving, Quit exits cleanly.
 GAME_DIR=$1
 . "$(dirname "$0")/../support/e2e_lib.sh"
 . "$(dirname "$0")/menu.inc"
@@ -27,8 +27,9 @@ geom=$(xdotool getwindowgeometry "$WIN" | sed -n 's/.*Geometry: //p')
 [ "$geom" = "1024x600" ] || fail "window is $geom after saving 1024"
 click_row "$WIN" 4
 click_row "$WIN" 7
-press "$WIN" Escape
-wait_exit 20 || fail "game did not exit after Escape on the settings"
-[ "$(tail -n 1 "$SCRATCH/out.txt")" = "Exited cleanly" ] || fail "last line: $(tail -n 1 "$SCRATCH/out.txt")"
+press "$WIN" Escape                        # back to the main menu, nothing saved
+sleep 0.5
 [ "$(cat "$SCRATCH/settings.ini")" = "$expected" ] || fail "Escape changed settings.ini: $(cat "$SCRATCH/settings.ini")"
+quit_from_menu
+[ "$(cat "$SCRATCH/settings.ini")" = "$expected" ] || fail "quitting changed settings.ini: $(cat "$SCRATCH/settings.ini")"
 echo "menu settings passed"

@@ -163,7 +163,7 @@ TEST_F(Hud, TheEditorRowShowsWhatItPlaces) {
             if (h.pos.y == 7 && h.name != "box2") row.push_back(h.name);
         EXPECT_EQ(row, (std::vector<std::string>{"removeIcon", c.special, "grass", "add", c.corner}));
         auto texts = of(items, HudItem::Text);
-        ASSERT_EQ(texts.size(), 1u);
+        ASSERT_EQ(texts.size(), 2u);  // the block number and the line of editor keys
         EXPECT_EQ(texts[0].name, "24");
         EXPECT_EQ(texts[0].pos, vec3(31, 10, 0));
         EXPECT_EQ(texts[0].mode, 2);
@@ -196,4 +196,21 @@ TEST(HudIcons, BlockKindsAndTemplateSlotsMapToIcons) {
     for (int i = 0; i < 7; ++i) EXPECT_EQ(PlayerRenderer::modeToIcon(ids[i]), kinds[i]);
     EXPECT_EQ(PlayerRenderer::getTemplateTex(0), "add");
     EXPECT_EQ(PlayerRenderer::getTemplateTex(3), "box2");
+}
+
+TEST_F(Hud, TheEditorShowsItsKeysAndWhereTheLastSaveWent) {
+    auto texts = of(hud().editorHudLayout(), HudItem::Text);
+    ASSERT_EQ(texts.size(), 2u);
+    const std::string keys = texts[1].name;
+    for (const char* k : {"G save", "V murk strength", "B events", "Esc leave"})
+        EXPECT_NE(keys.find(k), std::string::npos) << k;
+    EXPECT_GT(texts[1].pos.y, 90);
+    // The match HUD has no such line.
+    for (const HudItem& h : of(hud().hudLayout(), HudItem::Text)) EXPECT_EQ(h.name.find("G save"), std::string::npos);
+
+    w().editorNote = "Saved to Maps/fort.map";
+    texts = of(hud().editorHudLayout(), HudItem::Text);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[2].name, "Saved to Maps/fort.map");
+    EXPECT_LT(texts[2].pos.y, texts[1].pos.y);
 }

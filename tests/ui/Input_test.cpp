@@ -461,7 +461,7 @@ TEST_F(InputTest, EditorKeysOpenTheSaveStrengthAndEventPanels) {
     }
 }
 
-TEST(MenuInput, KeysGoToTheScreenEscapeQuitsAndTheWheelScrolls) {
+TEST(MenuInput, KeysGoToTheScreenEscapeAsksToGoBackAndTheWheelScrolls) {
     StatusScreen s("Load Map");
     std::vector<int> toggles(25, 0);
     s.addBox(SNumBox("Map", "", true));
@@ -476,6 +476,10 @@ TEST(MenuInput, KeysGoToTheScreenEscapeQuitsAndTheWheelScrolls) {
     EXPECT_EQ(s.offset, 93);
     menuEvent(quit, &s, wheel(1));
     EXPECT_EQ(s.offset, 88);
+    menuEvent(quit, &s, keyDown(SDLK_ESCAPE));
+    EXPECT_EQ(quit, -1);  // the menu loop goes back, or quits from the main menu
+    // A window already closing is not turned into a step back.
+    quit = 1;
     menuEvent(quit, &s, keyDown(SDLK_ESCAPE));
     EXPECT_EQ(quit, 1);
 }

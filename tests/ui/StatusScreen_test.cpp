@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -294,10 +295,10 @@ TEST(StatusScreen, CampaignRowSplitsIntoActionAndDifficultyAndShowsTheBestTime) 
             calls.push_back({n, d});
         },
         times, "play", 1));
-    EXPECT_NE(findText(s.layout(), "Best Time: 0:0:0"), nullptr);
+    EXPECT_NE(findText(s.layout(), "Best Time: --"), nullptr);  // never won
     s.input(clickAt(44, 82));  // the difficulty part steps
     EXPECT_EQ(diff, 1);
-    EXPECT_NE(findText(s.layout(), "Best Time: 1:5:7"), nullptr);
+    EXPECT_NE(findText(s.layout(), "Best Time: 1:05:07"), nullptr);
     s.input(clickAt(34, 82));  // the action part calls back with the state
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0], std::make_pair(12, 1));
@@ -319,19 +320,88 @@ TEST(StatusScreen, CampaignRowSplitsIntoActionAndDifficultyAndShowsTheBestTime) 
             }
         EXPECT_TRUE(found) << q.tex;
     }
-    EXPECT_FLOAT_EQ(findText(items, "Best Time: 1:5:7")->at.x, 55);
+    EXPECT_FLOAT_EQ(findText(items, "Best Time: 1:05:07")->at.x, 55);
 }
 
-TEST(StatusScreen, TicksReadAsHoursMinutesSecondsWithoutPadding) {
+TEST(StatusScreen, TicksReadAsHoursThenTwoDigitMinutesAndSeconds) {
     struct Case {
         unsigned int ticks;
         const char* clock;
-    } cases[] = {{0, "0:0:0"},
-                 {59, "0:0:0"},
-                 {60, "0:0:1"},
-                 {3600, "0:1:0"},
+    } cases[] = {{0, "0:00:00"},
+                 {59, "0:00:00"},
+                 {60, "0:00:01"},
+                 {3600 + 60 * 7, "0:01:07"},
                  {216000 - 1, "0:59:59"},
-                 {216000 + 3600 * 5 + 60 * 7, "1:5:7"},
-                 {4294967295u, "19884:6:28"}};
+                 {216000 + 3600 * 5 + 60 * 7, "1:05:07"},
+                 {4294967295u, "19884:06:28"}};
     for (const Case& c : cases) EXPECT_EQ(ticksToClock(c.ticks), c.clock) << c.ticks;
+}
+
+TEST(StatusScreen, TheFirstCharacterTypedAfterAClickReplacesTheBoxText) {
+    struct Case {
+        const char* what;
+        bool textBox;
+        const char* before;
+        std::vector<SDL_Keycode> keys;
+        const char* after;
+    } cases[] = {
+        {"a digit replaces a number", false, "-1", {SDLK_3}, "3"},
+        {"then the box appends", false, "-1", {SDLK_3, SDLK_4}, "34"},
+        {"a minus sign replaces too", false, "57", {SDLK_MINUS, SDLK_2}, "-2"},
+        {"Backspace first edits the end", false, "-1", {SDLK_BACKSPACE, SDLK_3}, "-3"},
+        {"a key that types nothing keeps the text", false, "0.5", {SDLK_a, SDLK_BACKSPACE}, "0."},
+        {"a letter replaces a name", true, "test", {SDLK_m, SDLK_e}, "me"},
+    };
+    for (const Case& c : cases) {
+        StatusScreen s("t");
+        s.addBox(SNumBox("Box", c.before, c.textBox));
+        s.input(clickAt(40, 82));
+        for (SDL_Keycode k : c.keys) s.keyInput(key(k));
+        EXPECT_EQ(s.getText("Box"), c.after) << c.what;
+    }
+    // Every click on a box starts afresh.
+    StatusScreen s("t");
+    s.addBox(SNumBox("Box", "8", false));
+    for (const char* want : {"1", "2"}) {
+        s.input(clickAt(40, 82));
+        s.keyInput(key(want[0] == '1' ? SDLK_1 : SDLK_2));
+        EXPECT_EQ(s.getText("Box"), want);
+    }
+}
+
+TEST(StatusScreen, APinnedBackStaysInViewAndTakesItsClicksWhileTheListScrollsBehindIt) {
+    StatusScreen s("Campaign");
+    std::vector<int> rows(26, 0);
+    int back = 0;
+    for (int i = 0; i < 26; ++i) s.addButton(SButton("m" + std::to_string(i), kButtonTex, &rows[i], 2, 0));
+    s.addButton(SButton("Back", kButtonTex, &back, 2, 0));
+    s.pinned = 1;
+    for (int notches : {0, 3, 100}) {
+        s.setOffset(5 * notches);
+        const PanelItem* b = findText(s.layout(), "Back");
+        ASSERT_NE(b, nullptr) << notches;
+        EXPECT_FLOAT_EQ(b->at.y, 10) << notches;
+        // No scrolling row is drawn over it or under it.
+        for (const PanelItem& i : s.layout())
+            if (i.str != "Back" && i.str != "button") EXPECT_GT(i.at.y - 3, 10.0f) << i.str << " at " << notches;
+        s.input(clickAt(40, 8.5f));
+        EXPECT_EQ(back, 1) << notches;
+        back = 0;
+    }
+    // Scrolled to its end, the last mission stands just above Back and can be clicked.
+    const PanelItem* last = findText(s.layout(), "m25");
+    ASSERT_NE(last, nullptr);
+    s.input(clickAt(40, last->at.y - 1.5f));
+    EXPECT_EQ(rows[25], 1);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), 1), 1);
+}
+
+TEST(StatusScreen, ANoteStandsBesideTheTitle) {
+    StatusScreen s("Settings");
+    EXPECT_EQ(s.layout().size(), 1u);
+    s.note = "FOV must be 30 to 120";
+    const PanelItem* n = findText(s.layout(), s.note);
+    ASSERT_NE(n, nullptr);
+    EXPECT_FLOAT_EQ(n->at.y, 88);
+    EXPECT_GE(n->at.x, 30);
 }

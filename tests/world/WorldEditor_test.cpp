@@ -259,3 +259,101 @@ TEST_F(WorldEditorTest, TheEditorPlacesShipsMindsAndAutoTurretsThatASaveKeeps) {
     EXPECT_EQ(ids, (std::vector<int>{1, 2, 15}));
     EXPECT_EQ(back->mapType, 1);
 }
+
+TEST_F(WorldEditorTest, DeletingADialogLineReplacesItsPanelInTheSameTick) {
+    world->events.emplace_back();
+    Event& e = world->events.back();
+    e.activate = displayDialog;
+    e.items.emplace_back("Ada", "Hello", "face");
+    e.items.emplace_back("Bo", "Dig", "bo");
+    e.items.front().editButton = 1;
+    tick();
+    ASSERT_EQ(buttons(), (Names{"Save", "Delete"}));
+
+    e.items.front().delButton = 1;
+    tick();
+    // The line is gone and no button of the open panel points at it: the event's panel is already back.
+    ASSERT_EQ(e.items.size(), 1u);
+    EXPECT_EQ(buttons(), (Names{"Exchange", "Add", "Delete", "Back"}));
+    EXPECT_EQ(panel()->buttons[0].toggle, &e.items.front().editButton);
+    // A click where the line's "Delete" stood (its fifth row) lands on the live panel's "Back". With the line's
+    // panel still up it would write into the freed line, which a build with AddressSanitizer stops at.
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.x = 320;
+    click.button.y = static_cast<int>((100 - (83 - 5 * 4 - 1.5f)) * 6);
+    panel()->input(click);
+    tick();
+    EXPECT_EQ(buttons(), (Names{"Event at 2", "Add"}));
+    ASSERT_EQ(e.items.size(), 1u);
+    EXPECT_EQ(e.items.front().speaker, "Bo");
+}
+
+TEST_F(WorldEditorTest, MurkOrAMindBesideAnObjectiveNeverEndsTheEditor) {
+    struct Case {
+        const char* what;
+        bool editor;
+        int result;
+    } cases[] = {{"in the editor", true, 0}, {"in a match", false, 2}};
+    for (const Case& c : cases) {
+        world = std::make_unique<World>(30, 20, 30, nullptr);
+        world->editorMode = c.editor;
+        world->setBlockAndUpdate(5, 1, 5, 34, 0);
+        world->setBlockAndUpdate(5, 1, 6, 2, 10);  // murk touching the objective
+        world->setActiveBlockAndUpdate(6, 1, 5, new ZovaVazi(world.get(), 0, 10, 50, 1));
+        if (c.editor) {
+            for (long long l = 1; l <= 3; ++l) world->editorTick(l);
+        }
+        EXPECT_EQ(world->result, c.result) << c.what;
+    }
+}
+
+TEST_F(WorldEditorTest, EditsAreTrackedUntilSavedAndTheSaveSaysWhereTheMapWent) {
+    // A map with murk beside a trunk: the murk creeps while editing, but that is not the designer's edit.
+    world->setBlock(5, 1, 5, 2, 10);
+    world->setBlock(5, 1, 6, 17, 0);
+    world->convertQueue.insert(vec3(5, 1, 6));
+    world->unsaved = false;
+    tick();
+    EXPECT_EQ(type(5, 1, 6), 2);
+    EXPECT_FALSE(world->unsaved);
+
+    world->setBlockAndUpdate(8, 1, 8, 4, 0);
+    EXPECT_TRUE(world->unsaved);
+    openPanel("Save", "Save as", "keep", &world->saveButton);
+    world->saveButton = 1;
+    tick();
+    EXPECT_FALSE(world->unsaved);
+    EXPECT_EQ(world->editorNote, "Saved to Maps/keep.map");
+    EXPECT_EQ(world->mapName, "keep");
+    EXPECT_TRUE(std::filesystem::exists("Maps/keep.map"));
+
+    // Events count as edits too; a save to a folder that is not there says so and keeps them unsaved.
+    world->addEventButton = 1;
+    openPanel("Dialog Editor", "x", "", &world->addEventButton);
+    tick();
+    EXPECT_TRUE(world->unsaved);
+    openPanel("Save", "Save as", "no/such/folder", &world->saveButton);
+    world->saveButton = 1;
+    testing::internal::CaptureStderr();
+    tick();
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(world->unsaved);
+    EXPECT_EQ(world->editorNote, "Could not save Maps/no/such/folder.map");
+}
+
+TEST_F(WorldEditorTest, ANewMapIsAFlatFloorWithThePlayerStandingOverItsMiddle) {
+    World flat(64, 48, 64, nullptr);
+    flat.makeFlatMap();
+    EXPECT_EQ(flat.mapType, 1);
+    EXPECT_EQ(getWBlock(&flat, 0, 0, 0).type, 3);
+    EXPECT_EQ(getWBlock(&flat, 63, 7, 63).type, 24);  // grass on top: the floor is 8 cells deep
+    EXPECT_EQ(getWBlock(&flat, 63, 6, 63).type, 33);  // dirt under it
+    EXPECT_EQ(getWBlock(&flat, 32, 8, 32).type, 0);   // air above
+    EXPECT_EQ(flat.player.pos.x, 32);
+    EXPECT_EQ(flat.player.pos.z, 32);
+    // Standing: the body ends on the floor, not in it.
+    EXPECT_EQ(flat.playerCanMove(flat.player.pos, vec3(0, -0.4f, 0)), flat.player.pos);
+    EXPECT_GT(flat.playerCanMove(flat.player.pos, vec3(0, 0.4f, 0)).y, flat.player.pos.y);
+    EXPECT_FALSE(flat.unsaved);
+}

@@ -284,3 +284,18 @@ TEST_F(WorldTest, ShadowMapSizeFollowsTheSetting) {
     }
     gameOptions.properties.erase("SHADOWS");
 }
+
+TEST_F(WorldTest, TheEndScreenReddensAFailureButClearsAVictory) {
+    // The post pass reddens the view as health falls: a won match must not look like a lost one.
+    struct Case {
+        int result;
+        int health;
+        int after;  // health after 30 end-screen frames
+    } cases[] = {{2, 100, 70}, {1, 100, 100}, {1, 40, 70}};
+    for (const Case& c : cases) {
+        w().result = c.result;
+        w().player.health = c.health;
+        for (int i = 0; i < 30; ++i) w().endScreenStep();
+        EXPECT_EQ(w().player.health, c.after) << c.result << " from " << c.health;
+    }
+}
