@@ -5,18 +5,6 @@ GAME_DIR=$1
 . "$(dirname "$0")/../support/e2e_lib.sh"
 . "$(dirname "$0")/menu.inc"
 
-# Waits until the menu is drawn: the window stays black while the game loads, and clicks then are lost.
-wait_menu() {
-    i=0
-    while [ $i -lt 60 ]; do
-        import -window "$WIN" "$SCRATCH/menu.png"
-        awk -v m="$(convert "$SCRATCH/menu.png" -format '%[fx:mean]' info:)" 'BEGIN { exit !(m > 0.01) }' && return 0
-        sleep 0.5
-        i=$((i + 1))
-    done
-    fail "the menu was never drawn"
-}
-
 make_scratch_game
 SHOTS=${E2E_SHOTS:-$SCRATCH}
 mkdir -p "$SHOTS"
@@ -71,8 +59,11 @@ click_row "$WIN" 7
 click_row "$WIN" 4
 click_row "$WIN" 4
 press "$WIN" BackSpace BackSpace BackSpace minus 2
-click_row "$WIN" 10
+click_row "$WIN" 10                                     # Back: refused, the screen stays and says why
+keep_shot mouse_refused
 grep -qx 'SENSITIVITY=0.3' "$SCRATCH/settings.ini" || fail "a sensitivity of -2 was taken: $(cat "$SCRATCH/settings.ini")"
-grep -q 'Ignoring the sensitivity -2' "$SCRATCH/err.txt" || fail "no word about the refused sensitivity"
+grep -q 'Ignoring Sensitivity -2' "$SCRATCH/err.txt" || fail "no word about the refused sensitivity"
+press "$WIN" Escape
+sleep 0.5
 quit_from_menu
 echo "controls mouse passed"

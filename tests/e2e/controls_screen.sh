@@ -4,18 +4,6 @@ GAME_DIR=$1
 . "$(dirname "$0")/../support/e2e_lib.sh"
 . "$(dirname "$0")/menu.inc"
 
-# Waits until the menu is drawn: the window stays black while the game loads, and clicks then are lost.
-wait_menu() {
-    i=0
-    while [ $i -lt 60 ]; do
-        import -window "$WIN" "$SCRATCH/menu.png"
-        awk -v m="$(convert "$SCRATCH/menu.png" -format '%[fx:mean]' info:)" 'BEGIN { exit !(m > 0.01) }' && return 0
-        sleep 0.5
-        i=$((i + 1))
-    done
-    fail "the menu was never drawn"
-}
-
 make_scratch_game
 # Entries the screen does not touch, one the game does not know, and a size waiting for the next start.
 printf 'FOV=70\nKEY_TOOL2=q\nXRES=800\nZZ_NOTE=kept as written\n' > "$SCRATCH/settings.ini"

@@ -6,6 +6,7 @@ GAME_DIR=$1
 
 make_scratch_game
 open_game
+wait_menu
 keep_shot menu_main
 click_row "$WIN" 4                         # Settings
 keep_shot menu_settings
@@ -23,6 +24,7 @@ quit_from_menu
 # The new width applies at the next start; Escape on the settings screen leaves the file alone.
 MENU_XRES=1024
 open_game
+wait_menu
 geom=$(xdotool getwindowgeometry "$WIN" | sed -n 's/.*Geometry: //p')
 [ "$geom" = "1024x600" ] || fail "window is $geom after saving 1024"
 click_row "$WIN" 4
