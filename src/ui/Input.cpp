@@ -1,8 +1,8 @@
 #include "ui/Input.h"
 
 #include "app/GameOptions.h"
-#include "app/KeyBindings.h"
 #include "app/Globals.h"
+#include "app/KeyBindings.h"
 #include "defence/AutoTurret.h"
 #include "graphics/Sound.h"
 #include "murk/ZovaVazi.h"

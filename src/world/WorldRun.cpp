@@ -108,9 +108,9 @@ unsigned int World::run() {
         if (wait > 0) pacer.overslept(msSince(waitStart) - wait);
         playedMs += msSince(start) - (dialogMs - dialogBefore);
         if (result == -1) pause(counter);
+        if (helpWanted) help();
         // Leaving the editor (its pause screen's Quit, or the window closing) first offers to save the edits.
         if (editorMode && result == 2 && !restartRequested && !confirmLeave(counter)) result = 0;
-        if (helpWanted) help();
     }
     if (playedMs > 0)
         std::cout << "Match paced at " << std::fixed << std::setprecision(1) << counter * 1000.0 / playedMs
