@@ -107,8 +107,10 @@ void EntityMSingularity::swallow() {
             for (int z = int(fz - size); static_cast<float>(z) <= fz + size; ++z) {
                 Block b = getWBlock(world, x, y, z);
                 if (b.type != 2) continue;
-                if (dmg > b.data) {
-                    dmg -= b.data;
+                // Murk below 0 (from a hand-made map) is taken for nothing: it never adds to the budget.
+                const int cost = std::max(0, static_cast<int>(b.data));
+                if (dmg > cost) {
+                    dmg -= cost;
                     setBlockWithNotify(world, x, y, z, 0, 10);
                 } else {
                     // Too strong to take whole: it is worn by the full budget, which stays.

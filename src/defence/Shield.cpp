@@ -9,6 +9,8 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+
 Shield::Shield(World* w, resourceStruct& comp, const std::set<vec3, veccomp>& b)
     : Netable(w, static_cast<float>(comp.sensors + 5), 9) {
     blocks = b;
@@ -51,8 +53,10 @@ void Shield::doDmg() {
     int before = strength;
     auto burn = [&](int x, int y, int z) {
         Block b = getWBlock(world, x, y, z);
-        if (b.type != 2 || b.data >= strength) return;
-        strength -= b.data;
+        // Murk below 0 (from a hand-made map) is burnt for nothing: it never adds to the field.
+        const int cost = std::max(0, static_cast<int>(b.data));
+        if (b.type != 2 || cost >= strength) return;
+        strength -= cost;
         setBlockWithNotify(world, x, y, z, 0, 10);
     };
     // Offsets run over -s .. s-1 on the scanning axes, so the +s edges of the faces are not visited.

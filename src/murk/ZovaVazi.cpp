@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <vector>
@@ -380,11 +381,17 @@ glm::vec3 ZovaVazi::getClosestMachine() {
     return best ? best->pos : target;
 }
 
+int ZovaVazi::cellStrength(double s) {
+    if (!(s > 0)) return 0;
+    return s >= INT16_MAX ? INT16_MAX : static_cast<int>(s);
+}
+
 void ZovaVazi::clampFromFile() {
     // The tick counter is divided by the speed, and every action scans cubes of the size.
     if (speed <= 0) speed = 1;
     if (size < 1) size = 1;
     if (size > kMaxSize) size = kMaxSize;
+    strength = cellStrength(strength);
 }
 
 namespace {
@@ -417,6 +424,7 @@ void ZovaVazi::editorUpdate() {
         ai = boxNumber(*s, "Type");
         if (speed <= 0) speed = 10;
         if (strength <= 0) strength = 1;
+        strength = cellStrength(strength);
         if (size <= 0) size = 1;
         if (size > kMaxSize) size = kMaxSize;
     }

@@ -31,7 +31,8 @@ public:
     void render(unsigned int) override {}
     // In the editor: the panel with the four settings and "Save".
     void onClick() override;
-    // Record: base, size, speed, strength, ai. A speed of 0 or below reads as 1, a size outside 1..kMaxSize is clamped.
+    // Record: base, size, speed, strength, ai. A speed of 0 or below reads as 1, a size outside 1..kMaxSize is clamped,
+    // and so is a strength outside what a cell holds.
     void read(std::istream& in) override;
     void write(std::ostream& out) override;
 
@@ -70,6 +71,9 @@ public:
 
     // Largest body radius a map or the editor may give: a bigger cube would stall every action.
     static const int kMaxSize = 50;
+    // Murk keeps its strength in a cell's 16-bit data: a mind's strength is held within 0..32767, so the murk it
+    // lays is never weaker than it says nor negative.
+    static int cellStrength(double s);
 
 private:
     void clampFromFile();

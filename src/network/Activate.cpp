@@ -57,11 +57,29 @@ void getComposition(vec3 pos, World* w, resourceStruct& comp, resourceStruct& le
     });
 }
 
-void activate(vec3 loc, World* w) {
+namespace {
+const char* const kNoMachine = "No machine here";
+const char* const kShipStays = "The ship stays whole";
+
+bool isShipCore(World* w, vec3 c) {
+    for (ActiveBlock* a : w->actives)
+        if (a->getType() == 2 && a->pos == c) return true;
+    return false;
+}
+
+bool holdsCore(World* w, const CellSet& blocks, bool shipOnly) {
+    for (const vec3& c : blocks)
+        if (typeAt(w, c) == 14 && (!shipOnly || isShipCore(w, c))) return true;
+    return false;
+}
+}  // namespace
+
+std::string activate(vec3 loc, World* w) {
     resourceStruct comp, levels;
     CellSet blocks;
     getComposition(loc, w, comp, levels, blocks);
-    if (blocks.empty() || comp.energy > 0) return;
+    if (blocks.empty()) return kNoMachine;
+    if (comp.energy > 0) return holdsCore(w, blocks, true) ? kShipStays : "Already a machine";
     int g = comp.gens, r = comp.relays, m = comp.matter;
     if (g >= 1 && r == 0 && m == 0) {
         actGenerator(w, loc, comp, levels, blocks);
@@ -71,19 +89,22 @@ void activate(vec3 loc, World* w) {
         actSC(w, loc, comp, levels, blocks);
         if (!actMortor(w, loc, comp, levels, blocks) && g > 0 && r > 0)
             if (!actMine(w, loc, comp, levels, blocks)) actTurret(w, loc, comp, levels, blocks);
-    } else {
-        if (g > 0 && actShield(w, loc, comp, levels, blocks)) return;
+    } else if (!(g > 0 && actShield(w, loc, comp, levels, blocks))) {
         actFactory(w, loc, comp, levels, blocks);
     }
+    // Every builder that builds leaves a core in the cluster.
+    return holdsCore(w, blocks, false) ? "" : "No machine has this shape";
 }
 
-void deactivate(vec3 loc, World* w) {
+std::string deactivate(vec3 loc, World* w) {
     resourceStruct comp, levels;
     CellSet blocks;
     getComposition(loc, w, comp, levels, blocks);
-    if (comp.energy == 0) return;
+    if (comp.energy == 0) return kNoMachine;
     for (const vec3& c : blocks) {
         if (typeAt(w, c) != 14) continue;
+        // Blocks joined to the ship share its cluster; taking the ship apart would lose the match at once.
+        if (isShipCore(w, c)) continue;
         ActiveBlock* a = w->getActBlock(c);
         Ship* ship = getShip(w);
         if (a && a->getType() == 7 && ship) {
@@ -94,8 +115,9 @@ void deactivate(vec3 loc, World* w) {
             f->tabulateCargo();
         }
         setBlockWithNotify(w, int(c.x), int(c.y), int(c.z), 0, 0);
-        return;
+        return "";
     }
+    return kShipStays;
 }
 
 void actGenerator(World* w, vec3 pos, resourceStruct& comp, resourceStruct&, CellSet& blocks) {

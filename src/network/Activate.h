@@ -5,6 +5,7 @@
 #include "network/Resource.h"
 
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,8 +16,10 @@ using CellSet = std::set<vec3, veccomp>;
 // Counts the cluster of machine blocks that holds pos: components by kind, cores in energy,
 // and the ship's level of each kind present.
 void getComposition(vec3 pos, World* w, resourceStruct& comp, resourceStruct& levels, CellSet& blocks);
-void activate(vec3 loc, World* w);
-void deactivate(vec3 loc, World* w);
+// Both answer why nothing was done, for the player to read; empty when a machine was built or taken apart.
+// The ship's core is never taken apart: the base is the match.
+std::string activate(vec3 loc, World* w);
+std::string deactivate(vec3 loc, World* w);
 
 void actGenerator(World* w, vec3 pos, resourceStruct& comp, resourceStruct& levels, CellSet& blocks);
 void actRelay(World* w, vec3 pos, resourceStruct& comp, resourceStruct& levels, CellSet& blocks);

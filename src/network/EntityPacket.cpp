@@ -17,6 +17,15 @@ EntityPacket::EntityPacket(World* w, vec3 v, const std::list<Netable*>& p)
     if (path.empty()) alive = false;
 }
 
+namespace {
+// The node standing at a cell, if any.
+Netable* nodeAt(World* w, vec3 cell) {
+    for (ActiveBlock* a : w->actives)
+        if (a->pos == cell && a->isNetable()) return static_cast<Netable*>(a);
+    return nullptr;
+}
+}  // namespace
+
 void EntityPacket::update() {
     if (place == path.end()) {
         alive = false;
@@ -27,12 +36,13 @@ void EntityPacket::update() {
     // The node this leg leads to is gone: the goods are lost with it.
     if (!blockAttribs.flags(getWBlock(world, int(place->x), int(place->y), int(place->z)).type).machine) {
         alive = false;
+        // Nothing will arrive, so the asker must not wait for it: it may ask again.
+        if (Netable* asker = nodeAt(world, path.back())) asker->reqLock = false;
         return;
     }
     if (glm::dot(d, d) < 0.01f) ++place;
     if (place == path.end()) {
-        ActiveBlock* a = world->getActBlock(path.back());
-        if (a && a->isNetable()) static_cast<Netable*>(a)->takeCargo(cargo);
+        if (Netable* asker = nodeAt(world, path.back())) asker->takeCargo(cargo);
         alive = false;
         return;
     }

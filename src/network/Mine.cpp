@@ -3,6 +3,7 @@
 #include "graphics/ShaderHelp.h"
 #include "network/EntityPacket.h"
 #include "network/NetDraw.h"
+#include "network/Ship.h"
 #include "ui/StatusScreen.h"
 #include "world/World.h"
 
@@ -35,7 +36,7 @@ void Mine::update(long long tick) {
     if (!alive) return;
     if (tick % rate == 0) {
         int tx = int(target.x), ty = int(target.y), tz = int(target.z);
-        if (!blockAttribs.flags(getWBlock(world, tx, ty, tz).type).minable) {
+        if (!diggable(tx, ty, tz)) {
             progress = 0;
             findTarget();
             return;
@@ -81,8 +82,16 @@ void Mine::findTarget() {
                 }
 }
 
+bool Mine::diggable(int x, int y, int z) {
+    int t = getWBlock(world, x, y, z).type;
+    if (!blockAttribs.flags(t).minable) return false;
+    // The ship's core is a machine block like any other, but digging it out loses the match.
+    Ship* ship = getShip(world);
+    return !(t == 14 && ship && ship->pos == vec3(x, y, z));
+}
+
 bool Mine::canTarget(int x, int y, int z) {
-    if (!blockAttribs.flags(getWBlock(world, x, y, z).type).minable) return false;
+    if (!diggable(x, y, z)) return false;
     vec3 d = vec3(x, y, z) - pos;
     return d.x * d.x + d.y * d.y + d.z * d.z <= range * range;
 }

@@ -31,6 +31,8 @@ public:
     bool handleRequest(resourceStruct res, Netable* n) override;
     void findTarget();
     bool canTarget(int x, int y, int z);
+    // Minable, and not the ship's core.
+    bool diggable(int x, int y, int z);
 };
 
 // The dig marker: the 8 corners of the target cell and the mine's centre, joined by 20 lines.

@@ -22,14 +22,11 @@ Netable::~Netable() {
     // however the node goes (the world's tick, the editor, the end of the world).
     for (Netable* n : adjacent)
         n->adjacent.erase(std::remove(n->adjacent.begin(), n->adjacent.end(), this), n->adjacent.end());
-    if (panel && getStatusScreen(world) == panel) setStatusScreen(world, nullptr);
+    closeStatusScreenOf(world, this);
     releaseArrays(Nvao, Nvbo, 3);
 }
 
-void Netable::openPanel(StatusScreen* s) {
-    panel = s;
-    setStatusScreen(world, s);
-}
+void Netable::openPanel(StatusScreen* s) { setStatusScreen(world, s, this); }
 
 void Netable::update(long long tick) {
     if (tick % 20 != 1) return;

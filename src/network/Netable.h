@@ -29,8 +29,6 @@ public:
     int lastSize = 0;
     // The neighbours the link drawing was built for: a link swapped for another redraws too.
     std::vector<Netable*> drawnFor;
-    // The panel this node opened; its rows point into the node, so it closes when the node goes.
-    StatusScreen* panel = nullptr;
 
     Netable(World* w, float f, int b);
     ~Netable() override;
@@ -49,7 +47,8 @@ public:
     virtual bool handleRequest(resourceStruct, Netable*) { return false; }
     virtual void reNet();
 
-    // Makes s the world's open panel, titled for this machine and kept track of.
+    // Makes s the world's open panel, owned by this node: its rows point into the node, so it closes when the
+    // node goes.
     void openPanel(StatusScreen* s);
     // Asks n for that much energy; true when a packet was sent.
     bool askEnergy(Netable* n, float amount);

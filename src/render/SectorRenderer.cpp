@@ -29,6 +29,15 @@ const Face faces[6] = {{0, {0, 1, 2, 3}, {1, 0, 0}},  {1, {7, 6, 5, 4}, {-1, 0, 
 const glm::ivec3 away[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
 
 int typeOrAir(const World* w, int x, int y, int z) { return w->inside(x, y, z) ? w->cell(x, y, z).type : 0; }
+
+// Opaque batches are drawn with back faces culled, so a slope's corners must run counter-clockwise seen from its
+// open side. The corner rules leave half the shapes wound the other way: those are turned over, each corner
+// keeping its texture coordinate.
+void faceOutward(glm::vec3* corners, glm::vec2* tex, int count, glm::vec3 open) {
+    if (glm::dot(glm::cross(corners[1] - corners[0], corners[2] - corners[0]), open) >= 0) return;
+    std::reverse(corners + 1, corners + count);
+    std::reverse(tex + 1, tex + count);
+}
 }  // namespace
 
 void RData::clearProto() {
@@ -238,8 +247,14 @@ void SectorRenderer::addPartial(glm::vec4 v) {
         };
         const glm::vec3 flags[4] = {pair(-a, b, false), pair(-a, b, true), pair(a, -b, true), pair(a, -b, false)};
         glm::vec3 corners[4];
-        for (int c = 0; c < 4; ++c) corners[c] = base + glm::vec3(1) - flags[c];
-        pushPolygon(batch(id), corners, 4, -glm::normalize(glm::vec3(a + b)), refTex);
+        glm::vec2 tex[4];
+        for (int c = 0; c < 4; ++c) {
+            corners[c] = base + glm::vec3(1) - flags[c];
+            tex[c] = refTex[c];
+        }
+        const glm::vec3 open(a + b);
+        faceOutward(corners, tex, 4, open);
+        pushPolygon(batch(id), corners, 4, -glm::normalize(open), tex);
     } else if (k == 3) {
         // A corner: one triangle across the cell.
         for (int i = 0; i < 6; i += 2)
@@ -252,10 +267,11 @@ void SectorRenderer::addPartial(glm::vec4 v) {
             if (type[i] != 1) id = type[i];
         }
         if (id < 0) return;
-        const glm::vec3 corners[3] = {base + glm::vec3(t.x != -1, t.y == -1, t.z == -1),
-                                      base + glm::vec3(t.x == -1, t.y != -1, t.z == -1),
-                                      base + glm::vec3(t.x == -1, t.y == -1, t.z != -1)};
-        const glm::vec2 tex[3] = {{0, 0}, {1, 0}, {0.5f, 1}};
+        glm::vec3 corners[3] = {base + glm::vec3(t.x != -1, t.y == -1, t.z == -1),
+                                base + glm::vec3(t.x == -1, t.y != -1, t.z == -1),
+                                base + glm::vec3(t.x == -1, t.y == -1, t.z != -1)};
+        glm::vec2 tex[3] = {{0, 0}, {1, 0}, {0.5f, 1}};
+        faceOutward(corners, tex, 3, glm::vec3(t));
         pushPolygon(batch(id), corners, 3, -glm::normalize(glm::vec3(t)), tex);
     }
 }

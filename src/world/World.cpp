@@ -231,10 +231,15 @@ void setBlockWithNotify(World* w, int x, int y, int z, int type, int data) { w->
 void setBlockData(World* w, int x, int y, int z, int data) { w->setBlockData(x, y, z, data); }
 void placeEntity(World* w, Entity* e) { w->placeEntity(e); }
 
-void setStatusScreen(World* w, StatusScreen* s) {
+void setStatusScreen(World* w, StatusScreen* s, const void* owner) {
     delete w->pRend.screen;
     w->pRend.screen = s;
+    w->panelOwner = s ? owner : nullptr;
     SDL_ShowCursor(s ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void closeStatusScreenOf(World* w, const void* owner) {
+    if (owner && w->panelOwner == owner) setStatusScreen(w, nullptr);
 }
 
 StatusScreen* getStatusScreen(World* w) { return w->pRend.screen; }

@@ -51,6 +51,9 @@ public:
     EntityRenderer entRend;
     PlayerRenderer pRend;
     Ship* theShip = nullptr;  // also in actives
+    // The live block that opened the panel now open, or null. Replacing or closing the panel clears it, so it never
+    // outlives the panel nor names a block that has gone.
+    const void* panelOwner = nullptr;
     int result = 0;
     // Asked for by a key, done by the match loop: the help over the frozen view, and a screenshot of the next
     // frame as shown.
@@ -215,8 +218,11 @@ ActiveBlock* getActiveBlock(World* w, vec3 v);
 void setBlockWithNotify(World* w, int x, int y, int z, int type, int data);
 void setBlockData(World* w, int x, int y, int z, int data);
 void placeEntity(World* w, Entity* e);
-void setStatusScreen(World* w, StatusScreen* s);
+// Replaces (and frees) the open panel; `owner`, when given, is the block the panel belongs to.
+void setStatusScreen(World* w, StatusScreen* s, const void* owner = nullptr);
 StatusScreen* getStatusScreen(World* w);
+// Closes the open panel if `owner` opened it: a block that goes takes its panel, and only its own, with it.
+void closeStatusScreenOf(World* w, const void* owner);
 
 // Drawing.
 void renderSingle(World* w, unsigned int target);

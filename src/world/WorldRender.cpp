@@ -372,6 +372,8 @@ void World::renderForSingle(unsigned int target) {
     for (auto& column : sectors)
         for (SectorRenderer& s : column) s.render2(block);
     blockRend.renderField(glm::vec3(width, height, depth), glm::vec3(0));
+    // The lens shows what the frame shows, the block being dug included.
+    if (player.remStatus > 0) pRend.renderRemoval();
     glUseProgram(block);
     setUniform(block, "mode", 0);
     blockRend.renderSun(sunPos, player);

@@ -6,7 +6,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include <climits>
 
 void World::fireEvents(long long time) {
     for (auto it = events.begin(); it != events.end();) {
@@ -75,10 +74,8 @@ void World::applyDif(float f) {
         if (a->getType() == 1) {
             auto* m = static_cast<ZovaVazi*>(a);
             double s = static_cast<double>(m->strength) * f;
-            // A strength from a map times a large factor must still fit.
-            if (s > INT_MAX) s = INT_MAX;
-            if (s < INT_MIN) s = INT_MIN;
-            m->strength = static_cast<int>(s);
+            // A strength from a map times a large factor must still fit a cell.
+            m->strength = ZovaVazi::cellStrength(s);
             // Murk laid at strength 0 is stored as 10: an easier level must not turn a weak mind into that.
             if (m->strength == 0 && s > 0) m->strength = 1;
         }

@@ -129,6 +129,7 @@ TEST_F(Singularities, SwallowsWeakMurkAndWearsStrongMurkByItsWholeBudget) {
          {{{9, 11, 11}, 0, 10}, {{11, 9, 11}, 0, 10}},
          5},
         {"strength equal to the budget stays as murk of 0", 10, 1, {{{10, 10, 10}, 10}}, {{{10, 10, 10}, 2, 0}}, 10},
+        {"murk below 0 is taken for nothing and adds nothing", 10, 1, {{{10, 10, 10}, -500}}, {{{10, 10, 10}, 0, 10}}, 10},
         {"scan order: x, then y downward, then z",
          12,
          1,

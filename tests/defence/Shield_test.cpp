@@ -61,7 +61,8 @@ TEST_F(Shields, BurnsOnlyMurkWeakerThanWhatIsLeftOfTheField) {
         bool cleared;
         int left;
         size_t sounds;
-    } cases[] = {{10, 10, false, 10, 0}, {11, 10, true, 1, 1}, {0, 1, false, 0, 0}};
+    } cases[] = {{10, 10, false, 10, 0}, {11, 10, true, 1, 1}, {0, 1, false, 0, 0},
+                 {10, -500, true, 10, 0}};  // murk below 0 costs nothing and gives nothing
     for (const Case& c : cases) {
         world = std::make_unique<World>(30, 20, 30, nullptr);
         Shield* s = shieldAt(kCore, comp(1, 4, 0, 0, 0));  // size 3

@@ -486,6 +486,7 @@ TEST_F(Minds, EditorPanelShowsAndSavesTheSettings) {
         {"0", "0", "0", "17", 1, 10, 1, 17},     // non-positive settings get safe values
         {"-2", "-5", "x", "-1", 1, 10, 1, -1},   // text reads as 0
         {"900", "1e30", "7", "2", ZovaVazi::kMaxSize, 2147483647, 7, 2},
+        {"1", "1", "70000", "0", 1, 1, 32767, 0},  // no stronger than a cell holds
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);

@@ -269,14 +269,52 @@ TEST_F(Activation, DeactivatingAFactoryReturnsItsMatterAndShutsItDown) {
     EXPECT_TRUE(ship->adjacent.empty());
 }
 
-TEST_F(Activation, ClicksOnNothingDoNothing) {
-    activate({5, 5, 5}, world.get());  // air
-    activate({5, 1, 5}, world.get());  // stone
-    deactivate({5, 1, 5}, world.get());
+TEST_F(Activation, ClicksOnNothingDoNothingAndSayWhy) {
+    EXPECT_EQ(activate({5, 5, 5}, world.get()), "No machine here");  // air
+    EXPECT_EQ(activate({5, 1, 5}, world.get()), "No machine here");  // stone
+    EXPECT_EQ(deactivate({5, 1, 5}, world.get()), "No machine here");
     put({{{5, 3, 5}, 9}});
-    deactivate({5, 3, 5}, world.get());  // a cluster with no core
+    EXPECT_EQ(deactivate({5, 3, 5}, world.get()), "No machine here");  // a cluster with no core
     EXPECT_TRUE(world->actives.empty());
     EXPECT_EQ(type(5, 3, 5), 9);
+    // Gens clicked on a cap: a cluster, but no machine's shape.
+    put({{{8, 3, 5}, 10}, {{9, 3, 5}, 11}});
+    EXPECT_FALSE(activate({9, 3, 5}, world.get()).empty());
+    EXPECT_TRUE(world->actives.empty());
+}
+
+TEST_F(Activation, DoneActsAnswerNothingAndARunningMachineIsNotBuiltAgain) {
+    put({{{5, 3, 5}, 9}, {{6, 3, 5}, 11}});
+    EXPECT_EQ(activate({6, 3, 5}, world.get()), "");
+    ASSERT_EQ(world->actives.size(), 1u);
+    EXPECT_EQ(activate({5, 3, 5}, world.get()), "Already a machine");
+    EXPECT_EQ(world->actives.size(), 1u);
+    EXPECT_EQ(deactivate({5, 3, 5}, world.get()), "");
+    EXPECT_EQ(type(6, 3, 5), 0);
+}
+
+// Blocks laid against the ship join its cluster. Neither act may take the ship's core: that loses the match.
+TEST_F(Activation, TheShipsCoreIsNeverTakenApart) {
+    Ship* ship = addShip({10, 3, 10});
+    put({{{11, 3, 10}, 10}});
+    EXPECT_EQ(deactivate({11, 3, 10}, world.get()), "The ship stays whole");
+    EXPECT_EQ(activate({11, 3, 10}, world.get()), "The ship stays whole");
+    EXPECT_EQ(deactivate({10, 3, 10}, world.get()), "The ship stays whole");
+    EXPECT_EQ(type(10, 3, 10), 14);
+    for (long long t = 1; t <= 25; ++t) step(t);
+    EXPECT_TRUE(ship->alive);
+    EXPECT_EQ(world->actives.size(), 1u);
+
+    // A factory joined to the ship later: deactivating takes the factory apart and leaves the ship.
+    put({{{12, 3, 12}, 9}, {{13, 3, 12}, 11}});
+    ASSERT_EQ(activate({13, 3, 12}, world.get()), "");
+    put({{{12, 3, 10}, 10}, {{12, 3, 11}, 10}});  // the bridge: ship, gens, factory in one cluster
+    EXPECT_EQ(deactivate({12, 3, 12}, world.get()), "");
+    EXPECT_EQ(type(10, 3, 10), 14);
+    EXPECT_EQ(type(13, 3, 12), 0);
+    for (long long t = 26; t <= 45; ++t) step(t);
+    EXPECT_TRUE(ship->alive);
+    EXPECT_EQ(world->actives.size(), 1u);
 }
 
 // The walk must visit cells exactly as the recursive survey did: a template's anchor depends on it.

@@ -240,6 +240,17 @@ TEST_F(MineTest, DigsOnlyWithinItsRange) {
     EXPECT_EQ(m->store, 1);
 }
 
+// Machine blocks are minable, but the ship's core lying in a mine's box is passed over: digging it loses the match.
+TEST_F(MineTest, NeverDigsTheShipsCore) {
+    Ship* ship = addShip({10, 4, 10});
+    mine->energy = 100;
+    for (int t = 0; t < 40; ++t) mine->update(t);
+    EXPECT_EQ(type(10, 4, 10), 14);
+    EXPECT_EQ(world->theShip, ship);
+    EXPECT_EQ(type(10, 3, 10), 0) << "the mine digs on below the ship";
+    EXPECT_GT(mine->store, 0);
+}
+
 TEST_F(MineTest, HandsOutMatterAndEnergyOnRequest) {
     struct Case {
         int store;

@@ -1,3 +1,4 @@
+#include "network/Mine.h"
 #include "network/NetworkFixture.h"
 
 #include <cmath>
@@ -103,6 +104,35 @@ TEST_F(NetworkTest, PacketDiesWhenItsAskerIsGone) {
         EXPECT_FALSE(p->alive) << c.name;
         EXPECT_EQ(ship->store.matter, c.matterAfter) << c.name;
     }
+}
+
+// A packet lost on its way must free the machine that asked for it, or that machine never asks again.
+TEST_F(NetworkTest, LostPacketLetsItsAskerAskAgain) {
+    Ship* ship = addShip({5, 5, 5});
+    ship->store.energy = 100;
+    resourceStruct comp;
+    comp.gens = 2;
+    comp.relays = 1;
+    comp.caps = 1;
+    Mine* mine = put({8, 5, 5}, new Mine(world.get(), 5, 7, 4, 9, 6, comp, {}));
+    ASSERT_EQ(mine->adjacent, std::vector<Netable*>{ship});
+    mine->update(5);  // asks the ship for energy and waits
+    ASSERT_TRUE(mine->reqLock);
+    ASSERT_EQ(packets().size(), 1u);
+    w().setBlock(5, 5, 5, 0, 0);  // the giver's cell is gone before the packet leaves it
+    tickEntities();
+    tickEntities();
+    EXPECT_TRUE(packets().empty()) << "the packet died on its way";
+    EXPECT_FALSE(mine->reqLock);
+    EXPECT_FLOAT_EQ(mine->energy, 0);
+
+    w().setBlock(5, 5, 5, 14, 0);
+    mine->update(25);
+    EXPECT_TRUE(mine->reqLock) << "it asked again";
+    ASSERT_EQ(packets().size(), 1u);
+    for (int i = 0; i < 200 && !packets().empty(); ++i) tickEntities();
+    EXPECT_GT(mine->energy, 0);
+    EXPECT_FALSE(mine->reqLock);
 }
 
 TEST_F(NetworkTest, PacketWithNoRouteIsNeverSent) {

@@ -98,3 +98,25 @@ TEST_F(NetworkTest, PanelClosesWithItsMachine) {
     world->removeActiveBlock(3, 5, 3);
     EXPECT_EQ(getStatusScreen(world.get()), nullptr);
 }
+
+// A panel belongs to the machine that opened it, not to an address: a panel opened later by anyone else, even
+// one given the memory of the machine's freed panel, stays open when the machine goes.
+TEST_F(NetworkTest, AGoneMachineClosesOnlyThePanelItOpened) {
+    auto* first = put({3, 5, 3}, new Relay(world.get(), 0, 0, 0, 12, {}));
+    auto* second = put({9, 5, 9}, new Relay(world.get(), 0, 0, 0, 12, {}));
+    first->onClick();
+    second->onClick();  // frees the first machine's panel
+    // The next panel of the same size is likely to reuse that memory.
+    auto* other = new StatusScreen("Pause", vec3(0));
+    setStatusScreen(world.get(), other);
+    world->removeActiveBlock(3, 5, 3);
+    EXPECT_EQ(getStatusScreen(world.get()), other);
+    world->removeActiveBlock(9, 5, 9);
+    EXPECT_EQ(getStatusScreen(world.get()), other);
+
+    // Its own panel still goes with it, whoever opened panels before.
+    auto* third = put({5, 5, 5}, new Relay(world.get(), 0, 0, 0, 12, {}));
+    third->onClick();
+    world->removeActiveBlock(5, 5, 5);
+    EXPECT_EQ(getStatusScreen(world.get()), nullptr);
+}

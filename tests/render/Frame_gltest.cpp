@@ -110,6 +110,18 @@ protected:
         w->sunPos = vec3(-170, 230, 120);  // late afternoon, behind the left shoulder: long shadows
         return w;
     }
+    // A stone floor five deep, seen from its south end looking north and a little down.
+    std::unique_ptr<World> stoneField() {
+        auto w = std::make_unique<World>(30, 20, 30, testWindow());
+        for (int x = 0; x < 30; ++x)
+            for (int z = 0; z < 30; ++z)
+                for (int y = 0; y < 5; ++y) w->setBlock(x, y, z, 3, 0);
+        w->markAllSectors();
+        w->player.pos = vec3(15, 10, 26);
+        w->player.yaw = 0;
+        w->player.pit = 25;
+        return w;
+    }
     bool isSky(Rgb c) { return std::abs(c.r - 128) < 40 && std::abs(c.g - 128) < 40 && c.b > 200; }
 };
 }  // namespace
@@ -362,18 +374,51 @@ std::pair<int, int> changes(const FrameImage& a, const FrameImage& b, const Scre
         }
     return {inside, outside};
 }
+
+// An 800 x 600 colour and depth target of its own, as a singularity's lens has.
+struct LensTarget {
+    GLuint fb = 0, colour = 0, depth = 0;
+    LensTarget() {
+        glGenFramebuffers(1, &fb);
+        glBindFramebuffer(GL_FRAMEBUFFER, fb);
+        glGenTextures(1, &colour);
+        glBindTexture(GL_TEXTURE_2D, colour);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 800, 600, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+        glGenTextures(1, &depth);
+        glBindTexture(GL_TEXTURE_2D, depth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 800, 600, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    ~LensTarget() {
+        glDeleteFramebuffers(1, &fb);
+        glDeleteTextures(1, &colour);
+        glDeleteTextures(1, &depth);
+    }
+    LensTarget(const LensTarget&) = delete;
+    LensTarget& operator=(const LensTarget&) = delete;
+    bool complete() {
+        glBindFramebuffer(GL_FRAMEBUFFER, fb);
+        bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return ok;
+    }
+    // RGB rows from the bottom up, as GL reads them.
+    std::vector<uint8_t> pixels() {
+        std::vector<uint8_t> out(800 * 600 * 3);
+        glBindFramebuffer(GL_FRAMEBUFFER, fb);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, out.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return out;
+    }
+};
 }  // namespace
 
 TEST_F(FrameTest, EntitiesAndTheSelectionOutlineDrawWhereTheyAre) {
     ShadowSetting off("0");
-    auto w = std::make_unique<World>(30, 20, 30, testWindow());
-    for (int x = 0; x < 30; ++x)
-        for (int z = 0; z < 30; ++z)
-            for (int y = 0; y < 5; ++y) w->setBlock(x, y, z, 3, 0);
-    w->markAllSectors();
-    w->player.pos = vec3(15, 10, 26);
-    w->player.yaw = 0;
-    w->player.pit = 25;
+    auto w = stoneField();
     FrameImage base = drawFrame(*w, 0);
 
     placeEntity(w.get(), new Crate(w.get(), vec3(15.5f, 6.5f, 17.5f)));
@@ -411,19 +456,9 @@ TEST_F(FrameTest, OffScreenSceneAndDialogBackgroundShowTheWorld) {
     FrameImage frame = drawFrame(*w, 0);
 
     // A target of its own, as a singularity's lens has.
-    GLuint fb = 0, colour = 0, depthTex = 0;
-    glGenFramebuffers(1, &fb);
-    glBindFramebuffer(GL_FRAMEBUFFER, fb);
-    glGenTextures(1, &colour);
-    glBindTexture(GL_TEXTURE_2D, colour);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 800, 600, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-    glGenTextures(1, &depthTex);
-    glBindTexture(GL_TEXTURE_2D, depthTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 800, 600, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTex, 0);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    LensTarget lens;
+    ASSERT_TRUE(lens.complete());
+    const GLuint fb = lens.fb;
 
     // The caller looks from elsewhere; the world puts the player's view back afterwards.
     glUseProgram(shaders["block"]);
@@ -443,11 +478,7 @@ TEST_F(FrameTest, OffScreenSceneAndDialogBackgroundShowTheWorld) {
     setUniform(shaders["block"], "viewMatrix", w->cameraView());
     glUseProgram(0);
     renderSingle(w.get(), fb);
-    std::vector<uint8_t> single(800 * 600 * 3);
-    glBindFramebuffer(GL_FRAMEBUFFER, fb);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, single.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    std::vector<uint8_t> single = lens.pixels();
     // Same eye, same world, no shadows in either: most pixels agree closely.
     int close = 0;
     for (int y = 0; y < 600; ++y)
@@ -457,9 +488,6 @@ TEST_F(FrameTest, OffScreenSceneAndDialogBackgroundShowTheWorld) {
             close += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 24;
         }
     EXPECT_GT(close, 800 * 600 * 9 / 10);
-    glDeleteFramebuffers(1, &fb);
-    glDeleteTextures(1, &colour);
-    glDeleteTextures(1, &depthTex);
 
     // Behind a dialog: the last scene image, without drawing the world again.
     drawFrame(*w, 0);
@@ -501,4 +529,102 @@ TEST_F(FrameTest, SunShowsInTheSkyWhereItStands) {
     Rgb sun = median(img, at.x - 2, at.y - 2, at.x + 3, at.y + 3);
     EXPECT_GT(std::min({sun.r, sun.g, sun.b}), 200) << sun.r << " " << sun.g << " " << sun.b;
     EXPECT_TRUE(isSky(median(img, 0, 0, 40, 40)));
+}
+
+// A pit with a ramp against the middle of each wall and a corner slope in each corner, seen from straight
+// above: every slope stands above the pit's floor. Opaque batches cull back faces, so a slope wound the
+// wrong way round would leave the floor showing.
+TEST_F(FrameTest, RingOfSlopesInAPitShowsEverySlopeFromAbove) {
+    ShadowSetting off("0");
+    auto w = std::make_unique<World>(10, 20, 10, testWindow());
+    for (int x = 0; x < 10; ++x)
+        for (int z = 0; z < 10; ++z)
+            for (int y = 0; y < 5; ++y) {
+                const bool pit = x >= 2 && x <= 7 && z >= 2 && z <= 7 && y >= 3;
+                w->setBlock(x, y, z, pit ? 0 : 3, 0);
+            }
+    struct Slope {
+        int x, z;
+        vec3 sample;  // a point of the slope's surface that lies above the floor
+    };
+    // Ramps rise to the wall: half a cell up at the cell's middle. A corner's triangle is half a cell up at
+    // the quarter point towards its corner.
+    const Slope slopes[] = {
+        {2, 4, vec3(2.5f, 3.5f, 4.5f)},    {7, 4, vec3(7.5f, 3.5f, 4.5f)},    {4, 2, vec3(4.5f, 3.5f, 2.5f)},
+        {4, 7, vec3(4.5f, 3.5f, 7.5f)},    {2, 2, vec3(2.25f, 3.5f, 2.25f)},  {7, 2, vec3(7.75f, 3.5f, 2.25f)},
+        {2, 7, vec3(2.25f, 3.5f, 7.75f)},  {7, 7, vec3(7.75f, 3.5f, 7.75f)},
+    };
+    for (const Slope& s : slopes) w->setBlock(s.x, 3, s.z, 1, 0);
+    SectorRenderer& sector = w->sectors[0][0];
+    sector.needUpdate = true;
+    w->refreshSector(sector);
+
+    unsigned int block = shaders["block"];
+    glUseProgram(block);
+    const glm::mat4 proj = glm::ortho(-6.0f, 6.0f, -6.0f, 6.0f, 1.0f, 200.0f);
+    const glm::mat4 view = glm::lookAt(vec3(5, 150, 5), vec3(5, 0, 5), vec3(0, 0, 1));
+    setUniform(block, "projectionMatrix", proj);
+    setUniform(block, "viewMatrix", view);
+    w->ensureRenderTargets();
+    glBindFramebuffer(GL_FRAMEBUFFER, w->sceneBuffer);
+    glViewport(0, 0, w->sceneW, w->sceneH);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    sector.render1(block);
+    glFinish();
+    auto depthOf = [&](vec3 p) {
+        glm::vec4 clip = proj * view * glm::vec4(p, 1);
+        return clip.z / clip.w * 0.5f + 0.5f;
+    };
+    for (const Slope& s : slopes) {
+        SCOPED_TRACE("slope at " + std::to_string(s.x) + ", " + std::to_string(s.z));
+        glm::vec4 clip = proj * view * glm::vec4(s.sample, 1);
+        int px = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(w->sceneW));
+        int py = static_cast<int>((clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(w->sceneH));
+        float d = 0;
+        glReadPixels(px, py, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &d);
+        EXPECT_NEAR(d, depthOf(s.sample), 0.002f) << "the slope's surface, not the floor at "
+                                                   << depthOf(vec3(s.sample.x, 3, s.sample.z));
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    resetGameGLState();
+    // For a look: the pit from its rim, as a player sees it.
+    w->player.pos = vec3(5, 15, 10.5f);
+    w->player.yaw = 0;
+    w->player.pit = 68;
+    ASSERT_TRUE(saveFramePng(*w, "frames/slope_ring.png", 0));
+}
+
+// The lens view of a singularity shows the same scene as the frame: the wire cube of a dig included.
+TEST_F(FrameTest, OffScreenSceneShowsTheDigInProgress) {
+    ShadowSetting off("0");
+    auto w = stoneField();
+    w->player.remBlock = vec3(15, 4, 17);
+    drawFrame(*w, 0);  // meshes built, targets made
+
+    LensTarget lens;
+    ASSERT_TRUE(lens.complete());
+    auto lensView = [&] {
+        glUseProgram(shaders["block"]);
+        setUniform(shaders["block"], "viewMatrix", w->cameraView());
+        glUseProgram(0);
+        renderSingle(w.get(), lens.fb);
+        return lens.pixels();
+    };
+    w->player.remStatus = 0;
+    const std::vector<uint8_t> idle = lensView();
+    w->player.remStatus = 15;  // the widest line of the swell
+    const std::vector<uint8_t> digging = lensView();
+
+    const ScreenBox box = projectBox(*w, w->player.remBlock, w->player.remBlock + vec3(1));
+    int inside = 0, outside = 0;
+    for (int row = 0; row < 600; ++row)
+        for (int x = 0; x < 800; ++x) {
+            const size_t i = (static_cast<size_t>(row) * 800 + x) * 3;
+            if (std::abs(idle[i] - digging[i]) + std::abs(idle[i + 1] - digging[i + 1]) +
+                    std::abs(idle[i + 2] - digging[i + 2]) < 30)
+                continue;
+            (box.contains(x, 599 - row, 10) ? inside : outside)++;
+        }
+    EXPECT_GT(inside, 200) << "the dig's wire cube shows in the lens view";
+    EXPECT_EQ(outside, 0);
 }

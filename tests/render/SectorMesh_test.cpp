@@ -2,8 +2,10 @@
 // normals, texture coordinates and glow.
 #include "world/WorldTestFixture.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -247,6 +249,56 @@ TEST_F(MeshTest, SlopesBecomeRampsAndCorners) {
         for (const auto& b : c.around) solid += (b.first + vec3(0.5f)) / static_cast<float>(c.around.size());
         EXPECT_GT(glm::dot(open, mid - solid), 0);
     }
+}
+
+// Opaque batches are drawn with back faces culled, so a slope shows only if its corners run
+// counter-clockwise seen from its open side. Every shape a slope can take: 12 ramps on two
+// solids, 12 ramps on four (one axis closed), 8 corner triangles.
+TEST_F(MeshTest, EverySlopeShapeWindsTowardsItsOpenSide) {
+    const glm::ivec3 offsets[6] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
+    std::vector<std::vector<int>> shapes;  // indices into offsets of the solid neighbours
+    for (int i = 0; i < 6; ++i)
+        for (int j = i + 1; j < 6; ++j) {
+            if (i / 2 == j / 2) continue;
+            shapes.push_back({i, j});
+            const int closed = 3 - i / 2 - j / 2;
+            shapes.push_back({i, j, 2 * closed, 2 * closed + 1});
+        }
+    for (int mask = 0; mask < 8; ++mask) shapes.push_back({(mask & 1), 2 + ((mask >> 1) & 1), 4 + ((mask >> 2) & 1)});
+    ASSERT_EQ(shapes.size(), 32u);
+
+    size_t ramps = 0, corners = 0;
+    for (const std::vector<int>& shape : shapes) {
+        SetUp();
+        const glm::ivec3 at(5, 5, 5);
+        std::string name;
+        glm::vec3 open(0);  // from the solids towards the open side, over the axes left open
+        put(at.x, at.y, at.z, 1);
+        for (int i : shape) {
+            const glm::ivec3 n = at + offsets[i];
+            put(n.x, n.y, n.z, 3);
+            name += std::to_string(i);
+            const bool closedAxis = std::count(shape.begin(), shape.end(), i ^ 1) > 0;
+            if (!closedAxis) open -= glm::vec3(offsets[i]);
+        }
+        SCOPED_TRACE("solid neighbours " + name);
+        SectorRenderer& s = w().sectors[0][0];
+        s.addCube(vec4(at.x, at.y, at.z, 63), 1);
+        Mesh m{w(), s};
+        const RData& r = m.batch(3);
+        ASSERT_EQ(r.protoElem.size(), 4u);
+        const Quad q = m.quad(3, 0);
+        (q[2] == q[3] ? corners : ramps) += 1;
+        // Both triangles of the quad (one when the last corner repeats) face the open side.
+        EXPECT_GT(glm::dot(glm::cross(q[1] - q[0], q[2] - q[0]), open), 0);
+        if (q[2] != q[3]) {
+            EXPECT_GT(glm::dot(glm::cross(q[2] - q[0], q[3] - q[0]), open), 0);
+        }
+        // The stored normal still points into the slope.
+        EXPECT_LT(glm::dot(vec3(m.norm(3, 0)), open), 0);
+    }
+    EXPECT_EQ(ramps, 24u);
+    EXPECT_EQ(corners, 8u);
 }
 
 TEST_F(MeshTest, GlowCountsMurkAroundAVertex) {

@@ -87,6 +87,25 @@ TEST_F(MapFiles, SmallestMurkWorldIs37Bytes) {
     EXPECT_EQ(loaded->sectors[0].size(), 1u);
 }
 
+// Murk keeps its strength in 16 bits: a mind's strength from a file is held to 0..32767, so the murk it lays
+// is as strong as it says (70000 would wrap to 4464) and never negative.
+TEST_F(MapFiles, MindStrengthReadsWithinWhatACellHolds) {
+    struct Case {
+        int strength, want, laid;
+    } cases[] = {{70000, 32767, 32767}, {-500, 0, 10}, {40, 40, 40}, {32767, 32767, 32767}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.strength);
+        ASSERT_TRUE(load(Bytes().header(5, 5, 5).i32(1).u8(0).mind(1, 1, 1, 1, 50, c.strength, 0).i32(0).s));
+        ZovaVazi* m = mindAt(*loaded, 0);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->strength, c.want);
+        loaded->setBlock(0, 1, 1, 0, 0);  // the one air cell beside it, where the vine lays at its strength
+        m->update(0);
+        ASSERT_EQ(getWBlock(loaded.get(), 0, 1, 1).type, 2);
+        EXPECT_EQ(getWBlock(loaded.get(), 0, 1, 1).data, c.laid);
+    }
+}
+
 TEST_F(MapFiles, OnlyMurkKeepsItsDataAndTheGridRoundTrips) {
     world = std::make_unique<World>(12, 4, 23, nullptr);
     w().mapType = 1;

@@ -132,13 +132,15 @@ TEST_F(Tick, ACagedMindIsGoneTheTickAfterAndTheMatchIsWon) {
 }
 
 // Truncated, except that a weak mind at an easy level keeps strength 1: murk laid at 0 would be stored
-// as full-strength 10.
+// as full-strength 10. The result stays within what a cell's 16-bit data holds, and never below 0.
 TEST_F(Tick, DifficultyScalesMindStrengthTruncated) {
     struct Case {
         int strength;
         float f;
         int want;
-    } cases[] = {{7, 0.5f, 3}, {10, 0.25f, 2}, {10, 4, 40}, {3, 0.25f, 1}, {1, 0.5f, 1}, {0, 0.25f, 0}, {2000000000, 4, 2147483647}};
+    } cases[] = {{7, 0.5f, 3},         {10, 0.25f, 2},       {10, 4, 40},           {3, 0.25f, 1},
+                 {1, 0.5f, 1},         {0, 0.25f, 0},        {2000000000, 4, 32767}, {20000, 2, 32767},
+                 {32767, 1, 32767},    {-500, 1, 0},         {-500, 4, 0}};
     for (const Case& c : cases) {
         mindBlock->strength = c.strength;
         w().applyDif(c.f);
