@@ -281,13 +281,14 @@ void statusEvent(int& quit, Player& p, const SDL_Event& e) {
 }
 
 namespace {
-// Every action bound to the key acts: a key bound twice does both.
+// Every action bound to the key acts: a key bound twice does both. The tool is picked before the chooser
+// opens, so one key for both opens the chooser of the tool it picks.
 void gameKey(Player& p, SDL_Keycode k) {
-    if (isKey(Action::Chooser, k)) p.menu = p.menu == -1 ? p.mode : -1;
-    if (isKey(Action::Discard, k) && p.tempMode == 0 && !p.templates.empty()) p.templates.pop_back();
     const Action tools[] = {Action::Tool1, Action::Tool2, Action::Tool3, Action::Tool4, Action::Tool5};
     for (int n = 1; n <= 5; ++n)
         if (isKey(tools[n - 1], k)) numberKey(p, n);
+    if (isKey(Action::Discard, k) && p.tempMode == 0 && !p.templates.empty()) p.templates.pop_back();
+    if (isKey(Action::Chooser, k)) p.menu = p.menu == -1 ? p.mode : -1;
 }
 
 void editorKey(Player& p, SDL_Keycode k) {
