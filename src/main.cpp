@@ -1,6 +1,7 @@
 // Entry point: opens the window and GL context, prepares the shared tables, runs the game, tears it down.
 #include "app/CommandLine.h"
 #include "app/GameManager.h"
+#include "app/KeyBindings.h"
 #include "app/GameOptions.h"
 #include "app/QuickMatch.h"
 #include "app/Globals.h"
@@ -102,6 +103,8 @@ extern "C" int SDL_main(int argc, char** argv) {
     std::srand(commandLine.seeded ? commandLine.seed : static_cast<unsigned>(std::time(nullptr)));
 
     soundManager.setVolume(gameOptions.getFloat("VOL", 0.5f));
+    // A misspelt key binding is named now, not at the first key press.
+    for (const ActionInfo& a : keyActions()) boundKey(a.action);
     universeWin = win;
 
     int code = 0;

@@ -153,6 +153,9 @@ void GameManager::buildScreens() {
     settings.addButton(SButton("FullScreen", kOnOffTex, &fullScrn, 2, 0));
     settings.addButton(SButton("Singularities", kOnOffTex, &sing, 2, 0));
     settings.addButton(SButton("Shadows", kShadowTex, &shadowSetting, 4, 0));
+    invertMouse = gameOptions.getBool("INVERT", false) ? 1 : 0;
+    settings.addButton(SButton("Invert mouse", kOnOffTex, &invertMouse, 2, 0));
+    settings.addButton(plainButton("Controls", &showControls));
     settings.addButton(plainButton("Back", &back));
     rememberSettings();
 }
@@ -204,7 +207,14 @@ void GameManager::escape() {
         fullScrn = fullScrnOpened;
         sing = singOpened;
         shadowSetting = shadowOpened;
+        invertMouse = invertOpened;
         settings.note.clear();
+    }
+    // On the Controls screen it puts back the keys the screen opened with and returns to the settings.
+    if (screen == &controls.screen) {
+        controls.cancel();
+        screen = &settings;
+        return;
     }
     screen = &mainMenu;
 }
@@ -214,6 +224,7 @@ void GameManager::rememberSettings() {
     fullScrnOpened = fullScrn;
     singOpened = sing;
     shadowOpened = shadowSetting;
+    invertOpened = invertMouse;
 }
 
 void GameManager::openSettings() {
@@ -241,6 +252,23 @@ void GameManager::pollToggles() {
         setting = 0;
         openSettings();
     }
+    if (showControls) {
+        showControls = 0;
+        controls.open();
+        screen = &controls.screen;
+    }
+    if (controls.back) {
+        controls.back = 0;
+        // A failed save keeps the Controls screen up with the reason; the keys stay bound for this run.
+        std::string why;
+        if (controls.save(settingsPath, &why)) {
+            setSaveNotice(controls.screen, "");
+            screen = &settings;
+        } else {
+            setSaveNotice(controls.screen, "Could not save the controls: " + why);
+        }
+    }
+    if (screen == &controls.screen) controls.refresh();
     if (editor && screen == &mainMenu) {
         editor = 0;
         screen = &editMap;
@@ -302,6 +330,7 @@ bool GameManager::saveSettings() {
     for (GameOptions* o : {&gameOptions, &next}) {
         o->setString("SHADOWS", std::to_string(shadowSetting));
         o->setString("SINGULARITY", sing ? "true" : "false");
+        o->setString("INVERT", invertMouse ? "true" : "false");
     }
 
     for (const auto& [key, row] : {std::pair<const char*, const char*>{"XRES", "X Resolution"}, {"YRES", "Y Resolution"}}) {

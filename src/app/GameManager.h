@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/CampaignManager.h"
+#include "app/ControlsScreen.h"
 #include "app/Logo.h"
 #include "ui/StatusScreen.h"
 
@@ -20,18 +21,19 @@ public:
     StatusScreen campaign;
     StatusScreen load;
     StatusScreen editMap;
+    ControlsScreen controls;  // opened from the settings screen, returns to it
     LogoVAO logo;
     CampaignManager campMan;
     SDL_Window* window;
     StatusScreen* screen;
     int camp = 0, loadMission = 0, randMission = 0, quit = 0, setting = 0, back = 0, editor = 0;
-    int fullScrn = 0, sing = 0, shadowSetting = 0;
+    int fullScrn = 0, sing = 0, shadowSetting = 0, invertMouse = 0, showControls = 0;
     static const int kMaxMaps = 1000;
     int maps[kMaxMaps] = {};
     std::vector<std::string> missionNames;
     // The settings screen as it was opened, so Escape can leave it exactly as it was.
     std::vector<SNumBox> settingsOpened;
-    int fullScrnOpened = 0, singOpened = 0, shadowOpened = 0;
+    int fullScrnOpened = 0, singOpened = 0, shadowOpened = 0, invertOpened = 0;
     // Plays a prepared world to its end and returns World::run's result. Tests put a headless runner here.
     unsigned int (*runMatch)(World& w);
 

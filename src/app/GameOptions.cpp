@@ -1,11 +1,14 @@
 #include "app/GameOptions.h"
 
+#include "app/KeyBindings.h"
 #include "app/SafeFile.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
 #include <fstream>
+#include <iostream>
+#include <set>
 #include <sstream>
 
 GameOptions::GameOptions(const std::string& path) {
@@ -56,7 +59,14 @@ std::string GameOptions::getString(const std::string& key, const std::string& de
 
 SDL_Keycode GameOptions::getKey(const std::string& key, SDL_Keycode def) const {
     const std::string* v = find(key);
-    return v ? stringToKey(*v) : def;
+    if (!v) return def;
+    SDL_Keycode k = def;
+    if (keyFromName(*v, k)) return k;
+    // A misspelt binding keeps the key the player knows rather than one nobody presses; say so once a value.
+    static std::set<std::string> told;
+    if (told.insert(key + "=" + *v).second)
+        std::cerr << "Unknown key name \"" << *v << "\" for " << key << "; using its default" << std::endl;
+    return def;
 }
 
 void GameOptions::setString(const std::string& key, const std::string& value) { properties[key] = value; }
@@ -103,26 +113,6 @@ void GameOptions::dropBadNumbers(std::ostream& err) {
 }
 
 SDL_Keycode stringToKey(const std::string& name) {
-    static const std::map<std::string, SDL_Keycode> named = {
-        {"k0", SDLK_KP_0},        {"k1", SDLK_KP_1},          {"k2", SDLK_KP_2},         {"k3", SDLK_KP_3},
-        {"k4", SDLK_KP_4},        {"k5", SDLK_KP_5},          {"k6", SDLK_KP_6},         {"k7", SDLK_KP_7},
-        {"k8", SDLK_KP_8},        {"k9", SDLK_KP_9},          {"k+", SDLK_KP_PLUS},      {"k-", SDLK_KP_MINUS},
-        {"k*", SDLK_KP_MULTIPLY}, {"k/", SDLK_KP_DIVIDE},     {"k.", SDLK_KP_PERIOD},    {"kenter", SDLK_KP_ENTER},
-        {"insert", SDLK_INSERT},  {"home", SDLK_HOME},        {"pgup", SDLK_PAGEUP},     {"pgdown", SDLK_PAGEDOWN},
-        {"end", SDLK_END},        {"delete", SDLK_DELETE},    {"up", SDLK_UP},           {"down", SDLK_DOWN},
-        {"left", SDLK_LEFT},      {"right", SDLK_RIGHT},      {"lctrl", SDLK_LCTRL},     {"lshift", SDLK_LSHIFT},
-        {"lalt", SDLK_LALT},      {"rctrl", SDLK_RCTRL},      {"rshift", SDLK_RSHIFT},   {"ralt", SDLK_RALT},
-        {"`", SDLK_BACKQUOTE},    {"[", SDLK_LEFTBRACKET},    {"]", SDLK_RIGHTBRACKET},  {"-", SDLK_MINUS},
-        {"=", SDLK_EQUALS},       {"/", SDLK_SLASH},          {"\\", SDLK_BACKSLASH},    {",", SDLK_COMMA},
-        {".", SDLK_PERIOD},       {";", SDLK_SEMICOLON},      {"'", SDLK_QUOTE},         {"backspace", SDLK_BACKSPACE},
-        {"esc", SDLK_ESCAPE},     {"f1", SDLK_F1},            {"f2", SDLK_F2},           {"f3", SDLK_F3},
-        {"f4", SDLK_F4},          {"f5", SDLK_F5},            {"f6", SDLK_F6},           {"f7", SDLK_F7},
-        {"f8", SDLK_F8},          {"f9", SDLK_F9},            {"f10", SDLK_F10},         {"f11", SDLK_F11},
-        {"f12", SDLK_F12},        {"f13", SDLK_F13},          {"f14", SDLK_F14},         {"f15", SDLK_F15},
-    };
-    // Letters and digits are their own keycodes in SDL.
-    if (name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9')))
-        return static_cast<SDL_Keycode>(name[0]);
-    auto it = named.find(name);
-    return it == named.end() ? SDLK_F15 : it->second;
+    SDL_Keycode k = SDLK_F15;
+    return keyFromName(name, k) ? k : SDLK_F15;
 }

@@ -18,19 +18,23 @@ FrameImage drawFrame(World& w, long long t) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     w.drawSceneQuad();
     glUseProgram(0);
-    glFinish();
+    return readBackBuffer(xr, yr);
+}
 
+FrameImage readBackBuffer(int width, int height) {
+    glFinish();
     FrameImage img;
-    img.width = xr;
-    img.height = yr;
-    std::vector<uint8_t> bottomUp(static_cast<size_t>(xr) * yr * 3);
+    img.width = width;
+    img.height = height;
+    std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 3);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, xr, yr, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
     img.rgb.resize(bottomUp.size());
-    const size_t row = static_cast<size_t>(xr) * 3;
-    for (int y = 0; y < yr; ++y)
-        std::copy_n(&bottomUp[static_cast<size_t>(yr - 1 - y) * row], row, &img.rgb[static_cast<size_t>(y) * row]);
+    const size_t row = static_cast<size_t>(width) * 3;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&bottomUp[static_cast<size_t>(height - 1 - y) * row], row, &img.rgb[static_cast<size_t>(y) * row]);
     return img;
 }
 

@@ -19,5 +19,7 @@ struct FrameImage {
 // Draws the shadow pass (unless SHADOWS is 0), the scene and the scene quad into the window's back
 // buffer and reads it back; no HUD and no buffer swap. Needs a current context with the programs built.
 FrameImage drawFrame(World& w, long long t);
+// The current window's back buffer as it stands: the frame about to be shown, HUD and panels included.
+FrameImage readBackBuffer(int width, int height);
 // drawFrame, written to a PNG file; false when the file cannot be written.
 bool saveFramePng(World& w, const std::string& path, long long t = 0);

@@ -10,6 +10,7 @@
 #include "world/World.h"
 
 #include <GL/glew.h>
+#include <SDL2/SDL_timer.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -169,6 +170,7 @@ std::vector<HudItem> PlayerRenderer::hudLayout() const {
     refusalLine(out, p);
 
     toolBoxes(out, p.mode);
+    if (!hint.empty()) out.push_back(text(hint, 50 - static_cast<float>(hint.size()), 88, glm::vec2(2, 2.6f), 3));
 
     switch (p.menu) {
         case 0:
@@ -300,6 +302,11 @@ void PlayerRenderer::drawItems(const std::vector<HudItem>& items) {
 
 void PlayerRenderer::renderHUD() {
     drawItems(hudLayout());
+    if (!hint.empty()) {
+        const unsigned int now = SDL_GetTicks();
+        if (!hintShownAt) hintShownAt = now;
+        if (now - hintShownAt >= hintMs) hint.clear();
+    }
     if (closeOrphanPanel()) screen->render();
     unsigned int post = shaders["post"];
     glUseProgram(post);

@@ -29,6 +29,10 @@ public:
     StatusScreen* screen = nullptr;  // the open panel, owned; replaced through setStatusScreen
     unsigned int vao = 0;
     unsigned int vbo[3] = {0, 0, 0};
+    // A line shown over the match for hintMs from the first frame that draws it; empty when there is none.
+    std::string hint;
+    unsigned int hintMs = 0;
+    unsigned int hintShownAt = 0;  // SDL ticks of that first frame, 0 before it
 
     explicit PlayerRenderer(Player* p = nullptr) : player(p) {}
     ~PlayerRenderer();

@@ -2,6 +2,7 @@
 
 #include "app/GameOptions.h"
 #include "app/Globals.h"
+#include "app/KeyBindings.h"
 #include "defence/AutoTurret.h"
 #include "graphics/Sound.h"
 #include "murk/ZovaVazi.h"
@@ -31,30 +32,24 @@ int wheelStep(const SDL_MouseWheelEvent& w) {
 
 int mod(int a, int n) { return n > 0 ? ((a % n) + n) % n : 0; }
 
-// W, A, S, D, Space and Left Shift, pressed or released; true when the key was one of them.
+// The walking, lift and run keys as bound, pressed or released; true when the key was one of them.
 bool movementKey(Player& p, SDL_Keycode k, bool down) {
-    switch (k) {
-        case SDLK_w:
-            p.iVel.z = down ? -0.05f : 0;
-            return true;
-        case SDLK_s:
-            p.iVel.z = down ? 0.05f : 0;
-            return true;
-        case SDLK_a:
-            p.iVel.x = down ? -0.05f : 0;
-            return true;
-        case SDLK_d:
-            p.iVel.x = down ? 0.05f : 0;
-            return true;
-        case SDLK_SPACE:
-            p.iVel.y = down ? 0.04f : 0;
-            return true;
-        case SDLK_LSHIFT:
-            p.run = down;
-            return true;
-        default:
-            return false;
+    bool hit = false;
+    auto axis = [&](Action a, float& v, float speed) {
+        if (!isKey(a, k)) return;
+        v = down ? speed : 0;
+        hit = true;
+    };
+    axis(Action::Forward, p.iVel.z, -0.05f);
+    axis(Action::Back, p.iVel.z, 0.05f);
+    axis(Action::Left, p.iVel.x, -0.05f);
+    axis(Action::Right, p.iVel.x, 0.05f);
+    axis(Action::Lift, p.iVel.y, 0.04f);
+    if (isKey(Action::Run, k)) {
+        p.run = down;
+        hit = true;
     }
+    return hit;
 }
 
 void mouseLook(Player& p, const SDL_MouseMotionEvent& m) {
@@ -317,7 +312,8 @@ void statusEvent(int& quit, Player& p, const SDL_Event& e) {
             if (s) s->keyInput(e);
             if (e.key.repeat) break;
             SDL_Keycode k = e.key.keysym.sym;
-            if (k == SDLK_ESCAPE || (k == SDLK_e && !w->editorMode)) setStatusScreen(w, nullptr);
+            if (isKey(Action::Screenshot, k)) w->screenshotWanted = true;
+            if (isKey(Action::Pause, k) || (isKey(Action::Chooser, k) && !w->editorMode)) setStatusScreen(w, nullptr);
             break;
         }
         case SDL_KEYUP:
@@ -333,19 +329,19 @@ void statusEvent(int& quit, Player& p, const SDL_Event& e) {
 }
 
 namespace {
+// Every action bound to the key acts: a key bound twice does both. The tool is picked before the chooser
+// opens, so one key for both opens the chooser of the tool it picks.
 void gameKey(Player& p, SDL_Keycode k) {
-    if (k == SDLK_e) {
-        p.menu = p.menu == -1 ? p.mode : -1;
-    } else if (k == SDLK_t) {
-        if (p.tempMode == 0 && !p.templates.empty()) p.templates.pop_back();
-    } else if (k >= SDLK_1 && k <= SDLK_5) {
-        numberKey(p, static_cast<int>(k - SDLK_0));
-    }
+    const Action tools[] = {Action::Tool1, Action::Tool2, Action::Tool3, Action::Tool4, Action::Tool5};
+    for (int n = 1; n <= 5; ++n)
+        if (isKey(tools[n - 1], k)) numberKey(p, n);
+    if (isKey(Action::Discard, k) && p.tempMode == 0 && !p.templates.empty()) p.templates.pop_back();
+    if (isKey(Action::Chooser, k)) p.menu = p.menu == -1 ? p.mode : -1;
 }
 
 void editorKey(Player& p, SDL_Keycode k) {
     World* w = p.world;
-    if (k == SDLK_e) {
+    if (isKey(Action::Chooser, k)) {
         if (p.menu != -1) {
             p.menu = -1;
         } else if (p.mode == 3) {
@@ -354,13 +350,10 @@ void editorKey(Player& p, SDL_Keycode k) {
         } else {
             p.menu = p.mode;
         }
-    } else if (k == SDLK_g) {
-        openSavePanel(w);
-    } else if (k == SDLK_v) {
-        openStrengthPanel(w, p);
-    } else if (k == SDLK_b) {
-        DialogMenu(p);
     }
+    if (isKey(Action::Save, k)) openSavePanel(w);
+    if (isKey(Action::Strength, k)) openStrengthPanel(w, p);
+    if (isKey(Action::Dialogs, k)) DialogMenu(p);
 }
 
 // What differs between a match and the editor: the tool keys, the wheel and the right click.
@@ -381,11 +374,12 @@ void worldEvent(int& quit, Player& p, const SDL_Event& e, const Tools& tools) {
             break;
         case SDL_KEYDOWN: {
             SDL_Keycode k = e.key.keysym.sym;
-            if (movementKey(p, k, true) || e.key.repeat) break;
-            if (k == SDLK_ESCAPE)
-                quit = -1;
-            else
-                tools.key(p, k);
+            movementKey(p, k, true);
+            if (e.key.repeat) break;
+            if (isKey(Action::Pause, k)) quit = -1;
+            if (isKey(Action::Help, k)) p.world->helpWanted = true;
+            if (isKey(Action::Screenshot, k)) p.world->screenshotWanted = true;
+            tools.key(p, k);
             break;
         }
         case SDL_KEYUP:
@@ -421,6 +415,8 @@ void menuEvent(int& quit, StatusScreen* s, const SDL_Event& e) {
             quit = 1;
             break;
         case SDL_KEYDOWN:
+            // A screen waiting for a key to bind takes every key, Escape too.
+            if (s && s->catchKey(e)) break;
             // Escape asks to go back; the menu loop decides what that is on the screen shown. A window already
             // closing stays closing.
             if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat && quit == 0) quit = -1;
@@ -456,7 +452,7 @@ void dialogEvent(int& quit, Dialog* d, const SDL_Event& e, Player* p) {
             bool taken = d ? d->takes(e) : !(e.type == SDL_KEYDOWN && e.key.repeat);
             if (!taken) break;
             if (d) d->keyInput(e);
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) quit = 1;
+            if (e.type == SDL_KEYDOWN && isKey(Action::Pause, e.key.keysym.sym)) quit = 1;
             break;
         }
         default:

@@ -127,7 +127,8 @@ StatusScreen::StatusScreen(StatusScreen&& o) noexcept
       note(std::move(o.note)),
       vao(o.vao),
       vbo{o.vbo[0], o.vbo[1]},
-      offset(o.offset) {
+      offset(o.offset),
+      keyCatcher(std::move(o.keyCatcher)) {
     o.vao = 0;
     o.vbo[0] = o.vbo[1] = 0;
     o.selected = -1;
@@ -149,6 +150,7 @@ StatusScreen& StatusScreen::operator=(StatusScreen&& o) noexcept {
     vbo[0] = o.vbo[0];
     vbo[1] = o.vbo[1];
     offset = o.offset;
+    keyCatcher = std::move(o.keyCatcher);
     o.vao = 0;
     o.vbo[0] = o.vbo[1] = 0;
     o.selected = -1;
@@ -173,8 +175,8 @@ bool StatusScreen::rowShown(int row) const {
 
 std::vector<PanelItem> StatusScreen::layout() const {
     std::vector<PanelItem> out;
-    auto text = [&out](const std::string& s, float x, float y, glm::vec2 size) {
-        out.push_back({true, s, {x, y}, size, 3});
+    auto text = [&out](const std::string& s, float x, float y, glm::vec2 size, int mode = 3) {
+        out.push_back({true, s, {x, y}, size, mode});
     };
     auto quad = [&out](const std::string& t, float x, float y, float w, int mode) {
         out.push_back({false, t, {x, y}, {w, kRowHeight}, mode});
@@ -200,7 +202,8 @@ std::vector<PanelItem> StatusScreen::layout() const {
         float y = rowTop(row);
         if (rowShown(row)) {
             text(boxes[i].name, 5, y, kTextSize);
-            text(boxes[i].shownText(), kValueX, y, kTextSize);
+            // Mode 2 tints the letters with the panel colour.
+            text(boxes[i].shownText(), kValueX, y, kTextSize, boxes[i].warn ? 2 : 3);
             if (selected == static_cast<int>(i)) quad("box", kValueX, y, kValueWidth, 1);
         }
         ++row;

@@ -60,6 +60,7 @@ public:
     std::string name;
     std::string text;
     bool mode = false;  // true: text box, false: number box
+    bool warn = false;  // the text is drawn in the warning colour
 
     SNumBox(std::string name, std::string text, bool mode);
     // What the box shows: a long text only its last 11 characters.
@@ -97,6 +98,8 @@ public:
     unsigned int vao = 0;
     unsigned int vbo[2] = {0, 0};
     int offset = 83;
+    // Sees every key press before anything else does; true keeps it from the screen and the menu.
+    std::function<bool(const SDL_Event&)> keyCatcher;
 
     explicit StatusScreen(std::string name = "", glm::vec3 source = glm::vec3(0, 0, 0));
     ~StatusScreen();
@@ -117,6 +120,8 @@ public:
     void input(const SDL_Event& e);
     // A key press typed into the selected box.
     void keyInput(const SDL_Event& e);
+    // Offers a key press to the keyCatcher; true when it took it.
+    bool catchKey(const SDL_Event& e) const { return keyCatcher && keyCatcher(e); }
     // Scrolls a screen of more than 18 rows; the offset stays within [83, max(83, 5 x rows)], or, with pinned
     // buttons, until the last scrolling row stands just above them.
     void setOffset(int d);

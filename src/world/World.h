@@ -55,6 +55,10 @@ public:
     // outlives the panel nor names a block that has gone.
     const void* panelOwner = nullptr;
     int result = 0;
+    // Asked for by a key, done by the match loop: the help over the frozen view, and a screenshot of the next
+    // frame as shown.
+    bool helpWanted = false;
+    bool screenshotWanted = false;
     int minx = 0, maxx = 0, miny = 0, minz = 0, maxy = 0, maxz = 0;
 
     World(unsigned w, unsigned h, unsigned d, SDL_Window* s);
@@ -114,6 +118,8 @@ public:
     // The pause screen: returns with result 0 (resume) or 2 (quit, or restart with restartRequested set); no tick
     // runs meanwhile. The editor's pause screen has no "Restart".
     void pause(long long count);
+    // The key list over the frozen view until a key or a click; closing the window ends the match.
+    void help();
     // Leaving the editor with unsaved changes: "Save", "Discard" or "Cancel". True when the editor may close
     // (saved, discarded, or nothing to lose); false to keep editing.
     bool confirmLeave(long long count);

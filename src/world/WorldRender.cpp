@@ -3,6 +3,7 @@
 #include "graphics/ShaderHelp.h"
 #include "graphics/Textures.h"
 #include "render/Frustum.h"
+#include "render/Screenshot.h"
 #include "world/World.h"
 
 #include <GL/glew.h>
@@ -367,6 +368,10 @@ void World::renderPost(long long) {
     else
         pRend.renderHUD();
     glUseProgram(0);
+    if (screenshotWanted && screen) {
+        screenshotWanted = false;
+        takeScreenshot();
+    }
     if (screen) SDL_GL_SwapWindow(screen);
 }
 

@@ -1,6 +1,7 @@
 // The match loop with its pause and end screens, and the modal loop that shows an event's dialog.
 #include "app/GameOptions.h"
 #include "app/Globals.h"
+#include "app/KeyBindings.h"
 #include "ui/Dialog.h"
 #include "ui/Input.h"
 #include "ui/StatusScreen.h"
@@ -74,6 +75,14 @@ unsigned int World::run() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
+    // Once a run of the game, the first match names the help key.
+    static bool hinted = false;
+    if (!editorMode && !hinted && SDL_GL_GetCurrentContext()) {
+        hinted = true;
+        pRend.hint = keyLabel(boundKey(Action::Help)) + ": controls";
+        pRend.hintMs = 4000;
+    }
+
     // The pace of play: ticks and drawn frames per second of wall time, pauses and dialogs left out.
     double playedMs = 0;
     long long frames = 0;
@@ -102,6 +111,7 @@ unsigned int World::run() {
         if (wait > 0) pacer.overslept(msSince(waitStart) - wait);
         playedMs += msSince(start) - (dialogMs - dialogBefore);
         if (result == -1) pause(counter);
+        if (helpWanted) help();
         // Leaving the editor (its pause screen's Quit, or the window closing) first offers to save the edits.
         if (editorMode && result == 2 && !restartRequested && !confirmLeave(counter)) result = 0;
     }

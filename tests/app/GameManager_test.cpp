@@ -207,10 +207,13 @@ TEST_F(GameManagerTest, ScreensHoldTheirRowsInOrderWithTheirStates) {
     expectButtons(g->settings, {{"FullScreen", {"off", "on"}},
                                 {"Singularities", {"off", "on"}},
                                 {"Shadows", {"off", "low", "medium", "high"}},
+                                {"Invert mouse", {"off", "on"}},
+                                {"Controls", plain},
                                 {"Back", plain}});
     EXPECT_EQ(g->fullScrn, 0);  // no settings file: the window is windowed, and so is the toggle
     EXPECT_EQ(g->sing, 1);
     EXPECT_EQ(g->shadowSetting, 3);
+    EXPECT_EQ(g->invertMouse, 0);
 
     ASSERT_EQ(g->campaign.buttons.size(), 27u);
     for (int x = 0; x < 26; ++x) {
@@ -235,7 +238,11 @@ TEST_F(GameManagerTest, SettingsTogglesStartFromTheStore) {
     gameOptions.setString("SINGULARITY", "no");
     gameOptions.setString("SHADOWS", "1");
     gameOptions.setString("XRES", "1024");
+    gameOptions.setString("INVERT", "true");
+    gameOptions.setString("SENSITIVITY", "0.1");
     auto g = makeManager();
+    EXPECT_EQ(g->invertMouse, 1);
+    EXPECT_EQ(g->settings.getText("Sensitivity"), "0.1");
     EXPECT_EQ(g->fullScrn, 1);
     EXPECT_EQ(g->sing, 0);
     EXPECT_EQ(g->shadowSetting, 1);
@@ -348,8 +355,10 @@ TEST_F(GameManagerTest, AFailedSettingsSaveIsShownAndTheScreenKeepsWhatIsInForce
     frame(*g, {clickRow(g->mainMenu, "Settings")});
     // The temporary file's place is taken, so the save cannot happen.
     std::filesystem::create_directory(".settings.ini.tmp" + std::to_string(getpid()));
-    g->settings.boxes[0].text = "1280";
-    g->settings.boxes[2].text = "70";
+    for (SNumBox& b : g->settings.boxes) {
+        if (b.name == "X Resolution") b.text = "1280";
+        if (b.name == "FOV") b.text = "70";
+    }
     g->fullScrn = 1;
     testing::internal::CaptureStderr();
     frame(*g, {clickRow(g->settings, "Back")});
@@ -709,7 +718,7 @@ TEST_F(GameManagerTest, TheCreditShowsOnlyUnderScreensThatEndAboveIt) {
     const struct {
         StatusScreen GameManager::*screen;
         bool fits;
-    } cases[] = {{&GameManager::mainMenu, true}, {&GameManager::settings, true}, {&GameManager::options, true},
+    } cases[] = {{&GameManager::mainMenu, true}, {&GameManager::settings, false}, {&GameManager::options, true},
                  {&GameManager::editMap, true},  {&GameManager::campaign, false}, {&GameManager::load, false}};
     for (const auto& c : cases) {
         g->screen = &((*g).*c.screen);
@@ -745,4 +754,45 @@ TEST_F(GameManagerTest, SkirmishTakesTheOptionsBoxesAndPlaysAGeneratedKindOneWor
     EXPECT_EQ(g->randMission, 0);
     EXPECT_EQ(g->editor, 0);
     makeSettings = saved;
+}
+
+TEST_F(GameManagerTest, InvertMouseAppliesAtOnceWithTheSensitivityAndEscapeDropsIt) {
+    auto g = makeManager();
+    frame(*g, {clickRow(g->mainMenu, "Settings")});
+    g->settings.boxes[4].text = "0.25";  // Sensitivity
+    frame(*g, {clickRow(g->settings, "Invert mouse"), clickRow(g->settings, "Back")});
+    EXPECT_EQ(gameOptions.getFloat("SENSITIVITY", 0), 0.25f);
+    EXPECT_TRUE(gameOptions.getBool("INVERT", false));
+    EXPECT_NE(readFile("settings.ini").find("INVERT=true\nSENSITIVITY=0.25\n"), std::string::npos);
+
+    frame(*g, {clickRow(g->mainMenu, "Settings")});
+    frame(*g, {clickRow(g->settings, "Invert mouse"), key(SDLK_ESCAPE)});
+    EXPECT_EQ(g->invertMouse, 1);
+    EXPECT_TRUE(gameOptions.getBool("INVERT", false));
+}
+
+TEST_F(GameManagerTest, ControlsOpensFromSettingsAndItsBackSavesTheBindingsAndReturns) {
+    std::ofstream("settings.ini") << "XRES=1024\nZZ=kept\n";
+    auto g = makeManager();
+    g->screen = &g->settings;
+    frame(*g, {clickRow(g->settings, "Controls")});
+    ASSERT_EQ(g->screen, &g->controls.screen);
+    frame(*g, {clickRow(g->controls.screen, "Walk back"), key(SDLK_k)});
+    EXPECT_EQ(gameOptions.getString("KEY_BACK", ""), "k");
+    EXPECT_EQ(g->controls.screen.boxes[1].text, "K");
+    frame(*g, {clickRow(g->controls.screen, "Back")});  // pinned below the rows
+    EXPECT_EQ(g->screen, &g->settings);
+    const std::string ini = readFile("settings.ini");
+    EXPECT_EQ(ini.rfind("KEY_BACK=k\nKEY_CHOOSER=e\n", 0), 0u) << ini;
+    EXPECT_NE(ini.find("XRES=1024\nZZ=kept\n"), std::string::npos) << ini;
+
+    // Escape on the Controls screen puts back the keys it opened with and returns to the settings.
+    frame(*g, {clickRow(g->settings, "Controls")});
+    frame(*g, {clickRow(g->controls.screen, "Walk back"), key(SDLK_j)});
+    EXPECT_EQ(gameOptions.getString("KEY_BACK", ""), "j");
+    frame(*g, {key(SDLK_ESCAPE)});
+    EXPECT_EQ(g->screen, &g->settings);
+    EXPECT_EQ(g->quit, 0);
+    EXPECT_EQ(gameOptions.getString("KEY_BACK", ""), "k");
+    EXPECT_EQ(readFile("settings.ini"), ini);
 }

@@ -831,3 +831,88 @@ TEST_F(InputWithShipTest, ADugBlockDisappearsThirtyTicksAfterTheClick) {
     EXPECT_EQ(type(4, 5, 6), 0);
     EXPECT_EQ(p().remBlock, vec3(0, 0, 0));
 }
+
+// Bindings in the live settings, restored after each test.
+class BoundInputTest : public InputTest {
+protected:
+    void SetUp() override {
+        InputTest::SetUp();
+        saved = gameOptions;
+    }
+    void TearDown() override { gameOptions = saved; }
+    void bind(const char* setting, const char* key) { gameOptions.setString(setting, key); }
+    GameOptions saved;
+};
+
+TEST_F(BoundInputTest, MovementFollowsTheBoundKeysAndTheOldKeysDoNothing) {
+    bind("KEY_BACK", "k");
+    bind("KEY_LIFT", "lctrl");
+    bind("KEY_RUN", "rshift");
+    game(keyDown(SDLK_s));
+    game(keyDown(SDLK_SPACE));
+    game(keyDown(SDLK_LSHIFT));
+    EXPECT_EQ(p().iVel, vec3(0, 0, 0));
+    EXPECT_FALSE(p().run);
+    game(keyDown(SDLK_k));
+    game(keyDown(SDLK_LCTRL));
+    game(keyDown(SDLK_RSHIFT));
+    EXPECT_EQ(p().iVel, vec3(0, 0.04f, 0.05f));
+    EXPECT_TRUE(p().run);
+    game(keyUp(SDLK_s));
+    EXPECT_EQ(p().iVel.z, 0.05f);
+    game(keyUp(SDLK_k));
+    EXPECT_EQ(p().iVel.z, 0);
+}
+
+TEST_F(BoundInputTest, AKeyBoundToTwoActionsDoesBoth) {
+    bind("KEY_CHOOSER", "1");
+    p().mode = 2;
+    game(keyDown(SDLK_1));
+    EXPECT_EQ(p().mode, 0);   // tool 1
+    EXPECT_EQ(p().menu, 0);   // and its chooser opened
+    game(keyDown(SDLK_e));
+    EXPECT_EQ(p().menu, 0);
+}
+
+TEST_F(BoundInputTest, PauseHelpAndScreenshotFollowTheirBindingsInTheMatchPanelsAndDialogs) {
+    bind("KEY_PAUSE", "p");
+    bind("KEY_SCREENSHOT", "print");
+    game(keyDown(SDLK_ESCAPE));
+    EXPECT_EQ(result, 0);
+    game(keyDown(SDLK_p));
+    EXPECT_EQ(result, -1);
+    result = 0;
+    game(keyDown(SDLK_F1));
+    EXPECT_TRUE(w().helpWanted);
+    EXPECT_FALSE(w().screenshotWanted);
+    game(keyDown(SDLK_PRINTSCREEN));
+    EXPECT_TRUE(w().screenshotWanted);
+    EXPECT_EQ(result, 0);
+
+    w().screenshotWanted = false;
+    setStatusScreen(world.get(), new StatusScreen("Paused"));
+    game(keyDown(SDLK_ESCAPE));
+    ASSERT_NE(getStatusScreen(world.get()), nullptr);
+    game(keyDown(SDLK_PRINTSCREEN));
+    EXPECT_TRUE(w().screenshotWanted);
+    game(keyDown(SDLK_p));
+    EXPECT_EQ(getStatusScreen(world.get()), nullptr);
+
+    Dialog d;
+    for (const char* t : {"one", "two", "three"}) d.addItem(DialogItem("s", t, "face"));
+    int quit = 0;
+    dialogEvent(quit, &d, keyDown(SDLK_ESCAPE));
+    EXPECT_EQ(quit, 0);
+    dialogEvent(quit, &d, keyDown(SDLK_p));
+    EXPECT_EQ(quit, 1);
+}
+
+TEST_F(BoundInputTest, EditorPanelKeysFollowTheirBindings) {
+    w().editorMode = true;
+    bind("KEY_SAVE", "h");
+    editor(keyDown(SDLK_g));
+    EXPECT_EQ(getStatusScreen(world.get()), nullptr);
+    editor(keyDown(SDLK_h));
+    ASSERT_NE(getStatusScreen(world.get()), nullptr);
+    EXPECT_EQ(getStatusScreen(world.get())->name, "Save");
+}

@@ -1,0 +1,15 @@
+// Screenshots: the frame the player sees, saved as Screenshots/NNNN.png in the game folder, never over a file.
+#pragma once
+
+#include "render/FrameCapture.h"
+
+#include <string>
+
+// Claims the next free NNNN.png in folder (one above the highest number there, from 0001) by creating it
+// empty, making the folder if needed; "" when neither works.
+std::string claimScreenshotPath(const std::string& folder);
+// Writes the image to a claimed path and prints "Screenshot saved: <path>"; false, with a line on stderr,
+// when it cannot.
+bool saveScreenshot(const FrameImage& img, const std::string& folder = "Screenshots");
+// The current window's frame, as about to be shown, to Screenshots/.
+bool takeScreenshot();

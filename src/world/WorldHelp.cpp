@@ -1,0 +1,29 @@
+// The help over the frozen view: the match stands still until any key or click.
+#include "app/Globals.h"
+#include "render/HelpOverlay.h"
+#include "world/World.h"
+
+#include <GL/glew.h>
+#include <SDL2/SDL.h>
+
+void World::help() {
+    helpWanted = false;
+    if (!SDL_GL_GetCurrentContext()) return;
+    // The release of a key held now would come while the help is up and be lost: stand still instead.
+    player.iVel = vec3(0, 0, 0);
+    player.run = false;
+    bool open = true;
+    while (open) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) result = 2;
+            if (e.type == SDL_QUIT || (e.type == SDL_KEYDOWN && !e.key.repeat) || e.type == SDL_MOUSEBUTTONDOWN)
+                open = false;
+        }
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        renderForDialog();
+        drawHelpOverlay(editorMode);
+        SDL_GL_SwapWindow(universeWin);
+        SDL_Delay(30);
+    }
+}
