@@ -382,8 +382,11 @@ TEST(StatusScreen, APinnedBackStaysInViewAndTakesItsClicksWhileTheListScrollsBeh
         ASSERT_NE(b, nullptr) << notches;
         EXPECT_FLOAT_EQ(b->at.y, 10) << notches;
         // No scrolling row is drawn over it or under it.
-        for (const PanelItem& i : s.layout())
-            if (i.str != "Back" && i.str != "button") EXPECT_GT(i.at.y - 3, 10.0f) << i.str << " at " << notches;
+        for (const PanelItem& i : s.layout()) {
+            if (i.str != "Back" && i.str != "button") {
+                EXPECT_GT(i.at.y - 3, 10.0f) << i.str << " at " << notches;
+            }
+        }
         s.input(clickAt(40, 8.5f));
         EXPECT_EQ(back, 1) << notches;
         back = 0;
