@@ -75,7 +75,7 @@ bool World::saveMap(const std::string& name) {
     const std::string path = "Maps/" + name + ".map";
     std::string why;
     if (!write(path, &why)) {
-        editorNote = "Could not save the map: " + why;
+        editorNote = "Could not save " + path + ": " + why;
         return false;
     }
     unsaved = false;

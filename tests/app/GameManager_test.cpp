@@ -393,7 +393,7 @@ TEST_F(GameManagerTest, AFailedCampaignSaveIsShownOnTheCampaignScreen) {
     runLog.answer = 99;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    frame(*g, {clickRow(g->campaign, "first.map", true)});
+    frame(*g, {clickRow(g->campaign, "first.map"), clickRow(g->campaign, "first.map", true)});
     testing::internal::GetCapturedStderr();
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(g->screen, &g->campaign);

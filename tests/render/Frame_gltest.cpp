@@ -468,7 +468,7 @@ TEST_F(FrameTest, TheSelectedCellStandsOutOnGrassStoneAndMurk) {
         FrameImage plain = drawFrame(*w, 0);
         w->player.selected = vec3(15, 4, 18);
         FrameImage outlined = drawFrame(*w, 0);
-        ASSERT_TRUE(saveFramePng(*w, std::string("frames/outline_on_") + g.name + ".png", 0));
+        ASSERT_TRUE(saveFramePng(*w, picturePath(std::string("frames/outline_on_") + g.name + ".png"), 0));
         // The outline's pixels: bands that stand well apart from the ground they cross, a light line among them
         // (a dark one alone is lost on murk).
         ScreenBox box = projectBox(*w, vec3(14.95f, 3.95f, 17.95f), vec3(16.05f, 5.05f, 19.05f));
@@ -627,7 +627,7 @@ TEST_F(FrameTest, RingOfSlopesInAPitShowsEverySlopeFromAbove) {
     w->player.pos = vec3(5, 15, 10.5f);
     w->player.yaw = 0;
     w->player.pit = 68;
-    ASSERT_TRUE(saveFramePng(*w, "frames/slope_ring.png", 0));
+    ASSERT_TRUE(saveFramePng(*w, picturePath("frames/slope_ring.png"), 0));
 }
 
 // The lens view of a singularity shows the same scene as the frame: the wire cube of a dig included.

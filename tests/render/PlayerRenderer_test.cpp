@@ -104,11 +104,13 @@ TEST_F(Hud, ARefusalShowsItsReasonOverAPlateWhileItIsFresh) {
         auto items = (hud().*layout)();
         const HudItem* line = nullptr;
         const HudItem* plate = nullptr;
-        for (const HudItem& h : items) {
+        for (const HudItem& h : items)
             if (h.name == "Out of reach") line = &h;
-            if (h.name == "blackground") plate = &h;
-        }
         ASSERT_NE(line, nullptr);
+        // The editor lays a band of the same plates along its top: the line's own plate is the one nearest it.
+        for (const HudItem& h : items)
+            if (h.name == "blackground" && (!plate || std::abs(h.pos.y - line->pos.y) < std::abs(plate->pos.y - line->pos.y)))
+                plate = &h;
         ASSERT_NE(plate, nullptr);
         float w = line->textSize.x * 12;
         EXPECT_NEAR(line->pos.x + w / 2, 50, 0.01f) << "centred";

@@ -901,9 +901,10 @@ TEST_F(BoundInputTest, PauseHelpAndScreenshotFollowTheirBindingsInTheMatchPanels
     Dialog d;
     for (const char* t : {"one", "two", "three"}) d.addItem(DialogItem("s", t, "face"));
     int quit = 0;
-    dialogEvent(quit, &d, keyDown(SDLK_ESCAPE));
+    // Pressed after the line has settled, so only the binding decides.
+    dialogEvent(quit, &d, at(keyDown(SDLK_ESCAPE), 1000));
     EXPECT_EQ(quit, 0);
-    dialogEvent(quit, &d, keyDown(SDLK_p));
+    dialogEvent(quit, &d, at(keyDown(SDLK_p), 1100));
     EXPECT_EQ(quit, 1);
 }
 

@@ -117,7 +117,7 @@ TEST_F(WorldEditorTest, AFailedSaveKeepsThePanelOpenAndSaysWhy) {
     testing::internal::GetCapturedStderr();
     ASSERT_NE(panel(), nullptr);
     ASSERT_FALSE(panel()->labels.empty());
-    EXPECT_EQ(panel()->labels[0].name, "Could not save the map: no such file or directory");
+    EXPECT_EQ(panel()->labels[0].name, "Could not save Maps/no-such-folder/map.map: no such file or directory");
     // Typed again under a name that works, it saves and the panel closes.
     panel()->boxes[0].text = "fine";
     world->saveButton = 1;
@@ -356,7 +356,7 @@ TEST_F(WorldEditorTest, EditsAreTrackedUntilSavedAndTheSaveSaysWhereTheMapWent) 
     tick();
     testing::internal::GetCapturedStderr();
     EXPECT_TRUE(world->unsaved);
-    EXPECT_EQ(world->editorNote, "Could not save Maps/no/such/folder.map");
+    EXPECT_EQ(world->editorNote, "Could not save Maps/no/such/folder.map: no such file or directory");
 }
 
 TEST_F(WorldEditorTest, ANewMapIsAFlatFloorWithThePlayerStandingOverItsMiddle) {
