@@ -4,9 +4,13 @@
 #include <dirent.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <vector>
 
 SoundManager::SoundManager(const std::string& folder) {
     loadLibrary(folder);
@@ -26,8 +30,29 @@ void SoundManager::loadLibrary(const std::string& folder) {
     for (const std::string& f : files) LoadFile(folder + "/" + f, folder.size() + 1);
 }
 
+std::string wavDamage(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "";  // SDL names what is wrong with a file it cannot open
+    const std::vector<unsigned char> b{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+        return "not a RIFF WAVE file";
+    // SDL allocates a chunk's declared length before reading it: a few bytes claiming gigabytes would take them.
+    for (size_t at = 12; at + 8 <= b.size();) {
+        const uint32_t len = b[at + 4] | (b[at + 5] << 8) | (b[at + 6] << 16) | (static_cast<uint32_t>(b[at + 7]) << 24);
+        if (len > b.size() - at - 8)
+            return "chunk " + std::string(reinterpret_cast<const char*>(&b[at]), 4) + " runs past the end of the file";
+        at += 8 + static_cast<size_t>(len) + (len & 1);
+    }
+    return "";
+}
+
 void SoundManager::LoadFile(const std::string& path, size_t prefixLength) {
     if (path.find(".wav") == std::string::npos) return;
+    const std::string damage = wavDamage(path);
+    if (!damage.empty()) {
+        std::fprintf(stderr, "Couldn't load %s: %s\n", path.c_str(), damage.c_str());
+        return;
+    }
     SDL_AudioSpec spec;
     Uint8* raw = nullptr;
     Uint32 rawLen = 0;

@@ -18,6 +18,9 @@ struct activeSample {
     float vol = 1.0f;
 };
 
+// Why a WAV file cannot be trusted to SDL's loader (a chunk longer than the file), empty when it can.
+std::string wavDamage(const std::string& path);
+
 class SoundManager {
 public:
     // The one format every sample is converted to and the device is asked for.

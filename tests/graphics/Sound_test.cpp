@@ -191,3 +191,38 @@ TEST(SoundLibrary, MissingFolderIsReportedAndLeavesTheListAlone) {
     std::sort(files.begin() + 1, files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"kept", ".", "..", "a.wav"}));
 }
+
+TEST(SoundLibrary, AChunkLongerThanItsFileIsRefusedBeforeSdlAllocatesIt) {
+    ScratchDir dir;
+    std::string good = wav(22050, 1, 8, std::string(101, '\x80'));  // an odd data chunk with no pad byte
+    std::string huge = good.substr(0, 40);
+    put32(huge, 0xB3495240u);  // a data chunk of about 3 GB in a file of a few bytes
+    huge += "abcd";
+    std::string longFmt = good;
+    longFmt[16] = '\xFF';  // the fmt chunk claims more than the whole file
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string damage;
+    } cases[] = {
+        {"good.wav", good, ""},
+        {"huge.wav", huge, "chunk data runs past the end of the file"},
+        {"longfmt.wav", longFmt, "chunk fmt  runs past the end of the file"},
+        {"text.wav", "hello, not a sound at all", "not a RIFF WAVE file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write(c.name, c.bytes);
+        EXPECT_EQ(wavDamage(dir.file(c.name)), c.damage);
+        SoundManager m;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        m.LoadFile(dir.file(c.name), dir.path().size() + 1);
+        testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(m.soundLib.size(), c.damage.empty() ? 1u : 0u);
+        if (!c.damage.empty()) {
+            EXPECT_NE(err.find(c.damage), std::string::npos) << err;
+        }
+    }
+}
