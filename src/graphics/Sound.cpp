@@ -60,6 +60,12 @@ void SoundManager::LoadFile(const std::string& path, size_t prefixLength) {
         std::fprintf(stderr, "Couldn't load %s: %s\n", path.c_str(), SDL_GetError());
         return;
     }
+    // An empty data chunk gives no buffer at all: nothing to play, and nothing to copy.
+    if (!raw || rawLen == 0) {
+        std::fprintf(stderr, "Couldn't load %s: %s\n", path.c_str(), "it holds no samples");
+        SDL_FreeWAV(raw);
+        return;
+    }
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16LSB, deviceChannels, deviceRate) < 0) {
         std::fprintf(stderr, "Couldn't load %s: %s\n", path.c_str(), SDL_GetError());

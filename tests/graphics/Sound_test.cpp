@@ -192,7 +192,7 @@ TEST(SoundLibrary, MissingFolderIsReportedAndLeavesTheListAlone) {
     EXPECT_EQ(files, (std::vector<std::string>{"kept", ".", "..", "a.wav"}));
 }
 
-TEST(SoundLibrary, AChunkLongerThanItsFileIsRefusedBeforeSdlAllocatesIt) {
+TEST(SoundLibrary, AChunkLongerThanItsFileOrNoSamplesAtAllIsRefused) {
     ScratchDir dir;
     std::string good = wav(22050, 1, 8, std::string(101, '\x80'));  // an odd data chunk with no pad byte
     std::string huge = good.substr(0, 40);
@@ -203,12 +203,14 @@ TEST(SoundLibrary, AChunkLongerThanItsFileIsRefusedBeforeSdlAllocatesIt) {
     struct Case {
         const char* name;
         std::string bytes;
-        std::string damage;
+        std::string damage;  // what the check before SDL finds
+        std::string says;    // what loading it prints; empty: it loads
     } cases[] = {
-        {"good.wav", good, ""},
-        {"huge.wav", huge, "chunk data runs past the end of the file"},
-        {"longfmt.wav", longFmt, "chunk fmt  runs past the end of the file"},
-        {"text.wav", "hello, not a sound at all", "not a RIFF WAVE file"},
+        {"good.wav", good, "", ""},
+        {"huge.wav", huge, "chunk data runs past the end of the file", "chunk data runs past the end of the file"},
+        {"longfmt.wav", longFmt, "chunk fmt  runs past the end of the file", "chunk fmt  runs past the end of the file"},
+        {"text.wav", "hello, not a sound at all", "not a RIFF WAVE file", "not a RIFF WAVE file"},
+        {"empty.wav", wav(22050, 1, 8, ""), "", "it holds no samples"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,9 +222,9 @@ TEST(SoundLibrary, AChunkLongerThanItsFileIsRefusedBeforeSdlAllocatesIt) {
         m.LoadFile(dir.file(c.name), dir.path().size() + 1);
         testing::internal::GetCapturedStdout();
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(m.soundLib.size(), c.damage.empty() ? 1u : 0u);
-        if (!c.damage.empty()) {
-            EXPECT_NE(err.find(c.damage), std::string::npos) << err;
+        EXPECT_EQ(m.soundLib.size(), c.says.empty() ? 1u : 0u);
+        if (!c.says.empty()) {
+            EXPECT_NE(err.find(c.says), std::string::npos) << err;
         }
     }
 }
