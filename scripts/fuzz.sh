@@ -19,7 +19,8 @@ for corpus in "$corpora"/*/; do
     if ! "$exe" -runs=0 -close_fd_mask=3 "$corpus" >"$work/$target.replay" 2>&1; then
         echo "fuzz: $target fails on its own corpus"; tail -n 30 "$work/$target.replay"; failed=$((failed + 1)); continue
     fi
-    if "$exe" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -max_len=65536 -close_fd_mask=3 \
+    # A fixed seed: CI explores the same inputs first as the run that was checked before landing.
+    if "$exe" -seed=1 -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -max_len=65536 -close_fd_mask=3 \
         -print_final_stats=1 -artifact_prefix="$work/$target-" "$work/$target" "$corpus" >"$work/$target.log" 2>&1; then
         runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$target.log")
         took=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$work/$target.log")
