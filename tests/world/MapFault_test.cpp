@@ -89,7 +89,7 @@ TEST_F(MapFaults, EveryTruncationIsRefused) {
 
 TEST_F(MapFaults, CorruptedOversizedAndRandomFilesNeverCrash) {
     std::string valid = validMap();
-    long rssBefore = maxRssKb();
+    [[maybe_unused]] long rssBefore = maxRssKb();
     std::mt19937 rng(12345);
     auto byte = [&] { return static_cast<char>(rng() & 0xff); };
     Silence quiet;
