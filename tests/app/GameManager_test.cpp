@@ -386,14 +386,18 @@ TEST_F(GameManagerTest, AFailedSettingsSaveIsShownAndTheScreenKeepsWhatIsInForce
 
 TEST_F(GameManagerTest, AFailedCampaignSaveIsShownOnTheCampaignScreen) {
     writeMap("Campaign/first.map", 3);
+    {
+        CampaignManager c("campaign.dat");
+        c.missions[0].name = "first.map";
+        ASSERT_TRUE(c.write());
+    }
     auto g = makeManager();
-    g->campMan.missions[0].name = "first.map";
     g->campMan.path = "no-such-folder/campaign.dat";
     frame(*g, {clickRow(g->mainMenu, "Campaign")});
     runLog.answer = 99;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    frame(*g, {clickRow(g->campaign, "first.map"), clickRow(g->campaign, "first.map", true)});
+    frame(*g, {clickRow(g->campaign, "first.map", true)});
     testing::internal::GetCapturedStderr();
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(g->screen, &g->campaign);

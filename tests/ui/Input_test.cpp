@@ -902,9 +902,9 @@ TEST_F(BoundInputTest, PauseHelpAndScreenshotFollowTheirBindingsInTheMatchPanels
     for (const char* t : {"one", "two", "three"}) d.addItem(DialogItem("s", t, "face"));
     int quit = 0;
     // Pressed after the line has settled, so only the binding decides.
-    dialogEvent(quit, &d, at(keyDown(SDLK_ESCAPE), 1000));
+    dialogEvent(quit, &d, at(keyDown(SDLK_ESCAPE), d.lineShownAt + 1000));
     EXPECT_EQ(quit, 0);
-    dialogEvent(quit, &d, at(keyDown(SDLK_p), 1100));
+    dialogEvent(quit, &d, at(keyDown(SDLK_p), d.lineShownAt + 1100));
     EXPECT_EQ(quit, 1);
 }
 
