@@ -267,7 +267,7 @@ void BM_Frame(benchmark::State& state) {
         }
         glFinish();
         auto b = std::chrono::steady_clock::now();
-        w->renderScene(t);
+        w->renderScene(t, w->sceneFitsWindow());
         glFinish();
         auto c = std::chrono::steady_clock::now();
         w->renderPost(t);
@@ -334,7 +334,7 @@ void BM_Frame800x600(benchmark::State& state) {
         if (shadows != 0) w.renderShadowMap();
         glFinish();
         auto b = std::chrono::steady_clock::now();
-        w.renderScene(t);
+        w.renderScene(t, w.sceneFitsWindow());
         glFinish();
         auto c = std::chrono::steady_clock::now();
         w.renderPost(t);

@@ -2,6 +2,7 @@
 // What "mode" means here:
 // 0 the scene image with a red vignette as health falls   1 icons and panels as they are
 // 2 highlighted elements tinted by uColor   3 text and the reticle   4 the animated title   5 a dialog portrait
+// 6 the red of mode 0 alone, for blending over the window
 
 in vec2 texCoord;
 in vec2 screenPos;
@@ -21,14 +22,22 @@ uniform vec3 uColor;
 
 out vec4 fragColor;
 
+const vec3 hurtColor = vec3(0.55, 0.0, 0.02);
+
+// How much red covers the screen here: it closes in from the corners and reaches further the less health is left.
+float hurtRed() {
+    float hurt = clamp(1.0 - hp, 0.0, 1.0);
+    float edge = length((texCoord - 0.5) * vec2(1.0, 1.15)) * 1.6;
+    return smoothstep(1.05 - 0.75 * hurt, 1.35, edge) * min(hurt * 1.6, 0.92);
+}
+
 void main() {
     if (MODE == 0) {
         vec3 scene = texture(Scene, texCoord).rgb;
-        float hurt = clamp(1.0 - hp, 0.0, 1.0);
-        float edge = length((texCoord - 0.5) * vec2(1.0, 1.15)) * 1.6;
-        // The red closes in from the corners and reaches further the less health is left.
-        float red = smoothstep(1.05 - 0.75 * hurt, 1.35, edge) * min(hurt * 1.6, 0.92);
-        fragColor = vec4(mix(scene, vec3(0.55, 0.0, 0.02), red), 1.0);
+        fragColor = vec4(mix(scene, hurtColor, hurtRed()), 1.0);
+    } else if (MODE == 6) {
+        // The same red blended over a scene that went straight to the window.
+        fragColor = vec4(hurtColor, hurtRed());
     } else if (MODE == 2) {
         vec4 tex = texture(Sampler, texCoord);
         if (tex.a < 0.02) discard;

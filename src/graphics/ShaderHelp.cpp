@@ -39,7 +39,7 @@ namespace {
 // Programs whose fragment work branches on the "mode" uniform get one extra program per busy mode with
 // the mode fixed at compile time. A software rasteriser runs every branch of a uniform ladder for every
 // fragment; a fixed mode folds the ladder away.
-const std::map<std::string, std::vector<int>> kFixedModes = {{"block", {0, 1, 5, 6}}, {"post", {0, 1, 3}}};
+const std::map<std::string, std::vector<int>> kFixedModes = {{"block", {0, 1, 5, 6}}, {"post", {0, 1, 3, 6}}};
 
 // A program with its fixed-mode twins; uniforms set on it reach all of them.
 struct ProgramFamily {

@@ -12,11 +12,8 @@ FrameImage drawFrame(World& w, long long t) {
     const int xr = gameOptions.getInt("XRES", 800), yr = gameOptions.getInt("YRES", 600);
     w.ensureRenderTargets();
     if (gameOptions.getInt("SHADOWS", 3) != 0) w.renderShadowMap();
-    w.renderScene(t);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, xr, yr);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    w.drawSceneQuad();
+    w.renderScene(t, w.sceneFitsWindow());
+    w.composeScene();
     glUseProgram(0);
     return readBackBuffer(xr, yr);
 }

@@ -181,10 +181,26 @@ public:
     void renderPost(long long t);
     void renderForSingle(unsigned int target);
     void renderForDialog();
-    // The scene pass of a frame (no shadow pass, no post pass) into the scene target.
-    void renderScene(long long t);
+    // The scene pass of a frame (no shadow pass, no post pass): into the scene image, or straight into the
+    // window when `toWindow` (the scene at full size and no effect reading the image back).
+    void renderScene(long long t, bool toWindow = false);
+    // Where the last scene pass drew: the scene image's framebuffer, or 0 for the window.
+    unsigned int sceneTarget = 0;
+    // Set while the scene image is older than the last frame, because that frame went straight to the window.
+    bool sceneImageStale = false;
+    long long lastSceneTime = 0;
+    // The scene pass into sceneTarget; `remesh` rebuilds flagged sectors first.
+    void drawScene(long long t, bool remesh);
+    // Whether the scene is drawn at the window's own size (the render scale at 100%).
+    bool sceneFitsWindow() const;
+    // The scene as the last scene pass left it, in the window: the scene image on the screen quad, or the hurt
+    // red over a scene drawn there already. Leaves the window bound with its depth clear for the HUD.
+    void composeScene();
     // The scene image on the screen quad, in the "post" program.
     void drawSceneQuad();
+    // The red that closes in as health falls, blended over a scene drawn straight to the window; nothing at
+    // full health.
+    void drawHurt();
 
     // Network.
     // Drops every link to n (and forgets the ship if n is the ship) so no node keeps a pointer to it.

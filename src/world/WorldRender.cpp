@@ -233,14 +233,25 @@ void World::render(long long t) {
             ++shadowFrames;
         }
     }
-    renderScene(t);
+    // At full size the scene image would only be copied to the window as it is: the scene goes there itself,
+    // which spares a software rasteriser a pass over every pixel and the memory of a second image.
+    renderScene(t, sceneFitsWindow());
     renderPost(t);
 }
 
-void World::renderScene(long long t) {
+bool World::sceneFitsWindow() const { return sceneW == xres() && sceneH == yres(); }
+
+void World::renderScene(long long t, bool toWindow) {
+    sceneTarget = toWindow ? 0u : static_cast<unsigned int>(sceneBuffer);
+    drawScene(t, true);
+    sceneImageStale = toWindow;
+    lastSceneTime = t;
+}
+
+void World::drawScene(long long t, bool remesh) {
     ensureRenderTargets();
     const unsigned int block = shaders["block"];
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneBuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget);
     glViewport(0, 0, sceneW, sceneH);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glUseProgram(block);
@@ -263,7 +274,7 @@ void World::renderScene(long long t) {
     const glm::vec3 eye = player.getPos();
     for (auto& column : sectors)
         for (SectorRenderer& s : column) {
-            refreshSector(s);
+            if (remesh) refreshSector(s);
             if (!seen(s)) continue;
             glm::vec2 d(s.posX * 10.0f + 5.0f - eye.x, s.posZ * 10.0f + 5.0f - eye.z);
             near.emplace_back(glm::dot(d, d), &s);
@@ -358,11 +369,35 @@ void World::drawSceneQuad() {
     glBindVertexArray(0);
 }
 
-void World::renderPost(long long) {
+void World::drawHurt() {
+    const float hurt = 1.0f - player.health / 100.0f;
+    if (!(hurt > 0.0f)) return;
+    const unsigned int post = shaders["post"];
+    glUseProgram(post);
+    setUniform(post, "mode", 6);
+    setUniform(post, "modelMatrix", glm::mat4(1.0f));
+    setUniform(post, "hp", player.health / 100.0f);
+    glBindVertexArray(vao);
+    glDrawArrays(GL_QUADS, 0, 4);
+    glBindVertexArray(0);
+}
+
+void World::composeScene() {
     ensureRenderTargets();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawSceneQuad();
+    glViewport(0, 0, xres(), yres());
+    if (sceneTarget == 0) {
+        // The scene is in the window already; the HUD lies in front of it, not among its blocks.
+        glClear(GL_DEPTH_BUFFER_BIT);
+        drawHurt();
+    } else {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawSceneQuad();
+    }
+}
+
+void World::renderPost(long long) {
+    composeScene();
     if (editorMode)
         pRend.renderEditorHUD();
     else
@@ -401,12 +436,20 @@ void World::renderForSingle(unsigned int target) {
     setUniform(block, "viewMatrix", cameraView());
     setUniform(block, "projectionMatrix", projectionMat);
     glViewport(0, 0, sceneW, sceneH);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneBuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget);
     glUseProgram(0);
 }
 
 void World::renderForDialog() {
     ensureRenderTargets();
+    if (sceneImageStale) {
+        // The last frame went straight to the window and is gone with the swap: the same view, meshes as they
+        // were, is drawn once more into the scene image, which then stands behind the dialog while it is up.
+        sceneTarget = sceneBuffer;
+        drawScene(lastSceneTime, false);
+        sceneImageStale = false;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     drawSceneQuad();
     glUseProgram(0);
 }

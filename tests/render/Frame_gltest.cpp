@@ -486,6 +486,43 @@ TEST_F(FrameTest, TheSelectedCellStandsOutOnGrassStoneAndMurk) {
     }
 }
 
+// At full size a frame draws its scene straight into the window; through the scene image it must look the same,
+// the red of a hurt player included.
+TEST_F(FrameTest, SceneStraightInTheWindowLooksAsThroughTheSceneImage) {
+    struct Case {
+        const char* shadows;
+        int health;
+    };
+    for (const Case& c : {Case{"0", 100}, Case{"3", 100}, Case{"0", 30}, Case{"3", 30}}) {
+        SCOPED_TRACE(std::string("shadows ") + c.shadows + ", health " + std::to_string(c.health));
+        ShadowSetting s(c.shadows);
+        auto w = scenery();
+        w->player.health = c.health;
+        w->ensureRenderTargets();
+        ASSERT_TRUE(w->sceneFitsWindow());
+        auto frameVia = [&](bool toWindow) {
+            if (std::string(c.shadows) != "0") w->renderShadowMap();
+            w->renderScene(0, toWindow);
+            w->composeScene();
+            glUseProgram(0);
+            return readBackBuffer(800, 600);
+        };
+        const FrameImage image = frameVia(false), direct = frameVia(true);
+        EXPECT_EQ(w->sceneTarget, 0u) << "the last scene went to the window";
+        int differ = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) {
+                const uint8_t *a = image.at(x, y), *b = direct.at(x, y);
+                differ += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 6;
+            }
+        EXPECT_LT(differ, 800 * 600 / 1000);
+        // The corners turn red only when hurt: the comparison above has something to compare there.
+        const Rgb corner = median(direct, 0, 0, 40, 40);
+        EXPECT_EQ(corner.r > corner.g + 60 && corner.r > corner.b + 60, c.health < 100)
+            << corner.r << " " << corner.g << " " << corner.b;
+    }
+}
+
 TEST_F(FrameTest, OffScreenSceneAndDialogBackgroundShowTheWorld) {
     ShadowSetting off("0");
     auto w = scenery();
@@ -503,7 +540,7 @@ TEST_F(FrameTest, OffScreenSceneAndDialogBackgroundShowTheWorld) {
     renderSingle(w.get(), fb);
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    EXPECT_EQ(static_cast<unsigned>(bound), w->sceneBuffer.id) << "the scene pass carries on in its own target";
+    EXPECT_EQ(static_cast<unsigned>(bound), w->sceneTarget) << "the scene pass carries on where it was drawing";
     GLfloat view[16];
     glGetUniformfv(shaders["block"], glGetUniformLocation(shaders["block"], "viewMatrix"), view);
     glm::mat4 expected = w->cameraView();
