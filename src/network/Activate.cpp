@@ -5,7 +5,6 @@
 #include "defence/Turret.h"
 #include "graphics/Sound.h"
 #include "network/Factory.h"
-#include "network/FloodFill.h"
 #include "network/Generator.h"
 #include "network/Mine.h"
 #include "network/Relay.h"
@@ -15,7 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <set>
 #include <list>
 #include <vector>
 
@@ -46,24 +47,40 @@ void build(World* w, vec3 at, Netable* machine) {
 
 void getComposition(vec3 pos, World* w, resourceStruct& comp, resourceStruct& levels, CellSet& blocks) {
     Ship* ship = getShip(w);
-    const vec3 dims = getDims(w);
-    const int H = static_cast<int>(dims.y), D = static_cast<int>(dims.z);
-    // Visited cells in one bit each of a grid-sized map: a tree lookup per cell would cost far more than the
-    // walk itself. Only cells inside the world can be machine blocks, so only they ever get a bit.
-    std::vector<uint64_t> seen((static_cast<size_t>(dims.x) * H * D + 63) / 64, 0);
-    auto bit = [&](int x, int y, int z) { return (static_cast<size_t>(x) * H + y) * D + z; };
-    for (const vec3& c : blocks)
-        if (typeAt(w, c) >= 0) seen[bit(int(c.x), int(c.y), int(c.z)) / 64] |= uint64_t(1) << (bit(int(c.x), int(c.y), int(c.z)) % 64);
+    const glm::ivec3 size(getDims(w));
+    const int H = size.y, D = size.z;
+    if (size.x <= 0 || H <= 0 || D <= 0) return;
+    // Visited cells in one bit each, laid out as the grid is: a tree lookup per cell would cost far more than
+    // the walk itself. Only cells inside the world can be machine blocks, so only they ever get a bit.
+    const size_t cellCount = static_cast<size_t>(size.x) * H * D;
+    // The bits and the walk's stack keep their memory from one survey to the next: fresh pages for a big
+    // cluster cost more than walking it.
+    static thread_local std::vector<uint64_t> seen;
+    static thread_local std::vector<glm::ivec3> stack;
+    seen.assign((cellCount + 63) / 64, 0);
+    stack.clear();
+    size_t walked = 0;
+    auto index = [&](int x, int y, int z) { return (static_cast<size_t>(x) * H + y) * D + z; };
+    auto inside = [&](glm::ivec3 c) {
+        return c.x >= 0 && c.y >= 0 && c.z >= 0 && c.x < size.x && c.y < size.y && c.z < size.z;
+    };
+    for (const vec3& c : blocks) {
+        const glm::ivec3 cell(c);
+        if (inside(cell)) seen[index(cell.x, cell.y, cell.z) / 64] |= uint64_t(1) << (index(cell.x, cell.y, cell.z) % 64);
+    }
+    // Which types are machine blocks, by type, read once rather than a table row per step.
+    bool machine[64];
+    for (int t = 0; t < 64; ++t) machine[t] = blockAttribs.flags(t).machine;
+    const Block* grid = &w->cell(0, 0, 0);
+    // The walk: every machine cell joined face to face to the start, in any order, since the cells come out
+    // sorted from the bits and the counts do not care.
     glm::ivec3 lo(std::numeric_limits<int>::max()), hi(std::numeric_limits<int>::min());
-    const glm::ivec3 size(dims);
-    floodCells(pos, [&](vec3 p) {
-        const glm::ivec3 c(p);
-        const bool inside = c.x >= 0 && c.y >= 0 && c.z >= 0 && c.x < size.x && c.y < size.y && c.z < size.z;
-        // Most steps of a dense cluster lead back into it: the bit answers before the grid is read.
-        const size_t i = inside ? bit(c.x, c.y, c.z) : 0;
-        if (inside && (seen[i / 64] >> (i % 64) & 1)) return false;
-        int t = typeAt(w, p);
-        if (!inside || !blockAttribs.flags(t).machine) return false;
+    auto enter = [&](glm::ivec3 c) {
+        if (!inside(c)) return;
+        const size_t i = index(c.x, c.y, c.z);
+        if (seen[i / 64] >> (i % 64) & 1) return;
+        const int t = grid[i].type;
+        if (!(static_cast<unsigned>(t) < 64 ? machine[t] : blockAttribs.flags(t).machine)) return;
         seen[i / 64] |= uint64_t(1) << (i % 64);
         lo = glm::min(lo, c);
         hi = glm::max(hi, c);
@@ -72,16 +89,42 @@ void getComposition(vec3 pos, World* w, resourceStruct& comp, resourceStruct& le
             levels.data[t - 9] = ship ? ship->levels.data[t - 9] : 0;
         }
         if (t == 14) comp.energy += 1;
-        return true;
-    });
-    // Into the set in its own order (x, then y, then z), each cell after the last one: no search per cell.
+        ++walked;
+        stack.push_back(c);
+    };
+    enter(glm::ivec3(pos));
+    while (!stack.empty()) {
+        const glm::ivec3 c = stack.back();
+        stack.pop_back();
+        enter({c.x + 1, c.y, c.z});
+        enter({c.x - 1, c.y, c.z});
+        enter({c.x, c.y + 1, c.z});
+        enter({c.x, c.y - 1, c.z});
+        enter({c.x, c.y, c.z + 1});
+        enter({c.x, c.y, c.z - 1});
+    }
+    // Read out in grid order, which is the set order: x, then y, then z.
+    CellSet found;
+    found.reserve(walked);
     for (int x = lo.x; x <= hi.x; ++x)
         for (int y = lo.y; y <= hi.y; ++y)
             for (int z = lo.z; z <= hi.z; ++z) {
-                const size_t i = bit(x, y, z);
-                if (seen[i / 64] >> (i % 64) & 1) blocks.emplace_hint(blocks.end(), x, y, z);
+                const size_t i = index(x, y, z);
+                if (seen[i / 64] >> (i % 64) & 1)
+                    found.emplace_back(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
             }
+    if (blocks.empty()) {
+        blocks.swap(found);
+        return;
+    }
+    // Cells handed in are marked too and may lie inside the box: the union keeps each cell once.
+    CellSet all;
+    all.reserve(blocks.size() + found.size());
+    std::set_union(blocks.begin(), blocks.end(), found.begin(), found.end(), std::back_inserter(all), veccomp());
+    blocks.swap(all);
 }
+
+std::set<vec3, veccomp> asSet(const CellSet& cells) { return std::set<vec3, veccomp>(cells.begin(), cells.end()); }
 
 namespace {
 const char* const kNoMachine = "No machine here";
@@ -151,7 +194,7 @@ void actGenerator(World* w, vec3 pos, resourceStruct& comp, resourceStruct&, Cel
     Ship* ship = getShip(w);
     size_t limit = static_cast<size_t>(4 * ((ship ? ship->levels.gens : 0) + 1));
     if (blocks.size() > limit) return;
-    build(w, pos, new Generator(w, comp.gens, comp.caps, comp.sensors, blocks));
+    build(w, pos, new Generator(w, comp.gens, comp.caps, comp.sensors, asSet(blocks)));
 }
 
 void actRelay(World* w, vec3, resourceStruct& comp, resourceStruct&, CellSet& blocks) {
@@ -160,19 +203,19 @@ void actRelay(World* w, vec3, resourceStruct& comp, resourceStruct&, CellSet& bl
     for (const vec3& c : blocks)
         if (c.y > top.y) top = c;
     int head = typeAt(w, top);
-    build(w, top, new Relay(w, comp.sensors, comp.caps, comp.matter, head, blocks));
+    build(w, top, new Relay(w, comp.sensors, comp.caps, comp.matter, head, asSet(blocks)));
 }
 
 void actSC(World* w, vec3 pos, resourceStruct& comp, resourceStruct&, CellSet& blocks) {
     for (const vec3& c : blocks)
         if (typeAt(w, c) > 9 && typeAt(w, c - vec3(0, 1, 0)) != 9) return;
     if (typeAt(w, pos) != 9) return;
-    build(w, pos, new ScienceCenter(w, comp, blocks));
+    build(w, pos, new ScienceCenter(w, comp, asSet(blocks)));
 }
 
 void actFactory(World* w, vec3 pos, resourceStruct& comp, resourceStruct&, CellSet& blocks) {
     int head = typeAt(w, pos);
-    build(w, pos, new Factory(w, comp.sensors, comp.matter, comp.gens, comp.caps, head, blocks));
+    build(w, pos, new Factory(w, comp.sensors, comp.matter, comp.gens, comp.caps, head, asSet(blocks)));
 }
 
 bool actMine(World* w, vec3, resourceStruct& comp, resourceStruct&, CellSet& blocks) {
@@ -192,7 +235,7 @@ bool actMine(World* w, vec3, resourceStruct& comp, resourceStruct&, CellSet& blo
         minZ = std::min(minZ, int(f.z));
         maxZ = std::max(maxZ, int(f.z));
     }
-    build(w, head, new Mine(w, int(head.y), minX, minZ, maxX, maxZ, comp, blocks));
+    build(w, head, new Mine(w, int(head.y), minX, minZ, maxX, maxZ, comp, asSet(blocks)));
     return true;
 }
 
@@ -242,7 +285,7 @@ bool actMortor(World* w, vec3, resourceStruct& comp, resourceStruct&, CellSet& b
     MortarPlan plan;
     if (!mortarShape(w, comp, blocks, plan)) return false;
     std::list<vec3> dish(plan.base.begin(), plan.base.end());
-    build(w, plan.top, new Mortor(w, comp, blocks, dish, std::sqrt(static_cast<float>(plan.size))));
+    build(w, plan.top, new Mortor(w, comp, asSet(blocks), dish, std::sqrt(static_cast<float>(plan.size))));
     return true;
 }
 
@@ -264,7 +307,7 @@ bool actTurret(World* w, vec3, resourceStruct& comp, resourceStruct&, CellSet& b
     TurretPlan plan;
     if (!turretShape(w, blocks, plan)) return false;
     std::list<std::pair<vec3, int>> head(plan.topBlock.begin(), plan.topBlock.end());
-    build(w, plan.top, new Turret(w, comp, blocks, head, plan.head));
+    build(w, plan.top, new Turret(w, comp, asSet(blocks), head, plan.head));
     return true;
 }
 
@@ -279,6 +322,6 @@ bool shieldShape(World* w, const CellSet& blocks, vec3& top) {
 bool actShield(World* w, vec3, resourceStruct& comp, resourceStruct&, CellSet& blocks) {
     vec3 top;
     if (!shieldShape(w, blocks, top)) return false;
-    build(w, top, new Shield(w, comp, blocks));
+    build(w, top, new Shield(w, comp, asSet(blocks)));
     return true;
 }

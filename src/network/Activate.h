@@ -11,11 +11,15 @@
 
 class World;
 
-using CellSet = std::set<vec3, veccomp>;
+// The cells of a cluster in veccomp order (x, then y, then z), each once: a flat list, because a survey of a
+// big cluster spent more on a tree node per cell than on the walk itself.
+using CellSet = std::vector<vec3>;
 
 // Counts the cluster of machine blocks that holds pos: components by kind, cores in energy,
-// and the ship's level of each kind present.
+// and the ship's level of each kind present. Its cells join `blocks`; cells already there count as walked.
 void getComposition(vec3 pos, World* w, resourceStruct& comp, resourceStruct& levels, CellSet& blocks);
+// The cells as the ordered set a machine keeps.
+std::set<vec3, veccomp> asSet(const CellSet& cells);
 // Both answer why nothing was done, for the player to read; empty when a machine was built or taken apart.
 // The ship's core is never taken apart: the base is the match.
 std::string activate(vec3 loc, World* w);

@@ -29,6 +29,17 @@ protected:
     }
 };
 
+// Cells handed in count as walked: the walk stops at them, and the list comes back sorted with each cell once.
+TEST_F(Activation, CompositionKeepsCellsHandedInAndWalksAroundThem) {
+    put({{{1, 3, 5}, 9}, {{2, 3, 5}, 9}, {{3, 3, 5}, 10}, {{4, 3, 5}, 10}, {{5, 3, 5}, 10}});
+    resourceStruct comp, levels;
+    CellSet blocks = {{0, 0, 0}, {3, 3, 5}, {25, 1, 2}};
+    getComposition({1, 3, 5}, world.get(), comp, levels, blocks);
+    EXPECT_EQ(blocks, (CellSet{{0, 0, 0}, {1, 3, 5}, {2, 3, 5}, {3, 3, 5}, {25, 1, 2}}));
+    EXPECT_EQ(comp.matter, 2);
+    EXPECT_EQ(comp.gens, 0) << "the gens lie past a cell already walked";
+}
+
 TEST_F(Activation, CompositionCountsKindsCoresAndLevels) {
     Ship* ship = addShip({20, 3, 20});
     ship->levels.gens = 2;
@@ -330,7 +341,7 @@ TEST(FloodCells, VisitsInTheRecursiveOrder) {
                    solid[int(p.x)][int(p.y)][int(p.z)];
         };
         std::vector<vec3> expected, got;
-        CellSet seenA, seenB;
+        std::set<vec3, veccomp> seenA, seenB;
         std::function<void(vec3)> recurse = [&](vec3 p) {
             if (!ok(p) || !seenA.insert(p).second) return;
             expected.push_back(p);
