@@ -47,13 +47,25 @@ float sunlight() {
     return texture(shadowMap, vec3(sc.xy, sc.z - 0.0015));
 }
 
+// x to the whole power n (1 to 127) by squaring: every highlight's power is a whole number, and a few products
+// cost a software rasteriser much less per pixel than the logarithm and exponential a general power takes.
+float powWhole(float x, int n) {
+    float r = 1.0;
+    for (int i = 0; i < 7; ++i) {
+        if ((n & (1 << i)) != 0) r *= x;
+        x *= x;
+    }
+    return r;
+}
+
 // The surface lit by sky and sun, the sun's part dimmed by the shadow; "shiny" adds a highlight. A surface
 // without a normal (normal zero) gets an even, bright light and no highlight.
 vec3 shade(vec3 albedo, float spec, float shadow) {
     vec3 col = albedo * (skyLight + sunLight * shadow);
     if (spec > 0.0 && shiny.x > 0.0) {
         vec3 h = normalize(toSun + normalize(toEye));
-        col += vec3(1.0, 0.97, 0.9) * shiny.x * pow(max(dot(normal, h), 0.0), max(shiny.y, 1.0) * 4.0) * shadow;
+        col += vec3(1.0, 0.97, 0.9) * shiny.x * powWhole(max(dot(normal, h), 0.0), int(max(shiny.y, 1.0) * 4.0 + 0.5)) *
+               shadow;
     }
     return col;
 }

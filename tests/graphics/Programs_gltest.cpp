@@ -225,6 +225,20 @@ TEST(BlockProgram, EveryModeDrawsWhatItStandsFor) {
     rig.setNormals(normalsAndGlow(0, 0, -1, 0));
     RGBA glossy = ModeRig::at(rig.draw(), 0.5f, 0.5f);
     EXPECT_GT(brightness(glossy), brightness(lit) + 0.2f) << show(glossy) << show(lit);
+    // Its strength is "shiny".x times the cosine between the normal and the half vector to the power of four
+    // times "shiny".y: seen from (3, 0, 3) with the sun straight above the quad, the cosine is cos(22.5 degrees).
+    setUniform(p, "playerPos", glm::vec3(3, 0, 3));
+    setUniform(p, "shiny", glm::vec2(0, 1));
+    const RGBA matt = ModeRig::at(rig.draw(), 0.5f, 0.5f);
+    for (float exponent : {1.0f, 2.0f, 10.0f}) {
+        SCOPED_TRACE("shiny exponent " + std::to_string(exponent));
+        setUniform(p, "shiny", glm::vec2(0.6f, exponent));
+        const RGBA shone = ModeRig::at(rig.draw(), 0.5f, 0.5f);
+        // Blue, which the brown leaves room for: the highlight's colour is 0.9 there.
+        EXPECT_NEAR(shone[2] - matt[2], 0.9f * 0.6f * std::pow(std::cos(glm::radians(22.5f)), 4.0f * exponent),
+                    0.012f);
+    }
+    setUniform(p, "playerPos", glm::vec3(0, 0, 3));
     setUniform(p, "shiny", glm::vec2(0, 1));
 
     // 1: vov udid is dark, violet and translucent, and glows where murk gathers.
