@@ -38,6 +38,7 @@ out vec4 fragColor;
 
 const vec3 skyColor = vec3(0.5, 0.5, 1.0);
 
+// A program built with NO_SHADOWS (frames with shadows off) never looks the map up.
 // 1 where the sun reaches the fragment, 0 in full shadow. The lookup compares four texels of the map and
 // blends them, which softens an edge over a texel: a sixteenth of a block with the finest map.
 float sunlight() {
@@ -153,7 +154,11 @@ void main() {
 #ifndef SOLID_SURFACE
         if (tex.a < 0.05) discard;
 #endif
+#ifdef NO_SHADOWS
+        float shadow = 1.0;
+#else
         float shadow = dot(normal, normal) > 0.25 ? sunlight() : 1.0;
+#endif
         fragColor = vec4(fog(shade(tex.rgb, 1.0, shadow)), tex.a);
     }
 }

@@ -50,9 +50,13 @@ void main() {
     texCoord = in_Tex;
     // The landscape is one quad ten worlds wide with one texture square: tile it in world units instead.
     if (MODE == 5 && length(modelMatrix[0].xyz) > 4.0) texCoord = worldPos.xz / 12.0;
+#ifdef NO_SHADOWS
+    shadowCoord = vec4(0.0);
+#else
     // Sampling the shadow map a little off the surface keeps lit faces free of acne.
     vec3 offset = normal * 0.06;
     // Vector by vector: a matrix product per vertex would cost four times as much.
     shadowCoord = shadowbMatrix * (shadowpMatrix * (shadowvMatrix * vec4(wp.xyz + offset, 1.0)));
+#endif
     gl_Position = projectionMatrix * (viewMatrix * wp);
 }

@@ -45,9 +45,16 @@ const std::map<std::string, std::vector<int>> kFixedModes = {{"block", {0, 1, 5,
 struct ProgramFamily {
     std::map<int, unsigned int> byMode;
     unsigned int solid = 0;             // mode 0 for surfaces with no see-through texel: no discard
+    // The same, built without the shadow lookup, for frames drawn with shadows off.
+    std::map<int, unsigned int> byModeUnshadowed;
+    unsigned int solidUnshadowed = 0;
     std::vector<unsigned int> members;  // the program itself first
 };
 std::map<unsigned int, ProgramFamily> families;
+bool shadowsLooked = true;
+
+// Modes whose shading looks at the shadow map: without shadows they get a twin that never does.
+const std::map<std::string, std::vector<int>> kShadowedModes = {{"block", {0}}};
 
 // The programs every frame draws with: without one of them the game would draw garbage, so each must have its
 // vertex and fragment stage and link.
@@ -116,6 +123,14 @@ bool setupShaders(const std::string& folder) {
             if (unsigned int t = twin("#define FIXED_MODE " + std::to_string(mode) + "\n")) family.byMode[mode] = t;
         // A fragment program that never discards lets the rasteriser test and write depth before shading.
         if (g.name == "block") family.solid = twin("#define FIXED_MODE 0\n#define SOLID_SURFACE\n");
+        // A software rasteriser runs a branch it could skip: the shadow lookup costs a frame without shadows
+        // nearly as much as one with them, unless the program has none.
+        auto shadowed = kShadowedModes.find(g.name);
+        if (shadowed == kShadowedModes.end()) continue;
+        for (int mode : shadowed->second)
+            if (unsigned int t = twin("#define FIXED_MODE " + std::to_string(mode) + "\n#define NO_SHADOWS\n"))
+                family.byModeUnshadowed[mode] = t;
+        if (family.solid) family.solidUnshadowed = twin("#define FIXED_MODE 0\n#define SOLID_SURFACE\n#define NO_SHADOWS\n");
     }
     for (const auto& s : shaders) std::cout << "loaded program " << s.first << " : " << s.second << std::endl;
     for (const char* name : kRequiredPrograms) {
@@ -140,16 +155,23 @@ bool setupShaders(const std::string& folder) {
     return ok;
 }
 
+void lookUpShadows(bool on) { shadowsLooked = on; }
+
 unsigned int programForMode(unsigned int program, int mode) {
     auto it = families.find(program);
     if (it == families.end()) return program;
+    if (!shadowsLooked) {
+        auto unshadowed = it->second.byModeUnshadowed.find(mode);
+        if (unshadowed != it->second.byModeUnshadowed.end()) return unshadowed->second;
+    }
     auto twin = it->second.byMode.find(mode);
     return twin == it->second.byMode.end() ? program : twin->second;
 }
 
 unsigned int solidProgram(unsigned int program) {
     auto it = families.find(program);
-    return it == families.end() ? 0 : it->second.solid;
+    if (it == families.end()) return 0;
+    return !shadowsLooked && it->second.solidUnshadowed ? it->second.solidUnshadowed : it->second.solid;
 }
 
 unsigned int loadShader(const std::string& path, unsigned int type, const std::string& defines) {

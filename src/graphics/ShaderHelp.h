@@ -27,6 +27,9 @@ bool setupShaders(const std::string& folder = "Shaders");
 unsigned int loadShader(const std::string& path, unsigned int type, const std::string& defines = "");
 // The program to draw with for a mode: the twin built with that mode fixed, or the program itself.
 unsigned int programForMode(unsigned int program, int mode);
+// Whether the twins chosen from now on look the shadow map up; off, the modes that would get twins built
+// without the lookup (every surface then fully sunlit, as with a map that shadows nothing).
+void lookUpShadows(bool on);
 // The twin of a program for mode 0 on surfaces whose texture has no see-through texel (it never discards, so
 // depth is tested before shading); 0 when the program has none.
 unsigned int solidProgram(unsigned int program);

@@ -251,6 +251,7 @@ void World::renderScene(long long t, bool toWindow) {
 void World::drawScene(long long t, bool remesh) {
     ensureRenderTargets();
     const unsigned int block = shaders["block"];
+    lookUpShadows(gameOptions.getInt("SHADOWS", 3) != 0);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget);
     glViewport(0, 0, sceneW, sceneH);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

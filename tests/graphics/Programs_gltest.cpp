@@ -383,6 +383,28 @@ TEST(BlockProgram, ShadowMapDarkensWhatLiesBehindAnOccluder) {
     EXPECT_GT(brightness(edge), brightness(shaded) + 0.05f) << show(edge);
     EXPECT_LT(brightness(edge), brightness(sunny) - 0.05f) << show(edge);
 
+    // With shadows off the programs chosen never look at the map: the occluder's side is as sunny as the
+    // other, for surfaces with and without see-through texels; with shadows on again the shade comes back.
+    lookUpShadows(false);
+    for (bool solid : {false, true}) {
+        SCOPED_TRACE(solid ? "solid surfaces" : "surfaces that may discard");
+        glUseProgram(p);
+        setUniform(p, "mode", 0);
+        if (solid) glUseProgram(solidProgram(p));
+        GLint current = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        EXPECT_NE(static_cast<GLuint>(current), p);
+        RGBA unshadowed = ModeRig::at(rig.draw(), 0.2f, 0.5f);
+        EXPECT_NEAR(brightness(unshadowed), brightness(sunny), 0.02f) << show(unshadowed);
+    }
+    lookUpShadows(true);
+    glUseProgram(p);
+    setUniform(p, "mode", 0);
+    EXPECT_NEAR(brightness(ModeRig::at(rig.draw(), 0.2f, 0.5f)), brightness(shaded), 0.02f);
+    glUseProgram(solidProgram(p));
+    EXPECT_NEAR(brightness(ModeRig::at(rig.draw(), 0.2f, 0.5f)), brightness(shaded), 0.02f);
+    glUseProgram(p);
+
     // A map that was never drawn (shadows off) lies at the far plane: everything is sunlit.
     std::vector<float> far(sw * sh, 1.0f);
     glActiveTexture(GL_TEXTURE1);
@@ -537,7 +559,7 @@ TEST(Programs, FixedModeTwinsDrawLikeTheFullProgram) {
     struct Case {
         const char* program;
         std::vector<int> modes;
-    } cases[] = {{"block", {0, 1, 5, 6}}, {"post", {0, 1, 3}}};
+    } cases[] = {{"block", {0, 1, 5, 6}}, {"post", {0, 1, 3, 6}}};
     for (const Case& c : cases) {
         GLuint p = shaders[c.program];
         if (std::string(c.program) == "block") {
