@@ -201,6 +201,8 @@ public:
     // The red that closes in as health falls, blended over a scene drawn straight to the window; nothing at
     // full health.
     void drawHurt();
+    // The screen quad in the "post" program with the given mode, "hp" from the player's health.
+    void drawScreenQuad(int mode);
 
     // Network.
     // Drops every link to n (and forgets the ship if n is the ship) so no node keeps a pointer to it.

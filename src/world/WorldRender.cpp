@@ -358,11 +358,10 @@ void World::renderShadowSlice(int slice, int slices) {
     glViewport(0, 0, xres(), yres());
 }
 
-void World::drawSceneQuad() {
+void World::drawScreenQuad(int mode) {
     const unsigned int post = shaders["post"];
-    glViewport(0, 0, xres(), yres());
     glUseProgram(post);
-    setUniform(post, "mode", 0);
+    setUniform(post, "mode", mode);
     setUniform(post, "modelMatrix", glm::mat4(1.0f));
     setUniform(post, "hp", player.health / 100.0f);
     glBindVertexArray(vao);
@@ -370,17 +369,13 @@ void World::drawSceneQuad() {
     glBindVertexArray(0);
 }
 
+void World::drawSceneQuad() {
+    glViewport(0, 0, xres(), yres());
+    drawScreenQuad(0);
+}
+
 void World::drawHurt() {
-    const float hurt = 1.0f - player.health / 100.0f;
-    if (!(hurt > 0.0f)) return;
-    const unsigned int post = shaders["post"];
-    glUseProgram(post);
-    setUniform(post, "mode", 6);
-    setUniform(post, "modelMatrix", glm::mat4(1.0f));
-    setUniform(post, "hp", player.health / 100.0f);
-    glBindVertexArray(vao);
-    glDrawArrays(GL_QUADS, 0, 4);
-    glBindVertexArray(0);
+    if (player.health < 100) drawScreenQuad(6);
 }
 
 void World::composeScene() {
