@@ -2,6 +2,7 @@
 
 #include "app/SafeFile.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -80,12 +81,44 @@ bool CampaignManager::write(std::string* why) const {
     return writeFileAtomically(path, out.str(), why);
 }
 
-void CampaignManager::record(int mission, int difficulty, unsigned int result) {
-    if (mission < 0 || mission >= kMissions || difficulty < 0 || difficulty > 4) return;
+bool CampaignManager::record(int mission, int difficulty, unsigned int result) {
+    if (mission < 0 || mission >= kMissions || difficulty < 0 || difficulty > 4) return false;
     // A slot keeps the fastest victory: a loss, a quit or a slower win never takes a player's best away.
     unsigned int& best = missions[mission].time[difficulty];
-    if (result != 0 && (best == 0 || result < best)) best = result;
+    const bool better = result != 0 && (best == 0 || result < best);
+    if (better) best = result;
     if (result != 0 && mission + 1 < kMissions) missions[mission + 1].beat = true;
+    return better;
+}
+
+std::string bestReplayPath(const std::string& mission, int difficulty) {
+    // Only the mission's letters and digits go into the name: a campaign.dat is outside input too.
+    std::string name;
+    for (char c : mission) {
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')
+            name += c;
+        else if (c == ' ')
+            name += '_';
+        if (name.size() >= 40) break;
+    }
+    if (name.empty()) name = "mission";
+    return "Replays/Best/" + name + "-" + std::to_string(difficulty) + ".replay";
+}
+
+bool keepBestReplay(const std::string& replay, const std::string& mission, int difficulty, std::ostream& out) {
+    std::ifstream in(replay, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string path = bestReplayPath(mission, difficulty);
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    std::string why;
+    if (!in || !writeFileAtomically(path, bytes.str(), &why)) {
+        out << "Best time's replay not kept: " << path << (why.empty() ? "" : ": " + why) << std::endl;
+        return false;
+    }
+    out << "Best time's replay kept: " << path << std::endl;
+    return true;
 }
 
 const char* const firstCampaignNames[CampaignManager::kMissions] = {

@@ -642,7 +642,7 @@ TEST_F(GameManagerTest, RestartOnThePauseScreenPlaysTheSameMapAgainAndTheLastAtt
     // A skirmish restarts with a new world from the same options.
     runLog = RunLog();
     runLog.restarts = 1;
-    std::srand(3);
+    fixMatchSeed(3);
     g->skirmish(0, false);
     EXPECT_EQ(runLog.runs.size(), 2u);
 }
@@ -739,7 +739,7 @@ TEST_F(GameManagerTest, SkirmishTakesTheOptionsBoxesAndPlaysAGeneratedKindOneWor
         {"Trees", "1e30"}, {"Enemies", "3.9"}, {"Smoothness", "abc"}, {"Height", "4"}, {"Floor", "-1"}};
     for (size_t i = 0; i < typed.size(); ++i) g->options.boxes[i].text = typed[i].second;
 
-    std::srand(7);
+    fixMatchSeed(7);
     frame(*g, {clickRow(g->options, "Skirmish")});
     EXPECT_EQ(makeSettings.trees, INT_MAX);  // too many to be taken: the generator chooses
     EXPECT_EQ(makeSettings.enemies, 3);

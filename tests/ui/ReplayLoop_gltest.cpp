@@ -1,0 +1,194 @@
+// The match loop on a real window records what the input did; the recording plays back headless to the same
+// match whether the scene was drawn at full size, at half size, or with frames too slow to draw them all.
+#include "app/CommandLine.h"
+#include "app/GameOptions.h"
+#include "app/Globals.h"
+#include "app/ReplayRun.h"
+#include "graphics/GraphicsFixture.h"
+#include "murk/ZovaVazi.h"
+#include "network/Factory.h"
+#include "network/Replay.h"
+#include "network/Ship.h"
+#include "support/TestSupport.h"
+#include "ui/StatusScreen.h"
+#include "world/World.h"
+
+#include <SDL2/SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+namespace {
+SDL_Event keyEvent(SDL_Keycode k, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = k;
+    return e;
+}
+SDL_Event click(Uint8 button, int x = 400, int y = 300) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+// The player's hands: at each tick it queues the events the next tick's input takes, so every run gets the same
+// input at the same ticks however fast its frames come. It can make every tick slow, and it ends the match.
+class Hands : public ActiveBlock {
+public:
+    bool live = false;
+    int slowMs = 0;
+    std::atomic<bool>* ended = nullptr;
+    Hands(World* w) : ActiveBlock(w) {}
+    void update(long long t) override {
+        if (!live) return;
+        if (slowMs) std::this_thread::sleep_for(std::chrono::milliseconds(slowMs));
+        static const std::multimap<long long, SDL_Event> plan = {
+            {5, keyEvent(SDLK_w, true)},      {30, keyEvent(SDLK_w, false)},
+            {32, [] { SDL_Event e{}; e.type = SDL_MOUSEMOTION; e.motion.x = 400 + 200; e.motion.y = 300 + 1500;
+                      return e; }()},
+            {35, keyEvent(SDLK_3, true)},     {36, click(SDL_BUTTON_RIGHT)},   // place a matter block
+            {40, keyEvent(SDLK_1, true)},     {41, click(SDL_BUTTON_RIGHT)},   // dig
+            {60, keyEvent(SDLK_d, true)},     {60, keyEvent(SDLK_LSHIFT, true)},
+            {80, keyEvent(SDLK_d, false)},    {80, keyEvent(SDLK_LSHIFT, false)},
+            {92, keyEvent(SDLK_ESCAPE, true)},  // closes the factory's panel
+            {110, keyEvent(SDLK_SPACE, true)}, {125, keyEvent(SDLK_SPACE, false)},
+        };
+        auto due = plan.equal_range(t);
+        for (auto it = due.first; it != due.second; ++it) {
+            SDL_Event e = it->second;
+            SDL_PushEvent(&e);
+        }
+        if (t == 90) {
+            // The factory's panel, as a left click on it opens it, and a click on its Mode button.
+            world->onClick(12, 2, 22);
+            StatusScreen* s = getStatusScreen(world);
+            const float top = s->rowTop(static_cast<int>(s->labels.size()));
+            SDL_Event press = click(SDL_BUTTON_LEFT, 360, static_cast<int>((100.0f - (top - 1.5f)) * 6.0f));
+            SDL_PushEvent(&press);
+        }
+        if (t == 150) {
+            SDL_Event close{};
+            close.type = SDL_QUIT;
+            SDL_PushEvent(&close);
+            *ended = true;
+        }
+    }
+    int getType() override { return 99; }
+    int getBlock() override { return 14; }
+    void render(unsigned int) override {}
+    void onClick() override {}
+};
+
+// A stone field with the ship, a factory off to the side, a saucer mind that flies to random columns, and the hands.
+std::unique_ptr<World> field(SDL_Window* win, Hands*& hands) {
+    ensureBlockTypes();
+    auto w = std::make_unique<World>(30, 20, 30, win);
+    for (int x = 0; x < 30; ++x)
+        for (int z = 0; z < 30; ++z)
+            for (int y = 0; y < 2; ++y) w->setBlock(x, y, z, 3, 0);
+    auto* ship = new Ship(w.get());
+    w->theShip = ship;
+    w->setActiveBlockAndUpdate(24, 2, 24, ship);
+    ship->store.matter = 10;
+    w->setActiveBlockAndUpdate(12, 2, 22, new Factory(w.get(), 0, 2, 0, 0, 9, {}));
+    w->setActiveBlockAndUpdate(4, 8, 4, new ZovaVazi(w.get(), 5, 10, 2, 1));
+    hands = new Hands(w.get());
+    w->setActiveBlockAndUpdate(1, 2, 28, hands);
+    w->player.setPos(vec3(15.5f, 7, 8.5f));
+    w->rng.reseed(2024);
+    return w;
+}
+
+struct Run {
+    std::string replay, summary;
+    unsigned long long hash = 0;
+    float scale = 0;
+};
+
+Run playLive(float scale, int slowMs) {
+    Hands* hands = nullptr;
+    std::unique_ptr<World> w = field(universeWin, hands);
+    std::atomic<bool> ended{false};
+    hands->live = true;
+    hands->slowMs = slowMs;
+    hands->ended = &ended;
+    w->renderScale.scale = scale;
+    if (scale < 1) w->sizeSceneTargets();
+    ReplayRecorder rec;
+    rec.header.format = 1;
+    rec.header.map = "field";
+    rec.attach(*w);
+    // The end screen's "Back to Menu", clicked once the match is over.
+    std::atomic<bool> stop{false};
+    std::thread backToMenu([&] {
+        while (!ended && !stop) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        while (!stop) {
+            SDL_Event e = click(SDL_BUTTON_LEFT, 320, 111);
+            SDL_PushEvent(&e);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    w->run();
+    stop = true;
+    backToMenu.join();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    rec.finish(*w);
+    Run r;
+    r.replay = rec.text();
+    r.summary = simulationSummary(*w, w->endTick);
+    r.hash = w->stateHash();
+    r.scale = w->renderScale.scale;
+    return r;
+}
+
+// The recording played on a fresh field with no window: the summary, or "diverged at tick T".
+std::string playBack(const std::string& replay, unsigned long long& hash) {
+    std::istringstream in(replay);
+    ActionScript script;
+    std::string error;
+    if (!script.parse(in, error)) return error;
+    Hands* hands = nullptr;
+    std::unique_ptr<World> w = field(nullptr, hands);
+    w->beforePlayerStep = [&script, world = w.get()](long long t) { script.applyBody(world, t); };
+    long long t = 0;
+    while (w->result == 0 && t < script.header.endTick)
+        if (!replayTick(*w, script, ++t)) return "diverged at tick " + std::to_string(t);
+    hash = w->stateHash();
+    return simulationSummary(*w, t);
+}
+}  // namespace
+
+TEST(ReplayLoop, TheSameInputMakesTheSameMatchAtAnySceneSizeAndFramePace) {
+    ensurePrograms();
+    ensureGameTextures();
+    universeWin = testWindow();
+    SDL_ShowWindow(universeWin);
+    gameOptions.setString("SHADOWS", "0");
+    const Run full = playLive(1.0f, 0), half = playLive(0.5f, 0), slow = playLive(1.0f, 25);
+    gameOptions.properties.erase("SHADOWS");
+    universeWin = nullptr;
+
+    EXPECT_NE(full.summary.find("result=2 ticks=151 "), std::string::npos) << full.summary;
+    // The input did reach the match: it walked, placed, dug and pressed the factory's button.
+    for (const char* verb : {" move ", " look ", " place 0 ", " dig ", " panel 12 2 22 0 1", " quit"})
+        EXPECT_NE(full.replay.find(verb), std::string::npos) << verb << "\n" << full.replay;
+    for (const Run* r : {&half, &slow}) {
+        EXPECT_EQ(r->summary, full.summary);
+        EXPECT_EQ(r->hash, full.hash);
+        EXPECT_EQ(r->replay, full.replay);
+    }
+    for (const Run* r : {&full, &half, &slow}) {
+        unsigned long long hash = 0;
+        EXPECT_EQ(playBack(r->replay, hash), r->summary);
+        EXPECT_EQ(hash, r->hash);
+    }
+}
