@@ -1,8 +1,8 @@
 #include "app/CampaignManager.h"
 
 #include "app/SafeFile.h"
+#include "network/Replay.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -92,17 +92,8 @@ bool CampaignManager::record(int mission, int difficulty, unsigned int result) {
 }
 
 std::string bestReplayPath(const std::string& mission, int difficulty) {
-    // Only the mission's letters and digits go into the name: a campaign.dat is outside input too.
-    std::string name;
-    for (char c : mission) {
-        if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')
-            name += c;
-        else if (c == ' ')
-            name += '_';
-        if (name.size() >= 40) break;
-    }
-    if (name.empty()) name = "mission";
-    return "Replays/Best/" + name + "-" + std::to_string(difficulty) + ".replay";
+    // A campaign.dat is outside input too: its names must not steer the file out of the folder.
+    return "Replays/Best/" + safeFileStem(mission, "mission") + "-" + std::to_string(difficulty) + ".replay";
 }
 
 bool keepBestReplay(const std::string& replay, const std::string& mission, int difficulty, std::ostream& out) {

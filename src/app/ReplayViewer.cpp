@@ -44,13 +44,11 @@ void watchDialog(Event* e, World* w) {
     }
 }
 
-std::string status(bool paused, long long t, long long end, int result) {
-    std::string s = "Replay ";
-    if (result != 0)
-        s += result == 1 ? "over: victory" : "over: failure";
-    else
-        s += paused ? "paused" : std::to_string(speed) + "x";
-    return s + "  tick " + std::to_string(t) + " of " + std::to_string(end) + "  Space pause  +/- speed  Esc leave";
+// One short line over the view: the speed, where the replay is, and the keys (the line has room for about 45
+// letters at the HUD's size).
+std::string status(bool paused, long long t, long long end) {
+    return "Replay " + (paused ? std::string("paused") : std::to_string(speed) + "x") + "  " + std::to_string(t) + "/" +
+           std::to_string(end) + "  Space +/- Esc";
 }
 }  // namespace
 
@@ -99,7 +97,8 @@ int watchReplay(const std::string& path, SDL_Window* window, std::ostream& out, 
             out << "Replay over at tick " << t << ": " << (w->result == 1 ? "victory" : "failure") << std::endl;
         }
         if (ended) w->endScreenStep();
-        w->pRend.hint = status(paused, t, h.endTick, ended ? (w->result == 1 ? 1 : 2) : 0);
+        // The end panel says how it ended and how to leave; the line would only run through its title.
+        w->pRend.hint = ended ? "" : status(paused, t, h.endTick);
         w->pRend.hintMs = 1u << 30;
         w->render(t);
         const Uint32 took = SDL_GetTicks() - start;

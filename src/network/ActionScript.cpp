@@ -584,5 +584,5 @@ const char* actionScriptHelp() {
            "  discard            the last template dropped\n"
            "  pause, quit        the pause screen asked for, or the window closed, before the tick\n"
            "  resume, leave      after the tick: back into the match, or the match left\n"
-           "  check HASH         the world's fingerprint after the tick, every 120 ticks\n";
+           "  check HASH         the world's fingerprint after the tick, every 120 ticks and at the end\n";
 }

@@ -58,9 +58,13 @@ void ReplayRecorder::takeBody(const World& w, long long t) {
         body.run = p.run;
         add(body);
     }
-    if (p.yaw != view.yaw || p.pit != view.pitch) {
+    // The view steers the step only while a walking key is down; standing, it is only what the player looked
+    // at, and a few looks a second show that as well as one a tick, at a sixth of the bytes.
+    const bool steering = p.iVel != vec3(0);
+    if ((p.yaw != view.yaw || p.pit != view.pitch) && (steering || t - lookedAt >= kLookEvery)) {
         view.yaw = p.yaw;
         view.pitch = p.pit;
+        lookedAt = t;
         add(view);
     }
 }
@@ -68,7 +72,8 @@ void ReplayRecorder::takeBody(const World& w, long long t) {
 void ReplayRecorder::afterTick(World& w, int resultAfterTick) {
     if (w.result != resultAfterTick && resultAfterTick == -1 && w.result == 0) act(ScriptAction::Resume, 0, vec3(0));
     if (w.result != resultAfterTick && w.result == 2) act(ScriptAction::Leave, 0, vec3(0));
-    if (tick % kCheckEvery == 0) {
+    // Every so often, and where the match ended, so a replay that ends alike but got there otherwise is caught.
+    if (tick % kCheckEvery == 0 || (w.result != 0 && w.result != -1)) {
         ScriptAction c;
         c.verb = ScriptAction::Check;
         c.hash = w.stateHash();
@@ -109,21 +114,25 @@ bool fileHash(const std::string& path, unsigned long long& hash) {
     return true;
 }
 
+std::string safeFileStem(const std::string& name, const std::string& fallback) {
+    std::string stem;
+    for (char c : name) {
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')
+            stem += c;
+        else if (c == ' ' || c == '.')
+            stem += '_';
+        if (stem.size() >= 40) break;
+    }
+    // A name of nothing but dots and spaces is no name at all.
+    return stem.find_first_not_of('_') == std::string::npos ? fallback : stem;
+}
+
 std::string replayFileName(const std::string& map, std::time_t when) {
     std::string base = map;
     size_t slash = base.find_last_of("/\\");
     if (slash != std::string::npos) base = base.substr(slash + 1);
     if (base.size() > 4 && base.compare(base.size() - 4, 4, ".map") == 0) base.resize(base.size() - 4);
-    std::string name;
-    for (char c : base) {
-        if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')
-            name += c;
-        else if (c == ' ' || c == '.')
-            name += '_';
-        if (name.size() >= 40) break;
-    }
-    // A name of nothing but dots or slashes is no name at all.
-    if (name.find_first_not_of('_') == std::string::npos) name = "match";
+    const std::string name = safeFileStem(base, "match");
     char stamp[32];
     std::tm local{};
     localtime_r(&when, &local);

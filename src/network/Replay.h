@@ -17,6 +17,8 @@ public:
     std::vector<ScriptAction> actions;  // in the order they were done
     // A state check goes in every this many ticks, so a replay that drifts says where.
     static constexpr long long kCheckEvery = 120;
+    // While the player stands, the view is taken down at most this often.
+    static constexpr long long kLookEvery = 6;
 
     // Starts taking down `w`'s match from the state the player starts in.
     void attach(World& w);
@@ -35,6 +37,7 @@ public:
 private:
     long long tick = 0;
     ScriptAction body, view, tools;  // as last written
+    long long lookedAt = -kLookEvery;
     void add(ScriptAction a);
     void takeBody(const World& w, long long t);
 };
@@ -44,6 +47,9 @@ void recordAct(World* w, ScriptAction::Verb verb, int kind, vec3 at, int value =
 
 // A 64-bit hash of a file's bytes; false when it cannot be read.
 bool fileHash(const std::string& path, unsigned long long& hash);
+// Only the letters, digits, '-' and '_' of `name` (spaces and dots become '_'), at most 40 of them, for a file
+// name that stays in its folder; `fallback` when nothing is left.
+std::string safeFileStem(const std::string& name, const std::string& fallback);
 // "<map>-YYYYMMDD-HHMMSS.replay" for a match on `map` (a path or a name) that ended at `when` (local time). Only the
 // map's own file name is used, and only letters, digits, '-' and '_' of it: nothing in a name can steer the file
 // out of the replay folder.

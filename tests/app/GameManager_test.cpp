@@ -2,6 +2,7 @@
 #include "app/GameOptions.h"
 #include "app/Globals.h"
 #include "murk/ZovaVazi.h"
+#include "network/Replay.h"
 #include "support/TestSupport.h"
 #include "ui/Input.h"
 #include "world/World.h"
@@ -614,6 +615,56 @@ TEST_F(GameManagerTest, CampaignRowsRecordTimesUnlockAndRewriteTheFile) {
     EXPECT_EQ(g->campMan.missions[1].time[2], 0u);
     EXPECT_EQ(g->campMan.missions[0].time[3], 1234u);  // a missing map took nothing either
     EXPECT_EQ(g->screen, &g->campaign);
+}
+
+// A match that runs its ticks as the match loop does, with the recording the game manager started, and is won
+// after runLog.answer ticks.
+unsigned int tickedWin(World& w) {
+    const long long n = runLog.answer;
+    for (long long t = 1; t <= n; ++t) {
+        if (w.recorder) w.recorder->beginTick(t);
+        w.tick(t);
+        if (w.recorder) w.recorder->afterTick(w, w.result);
+    }
+    w.result = 1;
+    w.endTick = n;
+    return static_cast<unsigned int>(n);
+}
+
+TEST_F(GameManagerTest, ACampaignVictoryKeepsItsReplayBesideTheBestTimeAndASlowerOneLeavesIt) {
+    writeMap("Campaign/first.map", 3, 10);
+    {
+        CampaignManager c("campaign.dat");
+        c.missions[0].name = "first.map";
+        ASSERT_TRUE(c.write());
+    }
+    auto g = makeManager();
+    g->runMatch = tickedWin;
+    const std::string best = "Replays/Best/first_map-3.replay";
+    // Won in 300, then more slowly in 500, then faster in 200: the best replay is the 300 one, then the 200 one.
+    const struct {
+        unsigned int ticks;
+        const char* kept;
+    } attempts[] = {{300, "end 300\n"}, {500, "end 300\n"}, {200, "end 200\n"}};
+    for (const auto& a : attempts) {
+        runLog.answer = a.ticks;
+        testing::internal::CaptureStdout();
+        playCamp(0, 3);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find("Replay saved: Replays/first-"), std::string::npos) << out;
+        EXPECT_NE(readFile(g->lastReplay).find("end " + std::to_string(a.ticks) + "\n"), std::string::npos);
+        EXPECT_NE(readFile(best).find(a.kept), std::string::npos) << a.ticks;
+        EXPECT_EQ(out.find("Best time's replay kept") != std::string::npos, a.ticks != 500) << out;
+    }
+    EXPECT_EQ(g->campMan.missions[0].time[3], 200u);
+    const std::string kept = readFile(best);
+    EXPECT_NE(kept.find("map Campaign/first.map\n"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("difficulty 3\n"), std::string::npos) << kept;
+    // Every attempt wrote a replay of its own.
+    int files = 0;
+    for (const auto& f : std::filesystem::directory_iterator("Replays"))
+        files += f.path().extension() == ".replay";
+    EXPECT_EQ(files, 3);
 }
 
 TEST_F(GameManagerTest, RestartOnThePauseScreenPlaysTheSameMapAgainAndTheLastAttemptCounts) {

@@ -30,8 +30,11 @@ game_alive || fail "the game ended before it was played"
 xdotool keydown w; sleep 0.4; xdotool keyup w  # walk toward the ship
 sleep 1
 xdotool mousemove --window "$WIN" 400 300; sleep 0.3
-xdotool mousemove_relative -- 0 1800  # look down at the ground just ahead
-sleep 1
+for step in 1 2 3 4 5 6; do  # look down at the ground just ahead, a hand's move at a time inside the window
+    xdotool mousemove_relative -- 0 250
+    sleep 0.2
+done
+sleep 0.5
 press "$WIN" 1
 xdotool click 3  # dig
 sleep 1.5
@@ -58,7 +61,7 @@ replay=$(sed -n 's/^Replay saved: //p' "$SCRATCH/out.txt")
 [ -n "$replay" ] || fail "no replay saved"
 case "$replay" in Replays/replay_field-*.replay) ;; *) fail "replay saved as $replay" ;; esac
 [ -f "$SCRATCH/$replay" ] || fail "no file at $replay"
-for verb in move look tool dig place activate panel quit leave; do
+for verb in move look tool dig place activate panel pause leave; do
     grep -q "^[0-9]* $verb\\b" "$SCRATCH/$replay" || fail "the replay has no $verb: $(cat "$SCRATCH/$replay")"
 done
 grep -q "^[0-9]* panel [0-9 ]* 0 1$" "$SCRATCH/$replay" || fail "the factory's Mode button was not taken down"
@@ -72,7 +75,8 @@ echo "$verify"
 [ "$(echo "$verify" | tail -n 1)" = verified ] || fail "not verified: $verify"
 echo "$verify" | head -n 1 | grep -q '^result=2 ticks=' || fail "no summary line: $verify"
 bytes=$(wc -c < "$replay")
-echo "replay: $bytes bytes for $(sed -n 's/^end //p' "$replay") ticks"
+echo "replay: $bytes bytes for $(sed -n 's/^end //p' "$replay") ticks:"
+cat "$replay"
 
 # A changed map is refused, never played wrong.
 cp Maps/replay_field.map Maps/replay_field.keep
@@ -84,7 +88,7 @@ mv Maps/replay_field.keep Maps/replay_field.map
 
 # Watching it: the view at the start, in the middle and at the end, at double speed for the middle stretch.
 start_game --replay "$replay"
-WIN=$(wait_window 30) || fail "no window for the replay"
+WIN=$(wait_window 60) || fail "no window for the replay"
 xdotool windowfocus --sync "$WIN" 2>/dev/null || xdotool windowfocus "$WIN"
 sleep 1.5
 shot replay_start

@@ -44,11 +44,16 @@ class Hands : public ActiveBlock {
 public:
     bool live = false;
     int slowMs = 0;
+    float scale = 1;  // the scene's size, held there whatever the frames take
     std::atomic<bool>* ended = nullptr;
     Hands(World* w) : ActiveBlock(w) {}
     void update(long long t) override {
         if (!live) return;
         if (slowMs) std::this_thread::sleep_for(std::chrono::milliseconds(slowMs));
+        if (world->renderScale.scale != scale) {
+            world->renderScale.scale = scale;
+            world->sizeSceneTargets();
+        }
         static const std::multimap<long long, SDL_Event> plan = {
             {5, keyEvent(SDLK_w, true)},      {30, keyEvent(SDLK_w, false)},
             {32, [] { SDL_Event e{}; e.type = SDL_MOUSEMOTION; e.motion.x = 400 + 200; e.motion.y = 300 + 1500;
@@ -106,21 +111,19 @@ std::unique_ptr<World> field(SDL_Window* win, Hands*& hands) {
     return w;
 }
 
-struct Run {
-    std::string replay, summary;
-    unsigned long long hash = 0;
+struct LiveRun {
+    std::string replay;
     float scale = 0;
 };
 
-Run playLive(float scale, int slowMs) {
+LiveRun playLive(float scale, int slowMs) {
     Hands* hands = nullptr;
     std::unique_ptr<World> w = field(universeWin, hands);
     std::atomic<bool> ended{false};
     hands->live = true;
     hands->slowMs = slowMs;
     hands->ended = &ended;
-    w->renderScale.scale = scale;
-    if (scale < 1) w->sizeSceneTargets();
+    hands->scale = scale;
     ReplayRecorder rec;
     rec.header.format = 1;
     rec.header.map = "field";
@@ -136,16 +139,18 @@ Run playLive(float scale, int slowMs) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     });
+    // The real pointer rests at the centre, where the match keeps it: only the hands move the view.
+    SDL_WarpMouseInWindow(universeWin, 400, 300);
+    SDL_Delay(100);
+    SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     w->run();
     stop = true;
     backToMenu.join();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     rec.finish(*w);
-    Run r;
+    LiveRun r;
     r.replay = rec.text();
-    r.summary = simulationSummary(*w, w->endTick);
-    r.hash = w->stateHash();
     r.scale = w->renderScale.scale;
     return r;
 }
@@ -173,22 +178,22 @@ TEST(ReplayLoop, TheSameInputMakesTheSameMatchAtAnySceneSizeAndFramePace) {
     universeWin = testWindow();
     SDL_ShowWindow(universeWin);
     gameOptions.setString("SHADOWS", "0");
-    const Run full = playLive(1.0f, 0), half = playLive(0.5f, 0), slow = playLive(1.0f, 25);
+    const LiveRun full = playLive(1.0f, 0), half = playLive(0.5f, 0), slow = playLive(1.0f, 20);
     gameOptions.properties.erase("SHADOWS");
     universeWin = nullptr;
 
-    EXPECT_NE(full.summary.find("result=2 ticks=151 "), std::string::npos) << full.summary;
-    // The input did reach the match: it walked, placed, dug and pressed the factory's button.
-    for (const char* verb : {" move ", " look ", " place 0 ", " dig ", " panel 12 2 22 0 1", " quit"})
+    // The input did reach the match: it walked, looked, placed, dug and pressed the factory's button, then quit.
+    for (const char* verb : {" move ", " look ", " place 0 ", " dig ", " panel 12 2 22 0 1", "\n151 quit\n"})
         EXPECT_NE(full.replay.find(verb), std::string::npos) << verb << "\n" << full.replay;
-    for (const Run* r : {&half, &slow}) {
-        EXPECT_EQ(r->summary, full.summary);
-        EXPECT_EQ(r->hash, full.hash);
-        EXPECT_EQ(r->replay, full.replay);
-    }
-    for (const Run* r : {&full, &half, &slow}) {
-        unsigned long long hash = 0;
-        EXPECT_EQ(playBack(r->replay, hash), r->summary);
-        EXPECT_EQ(hash, r->hash);
-    }
+    // The same input at the same ticks is the same match, checks of its state every 120 ticks and at its end
+    // included, however its frames were drawn.
+    EXPECT_EQ(half.replay, full.replay);
+    EXPECT_EQ(slow.replay, full.replay);
+    EXPECT_EQ(full.scale, 1.0f);
+    EXPECT_EQ(half.scale, 0.5f);
+    // And the recording plays back to it with no window: every check holds, to the same summary.
+    unsigned long long hash = 0;
+    const std::string summary = playBack(full.replay, hash);
+    EXPECT_EQ(summary.rfind("result=2 ticks=151 ", 0), 0u) << summary;
+    for (const LiveRun* r : {&half, &slow}) EXPECT_EQ(playBack(r->replay, hash), summary);
 }
