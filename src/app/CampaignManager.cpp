@@ -1,7 +1,6 @@
 #include "app/CampaignManager.h"
 
 #include "app/SafeFile.h"
-#include "network/Replay.h"
 
 #include <cmath>
 #include <cstdint>

@@ -114,19 +114,6 @@ bool fileHash(const std::string& path, unsigned long long& hash) {
     return true;
 }
 
-std::string safeFileStem(const std::string& name, const std::string& fallback) {
-    std::string stem;
-    for (char c : name) {
-        if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')
-            stem += c;
-        else if (c == ' ' || c == '.')
-            stem += '_';
-        if (stem.size() >= 40) break;
-    }
-    // A name of nothing but dots and spaces is no name at all.
-    return stem.find_first_not_of('_') == std::string::npos ? fallback : stem;
-}
-
 std::string replayFileName(const std::string& map, std::time_t when) {
     std::string base = map;
     size_t slash = base.find_last_of("/\\");

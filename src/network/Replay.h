@@ -47,9 +47,6 @@ void recordAct(World* w, ScriptAction::Verb verb, int kind, vec3 at, int value =
 
 // A 64-bit hash of a file's bytes; false when it cannot be read.
 bool fileHash(const std::string& path, unsigned long long& hash);
-// Only the letters, digits, '-' and '_' of `name` (spaces and dots become '_'), at most 40 of them, for a file
-// name that stays in its folder; `fallback` when nothing is left.
-std::string safeFileStem(const std::string& name, const std::string& fallback);
 // "<map>-YYYYMMDD-HHMMSS.replay" for a match on `map` (a path or a name) that ended at `when` (local time). Only the
 // map's own file name is used, and only letters, digits, '-' and '_' of it: nothing in a name can steer the file
 // out of the replay folder.

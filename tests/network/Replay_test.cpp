@@ -5,6 +5,7 @@
 #include "murk/ZovaVazi.h"
 #include "network/Factory.h"
 #include "network/Ship.h"
+#include "support/SdlEvents.h"
 #include "support/TestSupport.h"
 #include "ui/Input.h"
 #include "ui/StatusScreen.h"
@@ -68,8 +69,9 @@ TEST(ReplayFormat, ReadsTheHeaderAndWritesEveryLineBackAsItWasRead) {
     std::string lines = h.text();
     for (const auto& [tick, a] : s.actions) lines += scriptLine(a) + "\n";
     EXPECT_EQ(lines, kFullReplay);
-    const ScriptAction& look = s.actions.find(1)->second.verb == ScriptAction::Look ? s.actions.find(1)->second
-                                                                                       : std::next(s.actions.find(1))->second;
+    const ScriptAction& look = s.actions.find(1)->second.verb == ScriptAction::Look
+                                   ? s.actions.find(1)->second
+                                   : std::next(s.actions.find(1))->second;
     EXPECT_FLOAT_EQ(look.yaw, -179.5f);
     EXPECT_FLOAT_EQ(look.pitch, 45.25f);
 }
@@ -105,8 +107,8 @@ TEST(ReplayFormat, RefusesHostileAndBrokenFilesNamingTheLine) {
         {"\xff\xfe\x00garbage\n", "line 1: the tick must be a whole number, 0 or more"},
     };
     for (const Case& c : cases) {
-        std::istringstream in(std::string(c.text, std::char_traits<char>::length(c.text) +
-                                                      (c.text[0] == '\xff' ? 10 : 0)));
+        std::istringstream in(
+            std::string(c.text, std::char_traits<char>::length(c.text) + (c.text[0] == '\xff' ? 10 : 0)));
         ActionScript s;
         std::string err;
         EXPECT_FALSE(s.parse(in, err)) << c.text;
@@ -174,32 +176,11 @@ std::string writeSmallMatch(const ScratchDir& dir) {
     return path;
 }
 
-SDL_Event key(SDL_Keycode k, bool down = true) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = k;
-    return e;
-}
-SDL_Event mouse(Uint8 button) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = button;
-    return e;
-}
-SDL_Event motion(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    return e;
-}
 // A click on the panel's first button, where the panel draws it (an 800 x 600 window).
 SDL_Event clickFirstButton(const StatusScreen& s) {
     const float top = s.rowTop(static_cast<int>(s.labels.size() + s.boxes.size()));
-    SDL_Event e = mouse(SDL_BUTTON_LEFT);
-    e.button.x = static_cast<int>(45.0f / 100.0f * 800.0f);
-    e.button.y = static_cast<int>((100.0f - (top - 1.5f)) / 100.0f * 600.0f);
-    return e;
+    return mouseDown(SDL_BUTTON_LEFT, static_cast<int>(45.0f / 100.0f * 800.0f),
+                     static_cast<int>((100.0f - (top - 1.5f)) / 100.0f * 600.0f));
 }
 
 // Plays the match as the match loop does, with the player's input as events at chosen ticks, recording it;
@@ -213,13 +194,20 @@ std::string playAndRecord(const ReplayHeader& h, unsigned long long& finalHash, 
     rec.header = h;
     rec.attach(*w);
     std::multimap<long long, SDL_Event> input = {
-        {2, key(SDLK_w)}, {25, key(SDLK_w, false)},          // walk
-        {26, motion(400 + 300, 300 + 1500)},                  // look down and round
-        {27, key(SDLK_d)}, {27, key(SDLK_LSHIFT)}, {40, key(SDLK_d, false)}, {41, key(SDLK_LSHIFT, false)},
-        {44, key(SDLK_3)}, {45, mouse(SDL_BUTTON_RIGHT)},    // place matter
-        {50, key(SDLK_1)}, {51, mouse(SDL_BUTTON_RIGHT)},    // dig
-        {60, key(SDLK_ESCAPE)},                              // pause, then resume
-        {70, key(SDLK_SPACE)}, {90, key(SDLK_SPACE, false)},  // lift
+        {2, keyEvent(SDLK_w)},
+        {25, keyEvent(SDLK_w, false)},             // walk
+        {26, mouseMotion(400 + 300, 300 + 1500)},  // look down and round
+        {27, keyEvent(SDLK_d)},
+        {27, keyEvent(SDLK_LSHIFT)},
+        {40, keyEvent(SDLK_d, false)},
+        {41, keyEvent(SDLK_LSHIFT, false)},
+        {44, keyEvent(SDLK_3)},
+        {45, mouseDown(SDL_BUTTON_RIGHT)},  // place matter
+        {50, keyEvent(SDLK_1)},
+        {51, mouseDown(SDL_BUTTON_RIGHT)},  // dig
+        {60, keyEvent(SDLK_ESCAPE)},        // pause, then resume
+        {70, keyEvent(SDLK_SPACE)},
+        {90, keyEvent(SDLK_SPACE, false)},  // lift
     };
     long long t = 0;
     while (w->result == 0 && t < 400) {
@@ -229,9 +217,9 @@ std::string playAndRecord(const ReplayHeader& h, unsigned long long& finalHash, 
         for (auto it = due.first; it != due.second; ++it) gameEvent(w->result, w->player, it->second);
         if (t == 80) {
             // Aimed at the upper matter block (the view ray is the test's to point), the activate tool's click.
-            gameEvent(w->result, w->player, key(SDLK_2));
+            gameEvent(w->result, w->player, keyEvent(SDLK_2));
             w->player.selected = vec3(15, 4, 11);
-            gameEvent(w->result, w->player, mouse(SDL_BUTTON_RIGHT));
+            gameEvent(w->result, w->player, mouseDown(SDL_BUTTON_RIGHT));
         }
         if (t == 82) {
             // The factory's panel, opened as a left click on it would, and its mode button pressed.
@@ -239,11 +227,12 @@ std::string playAndRecord(const ReplayHeader& h, unsigned long long& finalHash, 
             if (!factory) factory = getActiveBlock(w.get(), vec3(15, 3, 11));
             EXPECT_TRUE(factory && factory->getType() == 7);
             if (!factory) break;
-            w->onClick(static_cast<int>(factory->pos.x), static_cast<int>(factory->pos.y), static_cast<int>(factory->pos.z));
+            w->onClick(static_cast<int>(factory->pos.x), static_cast<int>(factory->pos.y),
+                       static_cast<int>(factory->pos.z));
             EXPECT_TRUE(getStatusScreen(w.get()));
             if (!getStatusScreen(w.get())) break;
             gameEvent(w->result, w->player, clickFirstButton(*getStatusScreen(w.get())));
-            gameEvent(w->result, w->player, key(SDLK_ESCAPE));
+            gameEvent(w->result, w->player, keyEvent(SDLK_ESCAPE));
         }
         if (t == 300) {
             SDL_Event close{};
@@ -278,8 +267,8 @@ TEST(ReplayRecording, WhatTheInputDidPlaysBackToTheSameMatch) {
     std::string liveSummary;
     const std::string text = playAndRecord(h, live, liveSummary);
     // Every kind of thing the player did is in it.
-    for (const char* verb : {" move ", " look ", " tool ", " place 0 ", " dig ", " activate 15 4 11", " panel 15 ", " 0 1\n", " pause",
-                             " resume", " quit", " check "})
+    for (const char* verb : {" move ", " look ", " tool ", " place 0 ", " dig ", " activate 15 4 11", " panel 15 ",
+                             " 0 1\n", " pause", " resume", " quit", " check "})
         EXPECT_NE(text.find(verb), std::string::npos) << verb << "\n" << text;
 
     dir.write("match.replay", text);

@@ -9,6 +9,7 @@
 #include "network/Factory.h"
 #include "network/Replay.h"
 #include "network/Ship.h"
+#include "support/SdlEvents.h"
 #include "support/TestSupport.h"
 #include "ui/StatusScreen.h"
 #include "world/World.h"
@@ -23,21 +24,6 @@
 #include <thread>
 
 namespace {
-SDL_Event keyEvent(SDL_Keycode k, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = k;
-    return e;
-}
-SDL_Event click(Uint8 button, int x = 400, int y = 300) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = button;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
-
 // The player's hands: at each tick it queues the events the next tick's input takes, so every run gets the same
 // input at the same ticks however fast its frames come. It can make every tick slow, and it ends the match.
 class Hands : public ActiveBlock {
@@ -55,15 +41,20 @@ public:
             world->sizeSceneTargets();
         }
         static const std::multimap<long long, SDL_Event> plan = {
-            {5, keyEvent(SDLK_w, true)},      {30, keyEvent(SDLK_w, false)},
-            {32, [] { SDL_Event e{}; e.type = SDL_MOUSEMOTION; e.motion.x = 400 + 200; e.motion.y = 300 + 1500;
-                      return e; }()},
-            {35, keyEvent(SDLK_3, true)},     {36, click(SDL_BUTTON_RIGHT)},   // place a matter block
-            {40, keyEvent(SDLK_1, true)},     {41, click(SDL_BUTTON_RIGHT)},   // dig
-            {60, keyEvent(SDLK_d, true)},     {60, keyEvent(SDLK_LSHIFT, true)},
-            {80, keyEvent(SDLK_d, false)},    {80, keyEvent(SDLK_LSHIFT, false)},
+            {5, keyEvent(SDLK_w, true)},
+            {30, keyEvent(SDLK_w, false)},
+            {32, mouseMotion(400 + 200, 300 + 1500)},
+            {35, keyEvent(SDLK_3, true)},
+            {36, mouseDown(SDL_BUTTON_RIGHT)},  // place a matter block
+            {40, keyEvent(SDLK_1, true)},
+            {41, mouseDown(SDL_BUTTON_RIGHT)},  // dig
+            {60, keyEvent(SDLK_d, true)},
+            {60, keyEvent(SDLK_LSHIFT, true)},
+            {80, keyEvent(SDLK_d, false)},
+            {80, keyEvent(SDLK_LSHIFT, false)},
             {92, keyEvent(SDLK_ESCAPE, true)},  // closes the factory's panel
-            {110, keyEvent(SDLK_SPACE, true)}, {125, keyEvent(SDLK_SPACE, false)},
+            {110, keyEvent(SDLK_SPACE, true)},
+            {125, keyEvent(SDLK_SPACE, false)},
         };
         auto due = plan.equal_range(t);
         for (auto it = due.first; it != due.second; ++it) {
@@ -75,7 +66,7 @@ public:
             world->onClick(12, 2, 22);
             StatusScreen* s = getStatusScreen(world);
             const float top = s->rowTop(static_cast<int>(s->labels.size()));
-            SDL_Event press = click(SDL_BUTTON_LEFT, 360, static_cast<int>((100.0f - (top - 1.5f)) * 6.0f));
+            SDL_Event press = mouseDown(SDL_BUTTON_LEFT, 360, static_cast<int>((100.0f - (top - 1.5f)) * 6.0f));
             SDL_PushEvent(&press);
         }
         if (t == 150) {
@@ -134,7 +125,7 @@ LiveRun playLive(float scale, int slowMs) {
         while (!ended && !stop) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         while (!stop) {
-            SDL_Event e = click(SDL_BUTTON_LEFT, 320, 111);
+            SDL_Event e = mouseDown(SDL_BUTTON_LEFT, 320, 111);
             SDL_PushEvent(&e);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
