@@ -10,6 +10,15 @@
 #include <fstream>
 #include <iostream>
 
+namespace {
+// The version line without its line end, as a replay's header names the game.
+std::string gameVersion() {
+    std::string v = versionText();
+    while (!v.empty() && v.back() == '\n') v.pop_back();
+    return v;
+}
+}  // namespace
+
 std::unique_ptr<World> replayWorld(const ReplayHeader& h, SDL_Window* window, std::ostream& err) {
     auto w = std::make_unique<World>(100, 100, 100, window);
     if (h.skirmish) {
@@ -44,9 +53,7 @@ std::unique_ptr<World> replayWorld(const ReplayHeader& h, SDL_Window* window, st
 void startRecording(ReplayRecorder& r, World& w, const std::string& map, int difficulty) {
     ReplayHeader& h = r.header;
     h.format = ReplayHeader::kFormat;
-    std::string version = versionText();
-    while (!version.empty() && version.back() == '\n') version.pop_back();
-    h.game = version;
+    h.game = gameVersion();
     h.difficulty = difficulty;
     h.seed = w.rng.seed();
     h.skirmish = map.empty();
@@ -92,6 +99,9 @@ bool loadReplay(const std::string& path, ActionScript& script, std::ostream& err
         err << "Cannot play the replay " << path << ": it records no end tick\n";
         return false;
     }
+    // Another version may play the same acts otherwise; the checks will say so if it does.
+    if (!h.game.empty() && h.game != gameVersion())
+        err << "The replay " << path << " was recorded by " << h.game << "; this is " << gameVersion() << "\n";
     return true;
 }
 

@@ -84,6 +84,10 @@ printf 'x' >> Maps/replay_field.map
 headless --verify "$replay" >out2.txt 2>err2.txt
 [ $? = 1 ] || fail "a replay of a changed map was played"
 grep -q "is not the one it was played on" err2.txt || fail "no reason given: $(cat err2.txt)"
+start_game --replay "$replay"
+wait_exit 60 || fail "--replay of a changed map did not stop"
+[ "$EXIT_CODE" = 1 ] || fail "--replay of a changed map: exit code $EXIT_CODE"
+grep -q "is not the one it was played on" "$SCRATCH/err.txt" || fail "--replay gave no reason: $(cat "$SCRATCH/err.txt")"
 mv Maps/replay_field.keep Maps/replay_field.map
 
 # Watching it: the view at the start, in the middle and at the end, at double speed for the middle stretch.
@@ -95,6 +99,7 @@ shot replay_start
 press "$WIN" plus
 sleep 3
 shot replay_middle
+press "$WIN" plus plus  # on at 8x to the end
 i=0
 until grep -q '^Replay over' "$SCRATCH/out.txt" || [ $i -ge 120 ]; do sleep 0.5; i=$((i + 1)); done
 grep -q '^Replay over at tick .*: failure' "$SCRATCH/out.txt" || fail "the replay never ended: $(cat "$SCRATCH/out.txt")"
