@@ -146,7 +146,8 @@ bool headerLine(ReplayHeader& h, const std::vector<std::string>& tok, const std:
         return true;
     }
     if (key == "end") {
-        if (!number(0, 1LL << 40)) return false;
+        // A day of play at most: --verify plays every tick, and a file must not keep it busy for weeks.
+        if (!number(0, ReplayHeader::kLongestMatch)) return false;
         h.endTick = n;
         return true;
     }
@@ -421,7 +422,8 @@ void ActionScript::applyReplayAct(World* w, const ScriptAction& a) {
             p.remMode = a.tool[2];
             p.actMode = a.tool[3];
             p.blockMode = a.tool[4];
-            p.tempMode = a.tool[5];
+            // Only a template the player has recorded can be in hand.
+            p.tempMode = std::min(a.tool[5], static_cast<int>(p.templates.size()));
             break;
         case ScriptAction::Discard:
             if (!p.templates.empty()) p.templates.pop_back();

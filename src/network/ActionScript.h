@@ -33,6 +33,7 @@ struct ScriptAction {
 // What a replay says about the match it holds, before its first action.
 struct ReplayHeader {
     static constexpr int kFormat = 1;
+    static constexpr long long kLongestMatch = 60LL * 60 * 60 * 24;  // ticks in a day
     int format = 0;  // 0: a plain action script with no header
     std::string game;  // the version line of the game that played it
     std::string map;  // the map file played, relative to the game folder; empty for a skirmish

@@ -84,7 +84,8 @@ TEST(ReplayFormat, RefusesHostileAndBrokenFilesNamingTheLine) {
         {"replay 2\n", "line 1: replay format 2 is not one this game reads (it reads 1)"},
         {"replay 1\nseed -1\n", "line 2: seed takes a whole number from 0 to 4294967295"},
         {"replay 1\nseed\n", "line 2: seed takes a whole number from 0 to 4294967295"},
-        {"replay 1\nend 99999999999999999999\n", "line 2: end takes a whole number from 0 to 1099511627776"},
+        {"replay 1\nend 99999999999999999999\n", "line 2: end takes a whole number from 0 to 5184000"},
+        {"replay 1\nend 5184001\n", "line 2: end takes a whole number from 0 to 5184000"},
         {"replay 1\nmaphash 12g4\n", "line 2: maphash takes 16 hexadecimal digits"},
         {"replay 1\nmaphash 00000000000000001\n", "line 2: maphash takes 16 hexadecimal digits"},
         {"replay 1\nmap \x01\x02\n", "line 2: map takes the map's path"},
@@ -114,6 +115,17 @@ TEST(ReplayFormat, RefusesHostileAndBrokenFilesNamingTheLine) {
         EXPECT_FALSE(s.parse(in, err)) << c.text;
         EXPECT_EQ(err, c.error) << c.text;
     }
+}
+
+TEST(ReplayFormat, AToolLineCannotPutAMissingTemplateInHand) {
+    // The HUD draws the template in hand: a replay may not name one the player never recorded.
+    ensureBlockTypes();
+    World w(10, 10, 10, nullptr);
+    ActionScript s = parsed("replay 1\n1 tool 3 3 1 1 4 999\n");
+    s.apply(&w, 1);
+    const Player& p = w.player;
+    EXPECT_EQ(std::vector<int>({p.mode, p.menu, p.remMode, p.actMode, p.blockMode, p.tempMode}),
+              std::vector<int>({3, 3, 1, 1, 4, 0}));
 }
 
 TEST(ReplayFiles, TheMapsNameNeverSteersTheFileOutOfTheReplayFolder) {
