@@ -87,6 +87,13 @@ protected:
         std::filesystem::current_path(oldDir);
         gameOptions = savedOptions;
     }
+    // A campaign whose first mission is Campaign/first.map, a map of kind 3 with one mind of strength 10.
+    static void firstMissionCampaign() {
+        writeMap("Campaign/first.map", 3, 10);
+        CampaignManager c("campaign.dat");
+        c.missions[0].name = "first.map";
+        ASSERT_TRUE(c.write());
+    }
     std::unique_ptr<GameManager> makeManager() {
         testing::internal::CaptureStderr();
         auto g = std::make_unique<GameManager>(nullptr);
@@ -632,12 +639,7 @@ unsigned int tickedWin(World& w) {
 }
 
 TEST_F(GameManagerTest, ACampaignVictoryKeepsItsReplayBesideTheBestTimeAndASlowerOneLeavesIt) {
-    writeMap("Campaign/first.map", 3, 10);
-    {
-        CampaignManager c("campaign.dat");
-        c.missions[0].name = "first.map";
-        ASSERT_TRUE(c.write());
-    }
+    ASSERT_NO_FATAL_FAILURE(firstMissionCampaign());
     auto g = makeManager();
     g->runMatch = tickedWin;
     const std::string best = "Replays/Best/first_map-3.replay";
@@ -668,12 +670,7 @@ TEST_F(GameManagerTest, ACampaignVictoryKeepsItsReplayBesideTheBestTimeAndASlowe
 }
 
 TEST_F(GameManagerTest, RestartOnThePauseScreenPlaysTheSameMapAgainAndTheLastAttemptCounts) {
-    writeMap("Campaign/first.map", 3, 10);
-    {
-        CampaignManager c("campaign.dat");
-        c.missions[0].name = "first.map";
-        ASSERT_TRUE(c.write());
-    }
+    ASSERT_NO_FATAL_FAILURE(firstMissionCampaign());
     auto g = makeManager();
     runLog.restarts = 2;
     runLog.answer = 777;
