@@ -69,8 +69,8 @@ BENCHMARK(BM_MeshWholeWorld100)->Unit(benchmark::kMillisecond);
 // The same on a skirmish world as the game generates it (fixed seed).
 void BM_MeshGeneratedWorld100(benchmark::State& state) {
     ensureTypes();
-    std::srand(7);
     World w(100, 100, 100, nullptr);
+    w.rng.reseed(7);
     w.genRandomWorld();
     meshEverySector(state, w);
 }
@@ -168,7 +168,7 @@ std::unique_ptr<World> benchWorld(SDL_Window* win, int kind) {
         w->player.yaw = 135;
         w->player.pit = 18;
     } else {
-        std::srand(7);
+        w->rng.reseed(7);
         std::cout.setstate(std::ios::failbit);
         w->genRandomWorld();
         std::cout.clear();

@@ -29,7 +29,7 @@ std::unique_ptr<World> skirmish() {
     makeSettings = skirmishSettings();
     makeSettings.enemies = 3;
     makeSettings.trees = 2;
-    std::srand(1);
+    w->rng.reseed(1);
     Quiet q;
     w->genRandomWorld();
     makeSettings = skirmishSettings();
@@ -42,7 +42,7 @@ void BM_GenRandomWorld(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto w = std::make_unique<World>(100, 100, 100, nullptr);
-        std::srand(seed++);
+        w->rng.reseed(seed++);
         state.ResumeTiming();
         Quiet q;
         w->genRandomWorld();
@@ -56,7 +56,7 @@ void BM_Simulate10000Ticks(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto w = skirmish();
-        std::srand(5);
+        w->rng.reseed(5);
         state.ResumeTiming();
         Quiet q;
         for (long long t = 1; t <= 10000; ++t) w->tick(t);

@@ -4,6 +4,7 @@
 #include "app/KeyBindings.h"
 #include "app/GameOptions.h"
 #include "app/QuickMatch.h"
+#include "app/ReplayRun.h"
 #include "app/Globals.h"
 #include "app/SafeFile.h"
 #include "graphics/GLCheck.h"
@@ -12,6 +13,7 @@
 #include "graphics/Sound.h"
 #include "graphics/Textures.h"
 #include "world/Block.h"
+#include "world/MatchRandom.h"
 
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
@@ -100,7 +102,7 @@ extern "C" int SDL_main(int argc, char** argv) {
     }
     setupUniforms();
     setupBlockAttribs();
-    std::srand(commandLine.seeded ? commandLine.seed : static_cast<unsigned>(std::time(nullptr)));
+    if (commandLine.seeded) fixMatchSeed(commandLine.seed);
 
     soundManager.setVolume(gameOptions.getFloat("VOL", 0.5f));
     // A misspelt key binding is named now, not at the first key press.
@@ -110,6 +112,8 @@ extern "C" int SDL_main(int argc, char** argv) {
     int code = 0;
     if (commandLine.mode == CommandLine::Preview) {
         code = runPreview(commandLine, win, std::cout, std::cerr);
+    } else if (commandLine.mode == CommandLine::Replay) {
+        code = watchReplay(commandLine.replay, win, std::cout, std::cerr);
     } else if (commandLine.mode == CommandLine::Play) {
         // The menus and everything they own go while the GL context still exists, so their GL objects die with it.
         GameManager game(win);

@@ -80,12 +80,35 @@ bool CampaignManager::write(std::string* why) const {
     return writeFileAtomically(path, out.str(), why);
 }
 
-void CampaignManager::record(int mission, int difficulty, unsigned int result) {
-    if (mission < 0 || mission >= kMissions || difficulty < 0 || difficulty > 4) return;
+bool CampaignManager::record(int mission, int difficulty, unsigned int result) {
+    if (mission < 0 || mission >= kMissions || difficulty < 0 || difficulty > 4) return false;
     // A slot keeps the fastest victory: a loss, a quit or a slower win never takes a player's best away.
     unsigned int& best = missions[mission].time[difficulty];
-    if (result != 0 && (best == 0 || result < best)) best = result;
+    const bool better = result != 0 && (best == 0 || result < best);
+    if (better) best = result;
     if (result != 0 && mission + 1 < kMissions) missions[mission + 1].beat = true;
+    return better;
+}
+
+std::string bestReplayPath(const std::string& mission, int difficulty) {
+    // A campaign.dat is outside input too: its names must not steer the file out of the folder.
+    return "Replays/Best/" + safeFileStem(mission, "mission") + "-" + std::to_string(difficulty) + ".replay";
+}
+
+bool keepBestReplay(const std::string& replay, const std::string& mission, int difficulty, std::ostream& out) {
+    std::ifstream in(replay, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string path = bestReplayPath(mission, difficulty);
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    std::string why;
+    if (!in || !writeFileAtomically(path, bytes.str(), &why)) {
+        out << "Best time's replay not kept: " << path << (why.empty() ? "" : ": " + why) << std::endl;
+        return false;
+    }
+    out << "Best time's replay kept: " << path << std::endl;
+    return true;
 }
 
 const char* const firstCampaignNames[CampaignManager::kMissions] = {

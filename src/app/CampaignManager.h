@@ -22,8 +22,8 @@ public:
     // Returns false (and says so) when the file could not be written; the old file then stays.
     bool write(std::string* why = nullptr) const;
     // Records an attempt (its tick count, 0 for a loss): the slot keeps the fewest ticks of any victory, and a
-    // victory unlocks the next mission.
-    void record(int mission, int difficulty, unsigned int result);
+    // victory unlocks the next mission. True when the attempt is the slot's new best time.
+    bool record(int mission, int difficulty, unsigned int result);
 };
 
 // The shipped missions' map files in Campaign/, in order; each name is also its row's title, so it stays short
@@ -32,6 +32,11 @@ extern const char* const firstCampaignNames[CampaignManager::kMissions];
 // Writes a campaign.dat naming the shipped missions with every time 0, but only where no file exists yet, so a
 // player's progress survives every build. True when it wrote the file.
 bool installFirstCampaign(const std::string& path);
+
+// Where the replay of a mission's best time at a difficulty level is kept: Replays/Best/<mission>-<level>.replay.
+std::string bestReplayPath(const std::string& mission, int difficulty);
+// Copies the replay at `replay` there through the safe rewrite, saying where on `out`. False when it could not.
+bool keepBestReplay(const std::string& replay, const std::string& mission, int difficulty, std::ostream& out);
 
 // The strength factor of a campaign difficulty level: 0.25, 0.5, 1, 2, 4.
 float difficultyFactor(int level);

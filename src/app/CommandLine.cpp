@@ -1,6 +1,9 @@
 #include "app/CommandLine.h"
 
 #include "app/CampaignManager.h"
+#include "app/ReplayRun.h"
+#include "app/SafeFile.h"
+#include "network/Replay.h"
 #include "graphics/Sound.h"
 #include "murk/ZovaVazi.h"
 #include "network/ActionScript.h"
@@ -93,25 +96,38 @@ int simulate(const CommandLine& c, std::ostream& out, std::ostream& err) {
     script.human = c.human;
     script.stretch(c.stretch);
     w.applyDif(difficultyFactor(c.difficulty));
+    w.rng.reseed(chooseMatchSeed());
+    ReplayRecorder recording;
+    if (!c.record.empty()) startRecording(recording, w, c.map, c.difficulty);
     long long t = 0;
     while (t < c.ticks && w.result == 0) {
+        recording.beginTick(++t);
         // The player's actions of a tick come first, as input does before the world moves.
-        if (!script.apply(&w, ++t)) {
+        if (!script.apply(&w, t)) {
             err << "Stopped at tick " << t << ": actions " << script.broken << "\n";
             return 1;
         }
+        if (w.recorder) recording.afterInput(w);
         w.tick(t);
+        if (w.recorder) recording.afterTick(w, w.result);
         // Nothing mixes these without a device; keep the list from growing through a long run.
         soundManager.curSounds.clear();
     }
     if (w.result == 1) w.fireEvents(-1);
     out << simulationSummary(w, t) << std::endl;
+    if (w.recorder) {
+        w.endTick = t;
+        recording.finish(w);
+        w.recorder = nullptr;
+        if (!writeFileAtomically(c.record, recording.text())) return 1;
+    }
     if (!c.save.empty() && !w.write(c.save)) return 1;
     return 0;
 }
 
 int generate(const CommandLine& c, std::ostream& err) {
     World w(100, 100, 100, nullptr);
+    w.rng.reseed(chooseMatchSeed());
     makeSettings = c.settings;
     w.genRandomWorld();
     if (!w.write(c.out)) {
@@ -167,6 +183,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& a) {
         } else if (o == "--actions") {
             ok = takeValue(a, i, c, c.actions);
             simOnly = true;
+        } else if (o == "--record") {
+            ok = takeValue(a, i, c, c.record);
+            simOnly = true;
         } else if (o == "--human") {
             c.human = true;
             simOnly = true;
@@ -189,6 +208,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& a) {
             if (o == "--height") c.settings.height = s;
             if (o == "--floor") c.settings.bed = s;
             genOnly = true;
+        } else if (o == "--verify") {
+            ok = setMode(CommandLine::Verify, o) && takeValue(a, i, c, c.replay);
+        } else if (o == "--replay") {
+            ok = setMode(CommandLine::Replay, o) && takeValue(a, i, c, c.replay);
         } else if (o == "--play") {
             ok = setMode(CommandLine::PlayMap, o) && takeValue(a, i, c, c.map);
         } else if (o == "--skirmish") {
@@ -210,7 +233,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& a) {
     }
     if (c.mode == CommandLine::Help || c.mode == CommandLine::Version) return c;
     if (simOnly && c.mode != CommandLine::Simulate)
-        return invalid(c, "--ticks, --difficulty, --save, --actions, --human and --stretch go with --simulate");
+        return invalid(c, "--ticks, --difficulty, --save, --actions, --record, --human and --stretch go with --simulate");
     if (genOnly && c.mode != CommandLine::Generate && c.mode != CommandLine::Skirmish)
         return invalid(c, "--trees, --enemies, --smoothness, --height and --floor go with --generate or --skirmish");
     if (c.mode == CommandLine::Simulate && c.ticks < 0) return invalid(c, "--simulate needs --ticks N");
@@ -225,9 +248,10 @@ std::string helpText() {
            "\n"
            "  --help                 this text\n"
            "  --version              the game's version\n"
-           "  --seed N               seed the random generator with N (0 to 4294967295) instead of the time,\n"
+           "  --seed N               start every match from seed N (0 to 4294967295) instead of one from the clock,\n"
            "                         so a skirmish, a generation or a simulation can be repeated\n"
            "  --simulate MAP --ticks N [--difficulty D] [--save OUT] [--actions FILE [--human] [--stretch F]]\n"
+           "             [--record OUT]\n"
            "                         load MAP as a campaign mission (difficulty D from 0 to 4: factor 0.25, 0.5,\n"
            "                         1, 2 or 4 on the minds' strength; 2 by default), run N world ticks or until\n"
            "                         the match ends, with no window, GL or sound, and print one line:\n"
@@ -236,6 +260,7 @@ std::string helpText() {
            "                         (R: 0 running, 1 won, 2 lost; the last six are the ship's store).\n"
            "                         --save writes the world as it ends to OUT in the map format\n"
            "                         --actions plays the player's actions of FILE during the run (below)\n"
+           "                         --record OUT writes what was done as a replay to OUT (for --verify)\n"
            "  --generate OUT [--trees N] [--enemies N] [--smoothness N] [--height N] [--floor N]\n"
            "                         generate a 100 x 100 x 100 skirmish world and write it to OUT as a map;\n"
            "                         each setting as on the skirmish screen, -1 (the default) for random\n"
@@ -245,6 +270,12 @@ std::string helpText() {
            "  --skirmish [--trees N] [--enemies N] [--smoothness N] [--height N] [--floor N]\n"
            "                         play a freshly generated skirmish world straight away, settings as for\n"
            "                         --generate; the game ends when the match's end screen is left\n"
+           "  --verify FILE          play the replay FILE again with no window and print the summary line as\n"
+           "                         --simulate does, then \"verified\" (exit 0) when the match ends as recorded\n"
+           "                         or \"diverged at tick T\" (exit 3); exit 1 when it cannot be played\n"
+           "  --replay FILE          watch the replay FILE on the window: Space pauses, + and - change the speed\n"
+           "                         (1x, 2x, 4x, 8x), Escape leaves\n"
+           "Every match played writes its replay to Replays/<map>-<YYYYMMDD-HHMMSS>.replay when it ends.\n"
            "\n" +
            std::string(actionScriptHelp());
 }
@@ -275,7 +306,7 @@ std::string simulationSummary(World& w, long long ticks) {
 
 bool opensWindow(const CommandLine& c) {
     return c.mode == CommandLine::Play || c.mode == CommandLine::PlayMap || c.mode == CommandLine::Skirmish ||
-           c.mode == CommandLine::Preview;
+           c.mode == CommandLine::Preview || c.mode == CommandLine::Replay;
 }
 
 int runCommandLine(const CommandLine& c, std::ostream& out, std::ostream& err) {
@@ -286,11 +317,12 @@ int runCommandLine(const CommandLine& c, std::ostream& out, std::ostream& err) {
         default: break;
     }
     if (blockAttribs.size() == 0) setupBlockAttribs();
-    std::srand(c.seeded ? c.seed : static_cast<unsigned>(std::time(nullptr)));
+    if (c.seeded) fixMatchSeed(c.seed);
     silenceAudio();
     if (c.mode == CommandLine::Simulate) return simulate(c, out, err);
     if (c.mode == CommandLine::Generate) return generate(c, err);
-    err << "vovudid: --preview runs after the window opens\n";
+    if (c.mode == CommandLine::Verify) return verifyReplay(c.replay, out, err);
+    err << "vovudid: --preview and --replay run after the window opens\n";
     return 1;
 }
 

@@ -1,6 +1,8 @@
 #include "app/GameManager.h"
 
 #include "app/GameOptions.h"
+#include "app/ReplayRun.h"
+#include "network/Replay.h"
 #include "app/SaveNotice.h"
 #include "app/Globals.h"
 #include "graphics/Sound.h"
@@ -391,11 +393,15 @@ void GameManager::skirmish(int, bool edit) {
         makeSettings.height = boxInt(options, "Height");
         makeSettings.bed = boxInt(options, "Floor");
         w.editorMode = edit;
+        w.rng.reseed(chooseMatchSeed());
         w.genRandomWorld();
         w.mapType = 1;
         // A generated world exists nowhere else: leaving it unsaved asks first.
         w.unsaved = edit;
+        ReplayRecorder recording;
+        if (!edit) startRecording(recording, w, "", 2);
         runMatch(w);
+        if (!edit) finishRecording(recording, w, "", std::cout);
         again = w.restartRequested;
     }
     leaveMatch();
@@ -419,6 +425,7 @@ std::unique_ptr<World> GameManager::prepareMission(const std::string& name, bool
     // Whatever the editor saves is a plain custom map.
     if (edit) w->mapType = 1;
     w->applyDif(dif);
+    w->rng.reseed(chooseMatchSeed());
     return w;
 }
 
@@ -427,14 +434,24 @@ unsigned int GameManager::mission(const std::string& name, bool edit, bool camp,
     std::unique_ptr<World> w = prepareMission(name, edit, camp, dif);
     if (!w) return 0;
     enterMatch();
-    unsigned int result = runMatch(*w);
+    const std::string path = (camp ? "Campaign/" : "Maps/") + name;
+    // Every attempt is a match of its own, with a replay of its own.
+    auto recorded = [&](World& world) {
+        ReplayRecorder recording;
+        if (!edit) startRecording(recording, world, path, difficultyLevel(dif));
+        unsigned int r = runMatch(world);
+        const std::string saved = edit ? "" : finishRecording(recording, world, path, std::cout);
+        lastReplay = saved;
+        return r;
+    };
+    unsigned int result = recorded(*w);
     // "Restart" on the pause screen: the same map afresh, and only the last attempt's result counts.
     while (w->restartRequested) {
         std::cout << "Loading: Maps/" << name << std::endl;
         w.reset();
         w = prepareMission(name, edit, camp, dif);
         if (!w) break;
-        result = runMatch(*w);
+        result = recorded(*w);
     }
     w.reset();
     leaveMatch();
@@ -490,7 +507,9 @@ void playCamp(int x, int y) {
     GameManager* g = mainGame;
     if (!g || x < 0 || x >= CampaignManager::kMissions || y < 0 || y > 4) return;
     const unsigned int result = g->mission(g->campMan.missions[x].name, false, true, difficultyFactor(y));
-    g->campMan.record(x, y, result);
+    // The best time keeps the replay that made it; a slower victory leaves both alone.
+    if (g->campMan.record(x, y, result) && !g->lastReplay.empty())
+        keepBestReplay(g->lastReplay, g->campMan.missions[x].name, y, std::cout);
     g->refresh();
     std::string why;
     setSaveNotice(g->campaign, g->campMan.write(&why) ? "" : "Could not save campaign progress: " + why);

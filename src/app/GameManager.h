@@ -67,6 +67,8 @@ public:
     // The Edit Map screen's "Open": the named map in the editor, or a new flat map of the screen's size when no
     // such map exists yet.
     void openEditor();
+    // The replay the last match wrote, empty when it wrote none.
+    std::string lastReplay;
     // Where saveSettings writes; tests point it into a scratch folder.
     std::string settingsPath = "settings.ini";
     // Back was pressed on the settings screen after a failed save; the next Back leaves whatever happens.

@@ -1,6 +1,8 @@
 #include "app/QuickMatch.h"
 
 #include "app/CommandLine.h"
+#include "app/ReplayRun.h"
+#include "network/Replay.h"
 #include "world/World.h"
 #include "world/WorldMaker.h"
 
@@ -20,6 +22,7 @@ int playQuickMatch(const CommandLine& c, SDL_Window* win, std::ostream& out, std
     // "Restart" on the pause screen plays the map (or a new world from the same settings) again.
     for (bool again = true; again;) {
         World w(100, 100, 100, win);
+        w.rng.reseed(chooseMatchSeed());
         if (c.mode == CommandLine::PlayMap) {
             out << "Loading: " << c.map << "\n";
             // The reader has said what is wrong; a broken world is not played.
@@ -29,7 +32,10 @@ int playQuickMatch(const CommandLine& c, SDL_Window* win, std::ostream& out, std
             w.genRandomWorld();
             w.mapType = 1;
         }
+        ReplayRecorder recording;
+        startRecording(recording, w, c.mode == CommandLine::PlayMap ? c.map : "", 2);
         unsigned int ticks = w.run();
+        finishRecording(recording, w, c.mode == CommandLine::PlayMap ? c.map : "", out);
         again = w.restartRequested;
         if (!again)
             out << "Match over: " << (w.getResult() == 1 ? "victory" : "failure") << " after " << ticks << " ticks\n";

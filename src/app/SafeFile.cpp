@@ -81,3 +81,16 @@ int removeStaleTemporaries(const std::string& folder) {
     closedir(d);
     return removed;
 }
+
+std::string safeFileStem(const std::string& name, const std::string& fallback) {
+    std::string stem;
+    for (char c : name) {
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')
+            stem += c;
+        else if (c == ' ' || c == '.')
+            stem += '_';
+        if (stem.size() >= 40) break;
+    }
+    // A name of nothing but dots and spaces is no name at all.
+    return stem.find_first_not_of('_') == std::string::npos ? fallback : stem;
+}

@@ -15,3 +15,7 @@ std::string temporaryPathFor(const std::string& path, long pid);
 // Removes the temporary files in `folder` left by runs that are no longer alive (a kill or a crash in the
 // middle of a save); files of a live process are left alone. Returns how many were removed.
 int removeStaleTemporaries(const std::string& folder);
+
+// Only the letters, digits, '-' and '_' of `name` (spaces and dots become '_'), at most 40 of them, for a file
+// name that stays in its folder; `fallback` when nothing is left.
+std::string safeFileStem(const std::string& name, const std::string& fallback);

@@ -126,8 +126,11 @@ void fireShot(World* w, vec3 pos, vec3 target, vec3 tip, float dir, int dmg, boo
         placeEntity(w, new EntityKineticProjectile(w, start, path, dmg));
     else
         placeEntity(w, new EntityProjectile(w, start, path, dmg));
+    // The four shot sounds take turns: a sound must not draw from the match's random source, or hearing a
+    // shot would change the match.
+    static unsigned shots = 0;
     std::string name = "LH";
-    name += static_cast<char>('1' + std::rand() % 4);
+    name += static_cast<char>('1' + shots++ % 4);
     soundManager.play(name, 1.0f / glm::length(getPlayer(w)->getPos() - pos));
 }
 

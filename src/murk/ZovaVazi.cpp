@@ -19,8 +19,6 @@ const int kOutside = -1;
 
 int cellOf(float v) { return static_cast<int>(v); }
 
-// rand() % n, safe for the degenerate worlds of a few cells where n would be 0 or below.
-int randMod(int n) { return std::rand() % (n > 0 ? n : 1); }
 }  // namespace
 
 float sign(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
@@ -148,8 +146,8 @@ bool ZovaVazi::bodyFillAny(int radius) { return fillCube(radius, layable); }
 
 glm::vec3 ZovaVazi::randomColumn() {
     glm::vec3 dims = getDims(world);
-    int z = randMod(static_cast<int>(dims.z) - 4) + 2;
-    int x = randMod(static_cast<int>(dims.x) - 4) + 2;
+    int z = matchRandom(world).below(static_cast<int>(dims.z) - 4) + 2;
+    int x = matchRandom(world).below(static_cast<int>(dims.x) - 4) + 2;
     return glm::vec3(x, 0, z);
 }
 
@@ -168,7 +166,7 @@ bool ZovaVazi::staleTarget() {
 void ZovaVazi::newSurfaceTarget(int above, bool randomRise) {
     glm::vec3 c = randomColumn();
     int y = surfaceHeight(cellOf(c.x), cellOf(c.z)) + above;
-    if (randomRise) y += std::rand() % 10;
+    if (randomRise) y += matchRandom(world).below(10);
     target = glm::vec3(c.x, y, c.z);
 }
 
@@ -194,7 +192,7 @@ void ZovaVazi::liftAndRefill(int liftR, int liftLo, int liftHi, bool shell, int 
 
 void ZovaVazi::vineAI() {
     int tx = cellOf(pos.x), ty = cellOf(pos.y), tz = cellOf(pos.z);
-    int q = std::rand() % 4;
+    int q = matchRandom(world).below(4);
     int sx = (q & 1) ? 1 : -1;
     int sz = (q & 2) ? 1 : -1;
     for (int step = 0; step < 100; ++step) {
@@ -208,7 +206,7 @@ void ZovaVazi::vineAI() {
             lay(tx, ty - 1, tz, strength);
             return;
         }
-        int m = std::rand() % 2;
+        int m = matchRandom(world).below(2);
         int cx = m ? tx + sx : tx, cz = m ? tz : tz + sz;
         if (typeAt(cx, ty, cz) == kMurk) {
             tx = cx;

@@ -3,32 +3,49 @@
 #include "graphics/Sound.h"
 #include "network/Activate.h"
 #include "network/Ship.h"
+#include "network/Replay.h"
 #include "network/TemplateBlock.h"
+#include "ui/StatusScreen.h"
 #include "world/Event.h"
 #include "world/World.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <sstream>
 #include <vector>
 
 namespace {
+// What a verb takes, one letter a word: k a kind (component or template), c a cell coordinate, p a position
+// coordinate, f a walking key's speed, r run (0 or 1), y yaw, t pitch, n a choice, b a panel's button, v its
+// state, h a state hash.
 struct VerbInfo {
     const char* name;
     ScriptAction::Verb verb;
-    bool hasKind;
+    const char* args;
 };
 const VerbInfo verbs[] = {
-    {"place", ScriptAction::Place, true},
-    {"dig", ScriptAction::Dig, false},
-    {"break", ScriptAction::Break, false},
-    {"activate", ScriptAction::Activate, false},
-    {"deactivate", ScriptAction::Deactivate, false},
-    {"record", ScriptAction::Record, false},
-    {"stamp", ScriptAction::Stamp, true},
-    {"goto", ScriptAction::Goto, false},
+    {"place", ScriptAction::Place, "kccc"},
+    {"dig", ScriptAction::Dig, "ccc"},
+    {"break", ScriptAction::Break, "ccc"},
+    {"activate", ScriptAction::Activate, "ccc"},
+    {"deactivate", ScriptAction::Deactivate, "ccc"},
+    {"record", ScriptAction::Record, "ccc"},
+    {"stamp", ScriptAction::Stamp, "kccc"},
+    {"goto", ScriptAction::Goto, "ppp"},
+    {"move", ScriptAction::Move, "fffr"},
+    {"look", ScriptAction::Look, "yt"},
+    {"tool", ScriptAction::Tool, "nnnnnn"},
+    {"panel", ScriptAction::Panel, "cccbv"},
+    {"discard", ScriptAction::Discard, ""},
+    {"quit", ScriptAction::Quit, ""},
+    {"pause", ScriptAction::Pause, ""},
+    {"resume", ScriptAction::Resume, ""},
+    {"leave", ScriptAction::Leave, ""},
+    {"check", ScriptAction::Check, "h"},
 };
 
 // A whole token as a number, nothing left over.
@@ -42,11 +59,107 @@ bool toFloat(const std::string& s, float& v) {
     in >> v;
     return !in.fail() && in.eof() && std::isfinite(v);
 }
+bool toHash(const std::string& s, unsigned long long& v) {
+    if (s.size() != 16 || s.find_first_not_of("0123456789abcdef") != std::string::npos) return false;
+    v = std::stoull(s, nullptr, 16);
+    return true;
+}
+
+// The lowest and highest of each of the tool choices: tool, chooser, remove, activate, block, template.
+const long long toolLow[6] = {0, -1, 0, 0, 0, 0}, toolHigh[6] = {3, 3, 1, 1, 4, 1000000};
+
+// Reads one header line ("seed 12"); false with `why` when it cannot be taken.
+bool headerLine(ReplayHeader& h, const std::vector<std::string>& tok, const std::string& rest, std::string& why) {
+    const std::string& key = tok[0];
+    long long n = 0;
+    auto number = [&](long long lo, long long hi) {
+        if (tok.size() == 2 && toLong(tok[1], n) && n >= lo && n <= hi) return true;
+        why = key + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+        return false;
+    };
+    if (key == "replay") {
+        if (!number(1, 1000000)) return false;
+        if (n != ReplayHeader::kFormat) {
+            why = "replay format " + std::to_string(n) + " is not one this game reads (it reads " +
+                  std::to_string(ReplayHeader::kFormat) + ")";
+            return false;
+        }
+        h.format = static_cast<int>(n);
+        return true;
+    }
+    if (h.format == 0) {
+        // Not a replay: a word where the tick should be.
+        why = "the tick must be a whole number, 0 or more";
+        return false;
+    }
+    if (key == "game") {
+        h.game = rest;
+        return true;
+    }
+    if (key == "map") {
+        // A map's path: printable, and no longer than any path the game makes.
+        if (rest.empty() || rest.size() > 200) {
+            why = "map takes the map's path";
+            return false;
+        }
+        for (unsigned char c : rest)
+            if (c < 32 || c > 126) {
+                why = "map takes the map's path";
+                return false;
+            }
+        h.map = rest;
+        return true;
+    }
+    if (key == "maphash") {
+        if (tok.size() == 2 && toHash(tok[1], h.mapHash)) return true;
+        why = "maphash takes 16 hexadecimal digits";
+        return false;
+    }
+    if (key == "skirmish") {
+        if (tok.size() != 6) {
+            why = "skirmish takes 5 numbers";
+            return false;
+        }
+        for (int i = 0; i < 5; ++i) {
+            if (!toLong(tok[1 + i], n) || n < -1 || n > 1000000) {
+                why = "a skirmish setting is a whole number from -1 to 1000000";
+                return false;
+            }
+            h.settings[i] = static_cast<int>(n);
+        }
+        h.skirmish = true;
+        return true;
+    }
+    if (key == "difficulty") {
+        if (!number(0, 4)) return false;
+        h.difficulty = static_cast<int>(n);
+        return true;
+    }
+    if (key == "seed") {
+        if (!number(0, 4294967295LL)) return false;
+        h.seed = static_cast<unsigned>(n);
+        return true;
+    }
+    if (key == "result") {
+        if (!number(0, 2)) return false;
+        h.result = static_cast<int>(n);
+        return true;
+    }
+    if (key == "end") {
+        // A day of play at most: --verify plays every tick, and a file must not keep it busy for weeks.
+        if (!number(0, ReplayHeader::kLongestMatch)) return false;
+        h.endTick = n;
+        return true;
+    }
+    why = "unknown header line \"" + key + "\"";
+    return false;
+}
 }  // namespace
 
 bool ActionScript::parse(std::istream& in, std::string& error) {
     std::string text;
     int lineNo = 0;
+    bool acted = false;
     while (std::getline(in, text)) {
         ++lineNo;
         std::istringstream words(text);
@@ -59,35 +172,91 @@ bool ActionScript::parse(std::istream& in, std::string& error) {
         };
         ScriptAction a;
         a.line = lineNo;
+        const char first = tok[0][0];
+        if (!acted && first >= 'a' && first <= 'z') {
+            // A replay's header: words before the first action. The text after the key is the value.
+            size_t from = text.find(tok[0]) + tok[0].size();
+            size_t begin = text.find_first_not_of(" \t", from);
+            size_t last = text.find_last_not_of(" \t\r");
+            std::string rest = begin == std::string::npos || last < begin ? "" : text.substr(begin, last - begin + 1);
+            std::string why;
+            if (!headerLine(header, tok, rest, why)) return fail(why);
+            continue;
+        }
         if (!toLong(tok[0], a.tick) || a.tick < 0) return fail("the tick must be a whole number, 0 or more");
         if (tok.size() < 2) return fail("a verb must follow the tick");
         const VerbInfo* info = nullptr;
         for (const VerbInfo& v : verbs)
             if (tok[1] == v.name) info = &v;
+        // A plain script knows only the player's acts; the rest belong to replays.
+        if (info && header.format == 0 && info->verb > ScriptAction::Goto) info = nullptr;
         if (!info) return fail("unknown verb \"" + tok[1] + "\"");
         a.verb = info->verb;
-        size_t want = 2 + (info->hasKind ? 1 : 0) + 3;
-        if (tok.size() != want)
-            return fail(std::string(info->name) + " takes " + std::to_string(want - 2) + " numbers");
-        size_t at = 2;
-        if (info->hasKind) {
-            long long k;
-            if (!toLong(tok[at++], k)) return fail("the kind must be a whole number");
-            if (a.verb == ScriptAction::Place && (k < 0 || k > 4)) return fail("a component is 0 to 4");
-            if (a.verb == ScriptAction::Stamp && (k < 1 || k > 1000000)) return fail("templates count from 1");
-            a.kind = static_cast<int>(k);
-        }
-        for (int axis = 0; axis < 3; ++axis, ++at) {
-            if (a.verb == ScriptAction::Goto) {
-                if (!toFloat(tok[at], a.at[axis])) return fail("a position is three numbers");
-                continue;
+        const std::string args = info->args;
+        if (tok.size() != 2 + args.size())
+            return fail(std::string(info->name) + " takes " + std::to_string(args.size()) + " numbers");
+        int cell = 0, choice = 0;
+        for (size_t i = 0; i < args.size(); ++i) {
+            const std::string& t = tok[2 + i];
+            long long n = 0;
+            float f = 0;
+            switch (args[i]) {
+                case 'k':
+                    if (!toLong(t, n)) return fail("the kind must be a whole number");
+                    if (a.verb == ScriptAction::Place && (n < 0 || n > 4)) return fail("a component is 0 to 4");
+                    if (a.verb == ScriptAction::Stamp && (n < 1 || n > 1000000)) return fail("templates count from 1");
+                    a.kind = static_cast<int>(n);
+                    break;
+                case 'c':
+                    // Cells far outside any map are refused here rather than wrapped into one.
+                    if (!toLong(t, n) || n < -1000000 || n > 1000000) return fail("a cell is three whole numbers");
+                    a.at[cell++] = static_cast<float>(n);
+                    break;
+                case 'p':
+                    if (!toFloat(t, f)) return fail("a position is three numbers");
+                    a.at[cell++] = f;
+                    break;
+                case 'f':
+                    if (!toFloat(t, f) || std::fabs(f) > 1) return fail("a walking speed is a number from -1 to 1");
+                    a.at[cell++] = f;
+                    break;
+                case 'r':
+                    if (!toLong(t, n) || n < 0 || n > 1) return fail("run is 0 or 1");
+                    a.run = n == 1;
+                    break;
+                case 'y':
+                    if (!toFloat(t, f) || f < -180 || f > 180) return fail("a yaw is a number from -180 to 180");
+                    a.yaw = f;
+                    break;
+                case 't':
+                    if (!toFloat(t, f) || f < -90 || f > 90) return fail("a pitch is a number from -90 to 90");
+                    a.pitch = f;
+                    break;
+                case 'n':
+                    if (!toLong(t, n) || n < toolLow[choice] || n > toolHigh[choice])
+                        return fail("tool choice " + std::to_string(choice + 1) + " is from " +
+                                    std::to_string(toolLow[choice]) + " to " + std::to_string(toolHigh[choice]));
+                    a.tool[choice++] = static_cast<int>(n);
+                    break;
+                case 'b':
+                    if (!toLong(t, n) || n < 0 || n > 1000) return fail("a panel's button is from 0 to 1000");
+                    a.kind = static_cast<int>(n);
+                    break;
+                case 'v':
+                    if (!toLong(t, n) || n < 0 || n > 1000000) return fail("a button's state is from 0 to 1000000");
+                    a.value = static_cast<int>(n);
+                    break;
+                case 'h':
+                    if (!toHash(t, a.hash)) return fail("a check is 16 hexadecimal digits");
+                    break;
             }
-            long long c;
-            // Cells far outside any map are refused here rather than wrapped into one.
-            if (!toLong(tok[at], c) || c < -1000000 || c > 1000000) return fail("a cell is three whole numbers");
-            a.at[axis] = static_cast<float>(c);
         }
+        acted = true;
         actions.insert({a.tick, a});
+    }
+    if (in.bad()) {
+        error = "line " + std::to_string(lineNo + 1) + ": could not be read";
+        return false;
     }
     return true;
 }
@@ -166,6 +335,10 @@ bool ActionScript::apply(World* w, long long tick) {
     auto due = actions.equal_range(tick);
     for (auto it = due.first; it != due.second; ++it) {
         const ScriptAction& a = it->second;
+        if (a.verb > ScriptAction::Goto) {
+            applyReplayAct(w, a);
+            continue;
+        }
         if (human) {
             std::string rule = humanRule(w, tick, a);
             if (!rule.empty()) {
@@ -185,6 +358,7 @@ bool ActionScript::apply(World* w, long long tick) {
         switch (a.verb) {
             case ScriptAction::Goto:
                 p.setPos(c);
+                recordAct(w, a.verb, 0, c);
                 break;
             case ScriptAction::Place: {
                 Ship* ship = getShip(w);
@@ -194,6 +368,7 @@ bool ActionScript::apply(World* w, long long tick) {
                 setBlockWithNotify(w, x, y, z, 9 + a.kind, ship->levels.data[a.kind]);
                 ship->store.data[a.kind] -= 1;
                 soundManager.play("place3", 1.0f);
+                recordAct(w, a.verb, a.kind, c);
                 break;
             }
             case ScriptAction::Dig:
@@ -201,20 +376,27 @@ bool ActionScript::apply(World* w, long long tick) {
                 p.remBlock = c;
                 p.remStatus = 30;
                 soundManager.play("RM2", 0.7f);
+                recordAct(w, a.verb, 0, c);
                 break;
             case ScriptAction::Break:
                 if (!blockAttribs.flags(type).machine) break;
                 setBlockWithNotify(w, x, y, z, 8, 0);
                 soundManager.play("place1", 1.0f);
+                recordAct(w, a.verb, 0, c);
                 break;
             case ScriptAction::Activate:
-                if (c != vec3(0, 0, 0)) activate(c, w);
-                break;
             case ScriptAction::Deactivate:
-                if (c != vec3(0, 0, 0)) deactivate(c, w);
+                if (c == vec3(0, 0, 0)) break;
+                recordAct(w, a.verb, 0, c);
+                if (a.verb == ScriptAction::Activate)
+                    activate(c, w);
+                else
+                    deactivate(c, w);
                 break;
             case ScriptAction::Record:
-                if (blockAttribs.flags(type).machine) p.templates.push_back(Template(w, c));
+                if (!blockAttribs.flags(type).machine) break;
+                p.templates.push_back(Template(w, c));
+                recordAct(w, a.verb, 0, c);
                 break;
             case ScriptAction::Stamp:
                 if (static_cast<size_t>(a.kind) > p.templates.size()) {
@@ -222,10 +404,160 @@ bool ActionScript::apply(World* w, long long tick) {
                     break;
                 }
                 w->setActiveBlockAndUpdate(x, y, z, new TemplateBlock(w, p.templates[static_cast<size_t>(a.kind - 1)]));
+                recordAct(w, a.verb, a.kind, c);
+                break;
+            default:  // a replay's own verbs went to applyReplayAct above
                 break;
         }
     }
     return true;
+}
+
+void ActionScript::applyReplayAct(World* w, const ScriptAction& a) {
+    Player& p = w->player;
+    switch (a.verb) {
+        case ScriptAction::Tool:
+            p.mode = a.tool[0];
+            p.menu = a.tool[1];
+            p.remMode = a.tool[2];
+            p.actMode = a.tool[3];
+            p.blockMode = a.tool[4];
+            // Only a template the player has recorded can be in hand.
+            p.tempMode = std::min(a.tool[5], static_cast<int>(p.templates.size()));
+            break;
+        case ScriptAction::Discard:
+            if (!p.templates.empty()) p.templates.pop_back();
+            break;
+        case ScriptAction::Panel: {
+            // The block's own panel, its button stepped to the recorded state, as the click left it.
+            ActiveBlock* block = getActiveBlock(w, a.at);
+            if (!block) break;
+            StatusScreen* before = getStatusScreen(w);
+            if (before && before->source == a.at) {
+                pressPanel(before, a.kind, a.value);
+                break;
+            }
+            block->onClick();
+            StatusScreen* s = getStatusScreen(w);
+            if (s && s->source == a.at) pressPanel(s, a.kind, a.value);
+            // The press is what counts; the panel's being open changes nothing in the match.
+            setStatusScreen(w, nullptr);
+            break;
+        }
+        case ScriptAction::Quit:
+            w->result = 2;
+            break;
+        case ScriptAction::Pause:
+            w->result = -1;
+            break;
+        default:
+            break;
+    }
+}
+
+void ActionScript::applyBody(World* w, long long tick) {
+    auto due = actions.equal_range(tick);
+    for (auto it = due.first; it != due.second; ++it) {
+        const ScriptAction& a = it->second;
+        if (a.verb == ScriptAction::Move) {
+            w->player.iVel = a.at;
+            w->player.run = a.run;
+        } else if (a.verb == ScriptAction::Look) {
+            w->player.yaw = a.yaw;
+            w->player.pit = a.pitch;
+        }
+    }
+}
+
+bool ActionScript::applyAfter(World* w, long long tick) {
+    // The pause screen came up after this tick, and the pause screen marks its corner cell as it opens.
+    if (w->result == -1) w->setBlock(0, 0, 0, 14, 0);
+    auto due = actions.equal_range(tick);
+    for (auto it = due.first; it != due.second; ++it) {
+        const ScriptAction& a = it->second;
+        if (a.verb == ScriptAction::Resume && w->result == -1) w->result = 0;
+        if (a.verb == ScriptAction::Leave) w->result = 2;
+        if (a.verb == ScriptAction::Check && w->stateHash() != a.hash) return false;
+    }
+    // A pause the recording does not answer went on to the match as it was.
+    if (w->result == -1) w->result = 0;
+    return true;
+}
+
+namespace {
+std::string number(float f) {
+    // Enough digits that the reader gets back the very float written.
+    std::ostringstream o;
+    o << std::setprecision(9) << f;
+    return o.str();
+}
+std::string cellText(vec3 c) {
+    return std::to_string(static_cast<long long>(c.x)) + " " + std::to_string(static_cast<long long>(c.y)) + " " +
+           std::to_string(static_cast<long long>(c.z));
+}
+}  // namespace
+
+void pressPanel(StatusScreen* s, int button, int value) {
+    if (button < 0 || static_cast<size_t>(button) >= s->buttons.size()) return;
+    SButton& b = s->buttons[static_cast<size_t>(button)];
+    if (b.toggle && b.num > 0) *b.toggle = value % b.num;
+}
+
+std::string scriptLine(const ScriptAction& a) {
+    const char* name = "";
+    for (const VerbInfo& v : verbs)
+        if (v.verb == a.verb) name = v.name;
+    std::string line = std::to_string(a.tick) + " " + name;
+    switch (a.verb) {
+        case ScriptAction::Place:
+        case ScriptAction::Stamp:
+            return line + " " + std::to_string(a.kind) + " " + cellText(a.at);
+        case ScriptAction::Goto:
+            return line + " " + number(a.at.x) + " " + number(a.at.y) + " " + number(a.at.z);
+        case ScriptAction::Move:
+            return line + " " + number(a.at.x) + " " + number(a.at.y) + " " + number(a.at.z) + " " + (a.run ? "1" : "0");
+        case ScriptAction::Look:
+            return line + " " + number(a.yaw) + " " + number(a.pitch);
+        case ScriptAction::Tool:
+            for (int n : a.tool) line += " " + std::to_string(n);
+            return line;
+        case ScriptAction::Panel:
+            return line + " " + cellText(a.at) + " " + std::to_string(a.kind) + " " + std::to_string(a.value);
+        case ScriptAction::Check: {
+            char hex[17];
+            std::snprintf(hex, sizeof hex, "%016llx", a.hash);
+            return line + " " + hex;
+        }
+        case ScriptAction::Discard:
+        case ScriptAction::Quit:
+        case ScriptAction::Pause:
+        case ScriptAction::Resume:
+        case ScriptAction::Leave:
+            return line;
+        default:
+            return line + " " + cellText(a.at);
+    }
+}
+
+std::string ReplayHeader::text() const {
+    std::ostringstream o;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", mapHash);
+    o << "replay " << kFormat << "\n"
+      << "game " << game << "\n";
+    if (skirmish) {
+        o << "skirmish";
+        for (int v : settings) o << " " << v;
+        o << "\n";
+    } else {
+        o << "map " << map << "\n"
+          << "maphash " << hex << "\n";
+    }
+    o << "difficulty " << difficulty << "\n"
+      << "seed " << seed << "\n"
+      << "result " << result << "\n"
+      << "end " << endTick << "\n";
+    return o.str();
 }
 
 const char* actionScriptHelp() {
@@ -244,5 +576,15 @@ const char* actionScriptHelp() {
            "With --human the script must keep to what a person could do, or it stops naming the line and the rule:\n"
            "nothing is done in the first second after a dialog shows, a cell acted on lies within 10 cells of the\n"
            "eye where the body is at that tick, and goto moves the body no faster than 0.3 cells a tick across\n"
-           "and 0.2 up or down since its last goto. --stretch F multiplies every tick of the script by F.\n";
+           "and 0.2 up or down since its last goto. --stretch F multiplies every tick of the script by F.\n"
+           "A replay (--verify, --replay) is an action script that opens with a header (replay 1, game, map and\n"
+           "maphash or skirmish T E S H F, difficulty, seed, result, end) and also uses:\n"
+           "  move X Y Z RUN     the walking keys from this tick's step on (sideways, lift, forward; RUN 0 or 1)\n"
+           "  look YAW PITCH     the view from this tick's step on, in degrees\n"
+           "  tool M C R A B T   the tool, chooser, remove, activate, block and template choices\n"
+           "  panel X Y Z B S    button B of the panel of the machine at X Y Z clicked to state S\n"
+           "  discard            the last template dropped\n"
+           "  pause, quit        the pause screen asked for, or the window closed, before the tick\n"
+           "  resume, leave      after the tick: back into the match, or the match left\n"
+           "  check HASH         the world's fingerprint after the tick, every 120 ticks and at the end\n";
 }

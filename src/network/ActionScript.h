@@ -12,12 +12,40 @@ class World;
 
 // One line of a script: at tick `tick`, do `verb` with its arguments.
 struct ScriptAction {
-    enum Verb { Place, Dig, Break, Activate, Deactivate, Record, Stamp, Goto };
+    // The first eight are a player's acts on the world; the rest are what a replay adds: the body's keys and
+    // view, the tool choices, a panel's button, the last template dropped, the pause screen and a state check.
+    enum Verb {
+        Place, Dig, Break, Activate, Deactivate, Record, Stamp, Goto,
+        Move, Look, Tool, Panel, Discard, Quit, Pause, Resume, Leave, Check
+    };
     long long tick = 0;
     Verb verb = Goto;
-    int kind = 0;  // the component of a place (0..4) or the template of a stamp (1..)
-    vec3 at{0, 0, 0};
+    int kind = 0;  // the component of a place (0..4), the template of a stamp (1..), a panel's button
+    vec3 at{0, 0, 0};  // the cell acted on, the body's position, or a move's walking keys
+    float yaw = 0, pitch = 0;  // look
+    bool run = false;  // move
+    int value = 0;  // the state a panel's button was stepped to
+    int tool[6] = {0, 0, 0, 0, 0, 0};  // tool, chooser, remove, activate, block and template choices
+    unsigned long long hash = 0;  // check
     int line = 0;
+};
+
+// What a replay says about the match it holds, before its first action.
+struct ReplayHeader {
+    static constexpr int kFormat = 1;
+    static constexpr long long kLongestMatch = 60LL * 60 * 60 * 24;  // ticks in a day
+    int format = 0;  // 0: a plain action script with no header
+    std::string game;  // the version line of the game that played it
+    std::string map;  // the map file played, relative to the game folder; empty for a skirmish
+    unsigned long long mapHash = 0;
+    bool skirmish = false;
+    int settings[5] = {-1, -1, -1, -1, -1};  // a skirmish's trees, enemies, smoothness, height and floor
+    int difficulty = 2;
+    unsigned int seed = 0;
+    int result = 0;
+    long long endTick = 0;
+    // The header as the replay file's first lines.
+    std::string text() const;
 };
 
 class ActionScript {
@@ -28,6 +56,8 @@ public:
     bool human = false;
     // "line N: rule" for the first action that broke a rule of `human`; empty while none has.
     std::string broken;
+    // The header lines of a replay; a plain script has none (format 0).
+    ReplayHeader header;
 
     // Reads "TICK VERB ARGS" lines; blank lines and lines starting with '#' are skipped. On the first line
     // that cannot be read, returns false with `error` naming the line number and what is wrong.
@@ -42,6 +72,12 @@ public:
     // showed, no act on a cell out of the player's reach from where the body is, and no goto faster than
     // the body can fly. The first action that breaks one is not done: `broken` names it and this returns false.
     bool apply(World* w, long long tick);
+    // A replay's body: the walking keys and the view of this tick, set just before the player's step, where the
+    // match read them.
+    void applyBody(World* w, long long tick);
+    // A replay's end of a tick: the pause screen's answer, and the state checks. False when a check finds the
+    // world other than it was when recorded.
+    bool applyAfter(World* w, long long tick);
 
     // How fast the body can be moved by goto, in cells a tick: across (a run, a little slower while lifting)
     // and up or down (the lift's and the fall's top speed).
@@ -61,7 +97,16 @@ private:
     long long dialogBefore(long long tick) const;
     // The rule a human player would break by doing `a` now, with the numbers that break it; empty when none.
     std::string humanRule(World* w, long long tick, const ScriptAction& a);
+    // A replay's act that is not one of a plain script's: a tool choice, a panel's button, the pause screen.
+    void applyReplayAct(World* w, const ScriptAction& a);
 };
+
+class StatusScreen;
+// Steps the panel's button `button` to `value` (wrapped into its states), as a click that left it there.
+void pressPanel(StatusScreen* s, int button, int value);
 
 // The text that `--help` and the README give for the script format.
 const char* actionScriptHelp();
+
+// One action as a script line ("120 place 1 5 3 5"), as the reader reads it back.
+std::string scriptLine(const ScriptAction& a);

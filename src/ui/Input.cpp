@@ -7,6 +7,7 @@
 #include "graphics/Sound.h"
 #include "murk/ZovaVazi.h"
 #include "network/Activate.h"
+#include "network/Replay.h"
 #include "network/Ship.h"
 #include "network/Template.h"
 #include "network/TemplateBlock.h"
@@ -170,15 +171,19 @@ void gameRightClick(Player& p) {
                 p.remBlock = c;
                 p.remStatus = 30;
                 soundManager.play("RM2", 0.7f);
+                recordAct(w, ScriptAction::Dig, 0, c);
             } else if (blockAttribs.flags(type).machine) {
                 setAt(w, c, 8, 0);
                 soundManager.play("place1", 1);
+                recordAct(w, ScriptAction::Break, 0, c);
             } else {
                 p.refuse("Not a machine block");
             }
             break;
         }
         case 1: {
+            // Recorded even when refused: a refusal can still have changed the cluster it looked at.
+            recordAct(w, p.actMode == 0 ? ScriptAction::Activate : ScriptAction::Deactivate, 0, c);
             std::string refusal = p.actMode == 0 ? activate(c, w) : deactivate(c, w);
             if (!refusal.empty()) p.refuse(refusal);
             break;
@@ -198,13 +203,15 @@ void gameRightClick(Player& p) {
             setAt(w, t, 9 + k, ship->levels.data[k]);
             ship->store.data[k] -= 1;
             soundManager.play("place3", 1);
+            recordAct(w, ScriptAction::Place, k, t);
             break;
         }
         case 3:
             if (p.tempMode == 0) {
-                if (blockAttribs.flags(typeAt(w, c)).machine)
+                if (blockAttribs.flags(typeAt(w, c)).machine) {
                     p.templates.emplace_back(w, c);
-                else
+                    recordAct(w, ScriptAction::Record, 0, c);
+                } else
                     p.refuse("No machine here");
             } else if (static_cast<size_t>(p.tempMode) <= p.templates.size()) {
                 // A site is a block like any other: not into murk, not into the player, not off the map.
@@ -215,6 +222,7 @@ void gameRightClick(Player& p) {
                 }
                 w->setActiveBlockAndUpdate(static_cast<int>(t.x), static_cast<int>(t.y), static_cast<int>(t.z),
                                            new TemplateBlock(w, p.templates[static_cast<size_t>(p.tempMode - 1)]));
+                recordAct(w, ScriptAction::Stamp, p.tempMode, t);
             }
             break;
         default:
@@ -321,7 +329,19 @@ void statusEvent(int& quit, Player& p, const SDL_Event& e) {
             movementKey(p, e.key.keysym.sym, false);
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (s) s->input(e);
+            if (s) {
+                // A machine's button changes how the machine works: the replay takes down the state it stepped to.
+                std::vector<int> before;
+                for (const SButton& b : s->buttons) before.push_back(b.toggle ? *b.toggle : 0);
+                // A machine's panel stands at its block; the pause and end screens at no block.
+                const bool machine = w->recorder && getActiveBlock(w, s->source);
+                const glm::vec3 at = s->source;
+                s->input(e);
+                if (machine && getStatusScreen(w) == s)
+                    for (size_t i = 0; i < s->buttons.size(); ++i)
+                        if (s->buttons[i].toggle && *s->buttons[i].toggle != before[i])
+                            recordAct(w, ScriptAction::Panel, static_cast<int>(i), at, *s->buttons[i].toggle);
+            }
             break;
         default:
             break;
@@ -335,7 +355,10 @@ void gameKey(Player& p, SDL_Keycode k) {
     const Action tools[] = {Action::Tool1, Action::Tool2, Action::Tool3, Action::Tool4, Action::Tool5};
     for (int n = 1; n <= 5; ++n)
         if (isKey(tools[n - 1], k)) numberKey(p, n);
-    if (isKey(Action::Discard, k) && p.tempMode == 0 && !p.templates.empty()) p.templates.pop_back();
+    if (isKey(Action::Discard, k) && p.tempMode == 0 && !p.templates.empty()) {
+        p.templates.pop_back();
+        recordAct(p.world, ScriptAction::Discard, 0, glm::vec3(0));
+    }
     if (isKey(Action::Chooser, k)) p.menu = p.menu == -1 ? p.mode : -1;
 }
 

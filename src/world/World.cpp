@@ -257,3 +257,5 @@ void closeStatusScreenOf(World* w, const void* owner) {
 }
 
 StatusScreen* getStatusScreen(World* w) { return w->pRend.screen; }
+
+MatchRandom& matchRandom(World* w) { return w->rng; }

@@ -11,7 +11,9 @@
 #include "world/ActiveBlock.h"
 #include "world/Block.h"
 #include "world/Event.h"
+#include "world/MatchRandom.h"
 
+#include <functional>
 #include <list>
 #include <set>
 #include <string>
@@ -22,6 +24,7 @@ class Ship;
 class Netable;
 class Entity;
 class StatusScreen;
+class ReplayRecorder;
 
 class World {
 public:
@@ -55,6 +58,15 @@ public:
     // outlives the panel nor names a block that has gone.
     const void* panelOwner = nullptr;
     int result = 0;
+    // The match's random source, seeded once before generation or the first tick (see MatchRandom).
+    MatchRandom rng;
+    // Called in every tick just before the player's step, with the tick: a recording takes the walking keys and
+    // the view there, a replay sets them. Empty in a plain match.
+    std::function<void(long long)> beforePlayerStep;
+    // Takes down what the player does in this match, for its replay; null when nothing records.
+    ReplayRecorder* recorder = nullptr;
+    // The tick in which the match ended (its result set), before the end screen.
+    long long endTick = 0;
     // Asked for by a key, done by the match loop: the help over the frozen view, and a screenshot of the next
     // frame as shown.
     bool helpWanted = false;
@@ -108,6 +120,9 @@ public:
     // Runs and removes, in list order, every event whose time is `time` (-1: the victory events).
     void fireEvents(long long time);
     void checkEnd();
+    // A fingerprint of the match's state (cells, body, machines, ship's store): two runs that agree on it have
+    // played alike so far.
+    unsigned long long stateHash() const;
     // Scales every mind's strength by a difficulty factor (truncated).
     void applyDif(float f);
     bool hurtPlayer();
@@ -138,7 +153,7 @@ public:
     void resetSectors();
     // A new, unpositioned block of a map class id, or null for an id the reader cannot create.
     ActiveBlock* getActBlock(int id);
-    // Skirmish generation (terrain, ship, objectives, minds, trees) from makeSettings and rand().
+    // Skirmish generation (terrain, ship, objectives, minds, trees) from makeSettings and the match's rng.
     void genRandomWorld();
     void genTrees(int num);
 
@@ -235,6 +250,8 @@ BlockRenderer* getBlockRenderer(World* w);
 Player* getPlayer(World* w);
 Block getWBlock(World* w, int x, int y, int z);
 ActiveBlock* getActiveBlock(World* w, vec3 v);
+// The match's random source, for the blocks that decide by chance.
+MatchRandom& matchRandom(World* w);
 void setBlockWithNotify(World* w, int x, int y, int z, int type, int data);
 void setBlockData(World* w, int x, int y, int z, int data);
 void placeEntity(World* w, Entity* e);

@@ -5,7 +5,6 @@
 #include "world/World.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <iostream>
 
 const int grad3[12][3] = {{1, 1, 0},  {-1, 1, 0},  {1, -1, 0}, {-1, -1, 0}, {1, 0, 1},  {-1, 0, 1},
@@ -55,13 +54,10 @@ double simplexnoise(double xin, double yin) {
 }
 
 namespace {
-// rand() % n, safe for worlds too small for the formula (n of 0 or below).
-int randMod(int n) { return std::rand() % (n > 0 ? n : 1); }
-
 // Twenty-five plus a product of two draws, the left one first.
-int drawScale() {
-    int a = std::rand() % 20;
-    int b = std::rand() % 20;
+int drawScale(MatchRandom& rng) {
+    int a = rng.below(20);
+    int b = rng.below(20);
     return a * b + 25;
 }
 
@@ -82,15 +78,15 @@ void World::genRandomWorld() {
     int tx = 0, ty = 0, tz = 0, enemies = 0, trees = 0;
     for (int restart = 0;; ++restart) {
         std::cout << "started building world!" << std::endl;
-        for (int k = 0; k < 255; ++k) perm[k] = std::rand() % 255;
+        for (int k = 0; k < 255; ++k) perm[k] = rng.below(255);
 
         const skirmishSettings& s = makeSettings;
-        enemies = s.enemies >= 1 && s.enemies <= 9999 ? s.enemies : std::rand() % 5 + 1;
-        int bed = s.bed >= 2 ? s.bed : std::rand() % 25 + 21;
-        int hills = s.height >= 0 ? s.height : std::rand() % 20 + 3;
-        trees = s.trees >= 0 && s.trees <= 999 ? s.trees : std::rand() % 5 + 1;
-        int smooth = s.smoothness >= 1 ? s.smoothness : drawScale();
-        int rockSmooth = drawScale();
+        enemies = s.enemies >= 1 && s.enemies <= 9999 ? s.enemies : rng.below(5) + 1;
+        int bed = s.bed >= 2 ? s.bed : rng.below(25) + 21;
+        int hills = s.height >= 0 ? s.height : rng.below(20) + 3;
+        trees = s.trees >= 0 && s.trees <= 999 ? s.trees : rng.below(5) + 1;
+        int smooth = s.smoothness >= 1 ? s.smoothness : drawScale(rng);
+        int rockSmooth = drawScale(rng);
 
         for (int x = 0; x < w; ++x)
             for (int z = 0; z < d; ++z) {
@@ -106,7 +102,7 @@ void World::genRandomWorld() {
                         if (y <= 34 || surface - y >= 3)
                             type = rock < 0.2f ? 3 : (rock < 0.5f ? 20 : 21);
                         else
-                            type = clover < -0.5f ? 23 : std::rand() % 5 + 24;
+                            type = clover < -0.5f ? 23 : rng.below(5) + 24;
                     } else if (y < kWaterLevel) {
                         type = 19;
                     }
@@ -119,8 +115,8 @@ void World::genRandomWorld() {
         int bestY = -2;
         bool found = false;
         for (int k = 1;; ++k) {
-            int x = randMod(w - 10) + 5;
-            int z = randMod(d - 10) + 5;
+            int x = rng.below(w - 10) + 5;
+            int z = rng.below(d - 10) + 5;
             int y = ground(x, z);
             if (k > 100) break;
             int t = y >= 0 ? getBlock(vec3(x, y, z)).type : 0;
@@ -151,11 +147,11 @@ void World::genRandomWorld() {
     }
 
     for (int i = 0; i < enemies; ++i) {
-        int x = randMod(w - 6) + 3;
-        int z = randMod(d - 6) + 3;
+        int x = rng.below(w - 6) + 3;
+        int z = rng.below(d - 6) + 3;
         int y = ground(x, z);
-        int ai = std::rand() % 16;
-        int speed = std::rand() % 70 + 20;
+        int ai = rng.below(16);
+        int speed = rng.below(70) + 20;
         setActiveBlockAndUpdate(x, y + 1, z, new ZovaVazi(this, ai, 10, speed, 1));
     }
 
@@ -171,12 +167,12 @@ void World::genRandomWorld() {
 void World::genTrees(int num) {
     const int w = static_cast<int>(width), h = static_cast<int>(height), d = static_cast<int>(depth);
     for (int n = 0; n < num; ++n) {
-        int treeHeight = std::rand() % 10 + 3;
-        int treeSize = std::rand() % 4 + 2;
+        int treeHeight = rng.below(10) + 3;
+        int treeSize = rng.below(4) + 2;
         int tx = 0, ty = 0, tz = 0;
         for (int k = 1;; ++k) {
-            tx = randMod(w - 2 * treeSize) + treeSize;
-            tz = randMod(d - 2 * treeSize) + treeSize;
+            tx = rng.below(w - 2 * treeSize) + treeSize;
+            tz = rng.below(d - 2 * treeSize) + treeSize;
             ty = h - 1;
             while (ty >= 0 && getBlock(vec3(tx, ty, tz)).type == 0) --ty;
             if (k > 100) break;

@@ -5,6 +5,7 @@
 #include "ui/Dialog.h"
 #include "ui/Input.h"
 #include "ui/StatusScreen.h"
+#include "network/Replay.h"
 #include "world/FramePacer.h"
 #include "world/World.h"
 
@@ -90,13 +91,16 @@ unsigned int World::run() {
         ++counter;
         Clock::time_point start = Clock::now();
         double dialogBefore = dialogMs;
+        if (recorder) recorder->beginTick(counter);
         if (editorMode) {
             editorTick(counter);
             editorInput(result, player);
         } else {
             gameInput(result, player);
+            if (recorder) recorder->afterInput(*this);
             tick(counter);
         }
+        const int resultAfterTick = result;
         bool drew = !pacer.skip;
         if (drew) {
             holdShadows = pacer.late > 4;
@@ -114,7 +118,9 @@ unsigned int World::run() {
         if (helpWanted) help();
         // Leaving the editor (its pause screen's Quit, or the window closing) first offers to save the edits.
         if (editorMode && result == 2 && !restartRequested && !confirmLeave(counter)) result = 0;
+        if (recorder) recorder->afterTick(*this, resultAfterTick);
     }
+    endTick = counter;
     if (playedMs > 0)
         std::cout << "Match paced at " << std::fixed << std::setprecision(1) << counter * 1000.0 / playedMs
                   << " ticks/s and " << frames * 1000.0 / playedMs << " frames/s over " << counter << " ticks, scene at "

@@ -6,6 +6,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cstdint>
+#include <cstring>
+
 
 void World::fireEvents(long long time) {
     for (auto it = events.begin(); it != events.end();) {
@@ -20,6 +23,8 @@ void World::fireEvents(long long time) {
 
 void World::tick(long long l) {
     fireEvents(l);
+    // A dialog may have stopped the walk: the keys and view the step uses are the ones known from here on.
+    if (beforePlayerStep) beforePlayerStep(l);
     updatePlayer();
     updateConverts();
 
@@ -54,6 +59,32 @@ void World::tick(long long l) {
     // Packets and shots move, hit and die; an entity placed this tick waits for the next one.
     for (auto& column : sectors)
         for (SectorRenderer& s : column) s.update();
+}
+
+unsigned long long World::stateHash() const {
+    // FNV-1a over what a diverging match shows first: the cells, the body, the machines and the ship's store.
+    unsigned long long h = 1469598103934665603ULL;
+    auto mix = [&h](unsigned long long v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= (v >> (8 * i)) & 0xFF;
+            h *= 1099511628211ULL;
+        }
+    };
+    for (const Block& b : grid) mix(static_cast<unsigned long long>(static_cast<uint16_t>(b.type)) << 16 |
+                                    static_cast<uint16_t>(b.data));
+    auto bits = [](float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        return static_cast<unsigned long long>(u);
+    };
+    mix(bits(player.pos.x) << 32 | bits(player.pos.y));
+    mix(bits(player.pos.z) << 32 | static_cast<uint32_t>(player.health));
+    mix(actives.size());
+    if (theShip) {
+        for (int v : theShip->store.data) mix(static_cast<unsigned long long>(static_cast<uint32_t>(v)));
+        mix(bits(theShip->store.energy));
+    }
+    return h;
 }
 
 void World::checkEnd() {

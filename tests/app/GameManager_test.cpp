@@ -2,6 +2,7 @@
 #include "app/GameOptions.h"
 #include "app/Globals.h"
 #include "murk/ZovaVazi.h"
+#include "network/Replay.h"
 #include "support/TestSupport.h"
 #include "ui/Input.h"
 #include "world/World.h"
@@ -85,6 +86,13 @@ protected:
         mainGame = nullptr;
         std::filesystem::current_path(oldDir);
         gameOptions = savedOptions;
+    }
+    // A campaign whose first mission is Campaign/first.map, a map of kind 3 with one mind of strength 10.
+    static void firstMissionCampaign() {
+        writeMap("Campaign/first.map", 3, 10);
+        CampaignManager c("campaign.dat");
+        c.missions[0].name = "first.map";
+        ASSERT_TRUE(c.write());
     }
     std::unique_ptr<GameManager> makeManager() {
         testing::internal::CaptureStderr();
@@ -616,13 +624,53 @@ TEST_F(GameManagerTest, CampaignRowsRecordTimesUnlockAndRewriteTheFile) {
     EXPECT_EQ(g->screen, &g->campaign);
 }
 
-TEST_F(GameManagerTest, RestartOnThePauseScreenPlaysTheSameMapAgainAndTheLastAttemptCounts) {
-    writeMap("Campaign/first.map", 3, 10);
-    {
-        CampaignManager c("campaign.dat");
-        c.missions[0].name = "first.map";
-        ASSERT_TRUE(c.write());
+// A match that runs its ticks as the match loop does, with the recording the game manager started, and is won
+// after runLog.answer ticks.
+unsigned int tickedWin(World& w) {
+    const long long n = runLog.answer;
+    for (long long t = 1; t <= n; ++t) {
+        if (w.recorder) w.recorder->beginTick(t);
+        w.tick(t);
+        if (w.recorder) w.recorder->afterTick(w, w.result);
     }
+    w.result = 1;
+    w.endTick = n;
+    return static_cast<unsigned int>(n);
+}
+
+TEST_F(GameManagerTest, ACampaignVictoryKeepsItsReplayBesideTheBestTimeAndASlowerOneLeavesIt) {
+    ASSERT_NO_FATAL_FAILURE(firstMissionCampaign());
+    auto g = makeManager();
+    g->runMatch = tickedWin;
+    const std::string best = "Replays/Best/first_map-3.replay";
+    // Won in 300, then more slowly in 500, then faster in 200: the best replay is the 300 one, then the 200 one.
+    const struct {
+        unsigned int ticks;
+        const char* kept;
+    } attempts[] = {{300, "end 300\n"}, {500, "end 300\n"}, {200, "end 200\n"}};
+    for (const auto& a : attempts) {
+        runLog.answer = a.ticks;
+        testing::internal::CaptureStdout();
+        playCamp(0, 3);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find("Replay saved: Replays/first-"), std::string::npos) << out;
+        EXPECT_NE(readFile(g->lastReplay).find("end " + std::to_string(a.ticks) + "\n"), std::string::npos);
+        EXPECT_NE(readFile(best).find(a.kept), std::string::npos) << a.ticks;
+        EXPECT_EQ(out.find("Best time's replay kept") != std::string::npos, a.ticks != 500) << out;
+    }
+    EXPECT_EQ(g->campMan.missions[0].time[3], 200u);
+    const std::string kept = readFile(best);
+    EXPECT_NE(kept.find("map Campaign/first.map\n"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("difficulty 3\n"), std::string::npos) << kept;
+    // Every attempt wrote a replay of its own.
+    int files = 0;
+    for (const auto& f : std::filesystem::directory_iterator("Replays"))
+        files += f.path().extension() == ".replay";
+    EXPECT_EQ(files, 3);
+}
+
+TEST_F(GameManagerTest, RestartOnThePauseScreenPlaysTheSameMapAgainAndTheLastAttemptCounts) {
+    ASSERT_NO_FATAL_FAILURE(firstMissionCampaign());
     auto g = makeManager();
     runLog.restarts = 2;
     runLog.answer = 777;
@@ -642,7 +690,7 @@ TEST_F(GameManagerTest, RestartOnThePauseScreenPlaysTheSameMapAgainAndTheLastAtt
     // A skirmish restarts with a new world from the same options.
     runLog = RunLog();
     runLog.restarts = 1;
-    std::srand(3);
+    fixMatchSeed(3);
     g->skirmish(0, false);
     EXPECT_EQ(runLog.runs.size(), 2u);
 }
@@ -739,7 +787,7 @@ TEST_F(GameManagerTest, SkirmishTakesTheOptionsBoxesAndPlaysAGeneratedKindOneWor
         {"Trees", "1e30"}, {"Enemies", "3.9"}, {"Smoothness", "abc"}, {"Height", "4"}, {"Floor", "-1"}};
     for (size_t i = 0; i < typed.size(); ++i) g->options.boxes[i].text = typed[i].second;
 
-    std::srand(7);
+    fixMatchSeed(7);
     frame(*g, {clickRow(g->options, "Skirmish")});
     EXPECT_EQ(makeSettings.trees, INT_MAX);  // too many to be taken: the generator chooses
     EXPECT_EQ(makeSettings.enemies, 3);

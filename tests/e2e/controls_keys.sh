@@ -47,7 +47,7 @@ wait_still() {
     fail "the view never came to rest"
 }
 
-start_game --skirmish --seed 7
+start_game --skirmish --seed 5
 WIN=$(wait_window 30) || fail "no game window"
 xdotool windowfocus --sync "$WIN" 2>/dev/null || xdotool windowfocus "$WIN"
 sleep 3

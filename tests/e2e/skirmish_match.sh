@@ -27,6 +27,14 @@ WIN=$(wait_window 30) || fail "no game window"
 xdotool windowfocus --sync "$WIN" 2>/dev/null || xdotool windowfocus "$WIN"
 sleep 10  # the player drops onto the ground
 game_alive || fail "the game ended before it was played: $(tail -n 3 "$SCRATCH/err.txt")"
+# Look down at the ground a few steps ahead, past the ship, whatever the generated land around it.
+xdotool mousemove --window "$WIN" 400 300
+sleep 0.3
+for step in 1 2 3 4 5 6; do
+    xdotool mousemove_relative -- 0 250
+    sleep 0.2
+done
+sleep 1
 
 # Digging the block under the crosshair (the dig tool is in hand at the start): the removal frame shows
 # at once, the block stays for 30 ticks (half a second), then it is gone and the ship's matter count,

@@ -144,7 +144,7 @@ TEST_F(Minds, UnknownBehavioursAreVines) {
         world = std::make_unique<World>(30, 20, 30, nullptr);
         box(0, 0, 0, 29, 4, 29, 3);
         ZovaVazi* m = mind(15, 5, 15, ais[i]);
-        std::srand(42);
+        world->rng.reseed(42);
         for (int k = 0; k < 40; ++k) act(m);
         grids[i] = snapshot();
     }
@@ -186,7 +186,7 @@ TEST_F(Minds, VineWalksOverItsMurkToTheEdge) {
         box(0, 6, 0, 29, 6, 29, 3);
         box(5, 5, 5, 15, 5, 15, 2, 10);
         ZovaVazi* m = mind(10, 5, 10, 0);
-        std::srand(seed);
+        world->rng.reseed(seed);
         Cell c = laid(m);
         EXPECT_EQ(c.y, 5);
         bool besideSheet = ((c.x == 4 || c.x == 16) && c.z >= 5 && c.z <= 15) ||
@@ -214,7 +214,7 @@ TEST_F(Minds, CentipedHangsLegsAcrossItsHeading) {
         for (int i = 4; i < 14; ++i) laid(m);
         EXPECT_EQ(type(15 + (c.dir ? 0 : 1), 6, 15 + (c.dir ? 1 : 0)), 2);
         EXPECT_EQ(m->pos, vec3(15, 15, 15));
-        std::srand(3);
+        world->rng.reseed(3);
         act(m);  // legs done: a target 8 above a random column, two steps toward it
         EXPECT_NE(m->target, vec3(0, 0, 0));
         EXPECT_EQ(m->target.y, 8);  // an empty world's surface is 0
@@ -322,7 +322,7 @@ TEST_F(Minds, UBoresThroughStoneToItsTarget) {
     // It tunnels straight on until its body swallows the target cell; only then does it pick another.
     vec3 last = m->pos;
     int actions = 0;
-    std::srand(5);
+    world->rng.reseed(5);
     while (m->target == vec3(10, 10, 15) && actions < 300) {
         last = m->pos;
         act(m);
@@ -430,7 +430,7 @@ TEST_F(Minds, TheHuntingVineStepsTowardTheMachineEveryFiftiethAction) {
     ZovaVazi* m = mind(10, 5, 10, 1);
     w().setActiveBlockAndUpdate(20, 5, 10, new Machine(world.get()));
     w().setBlock(11, 5, 10, 3, 0);  // stone in the way is overwritten
-    std::srand(7);
+    world->rng.reseed(7);
     for (int k = 1; k < 50; ++k) act(m);
     EXPECT_EQ(m->pos, vec3(10, 5, 10));
     act(m);

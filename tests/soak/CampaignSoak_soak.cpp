@@ -43,7 +43,7 @@ TEST_P(CampaignSoak, RunsAHundredThousandTicksInSteadyMemory) {
     std::cout.rdbuf(chatter);
     ASSERT_TRUE(read);
     w.applyDif(difficultyFactor(2));
-    std::srand(12345);
+    w.rng.reseed(12345);
     long atTenThousand = 0;
     int endedAt = 0;
     std::cout.rdbuf(nullptr);

@@ -33,7 +33,7 @@ protected:
     // A world tall enough for the terrain (it reaches y = 70), narrow enough to be quick.
     std::unique_ptr<World> generate(unsigned seed, std::string* out = nullptr) {
         auto g = std::make_unique<World>(40, 80, 40, nullptr);
-        std::srand(seed);
+        g->rng.reseed(seed);
         CaptureOut capture;
         g->genRandomWorld();
         if (out) *out = capture.text();
@@ -217,7 +217,7 @@ TEST_F(Generation, TreesStandOnTheGroundWithACrownAbove) {
     world = std::make_unique<World>(30, 40, 30, nullptr);
     for (int x = 0; x < 30; ++x)
         for (int z = 0; z < 30; ++z) w().setBlock(x, 0, z, 3, 0);
-    std::srand(4);
+    world->rng.reseed(4);
     w().genTrees(1);
     int trunks = 0, leaves = 0;
     for (int x = 0; x < 30; ++x)

@@ -1,0 +1,138 @@
+#include "app/ReplayRun.h"
+
+#include "app/CampaignManager.h"
+#include "app/CommandLine.h"
+#include "graphics/Sound.h"
+#include "network/Replay.h"
+#include "world/World.h"
+#include "world/WorldMaker.h"
+
+#include <fstream>
+#include <iostream>
+
+namespace {
+// The version line without its line end, as a replay's header names the game.
+std::string gameVersion() {
+    std::string v = versionText();
+    while (!v.empty() && v.back() == '\n') v.pop_back();
+    return v;
+}
+}  // namespace
+
+std::unique_ptr<World> replayWorld(const ReplayHeader& h, SDL_Window* window, std::ostream& err) {
+    auto w = std::make_unique<World>(100, 100, 100, window);
+    if (h.skirmish) {
+        makeSettings.trees = h.settings[0];
+        makeSettings.enemies = h.settings[1];
+        makeSettings.smoothness = h.settings[2];
+        makeSettings.height = h.settings[3];
+        makeSettings.bed = h.settings[4];
+        w->rng.reseed(h.seed);
+        w->genRandomWorld();
+        w->mapType = 1;
+        return w;
+    }
+    unsigned long long hash = 0;
+    if (!fileHash(h.map, hash)) {
+        err << "Cannot play the replay: its map " << h.map << " is missing\n";
+        return nullptr;
+    }
+    if (hash != h.mapHash) {
+        err << "Cannot play the replay: the map " << h.map << " is not the one it was played on\n";
+        return nullptr;
+    }
+    if (!w->read(h.map)) {
+        err << "Cannot play the replay: the map " << h.map << " is broken\n";
+        return nullptr;
+    }
+    w->applyDif(difficultyFactor(h.difficulty));
+    w->rng.reseed(h.seed);
+    return w;
+}
+
+void startRecording(ReplayRecorder& r, World& w, const std::string& map, int difficulty) {
+    ReplayHeader& h = r.header;
+    h.format = ReplayHeader::kFormat;
+    h.game = gameVersion();
+    h.difficulty = difficulty;
+    h.seed = w.rng.seed();
+    h.skirmish = map.empty();
+    if (h.skirmish) {
+        const skirmishSettings& s = makeSettings;
+        const int settings[5] = {s.trees, s.enemies, s.smoothness, s.height, s.bed};
+        std::copy(settings, settings + 5, h.settings);
+    } else {
+        h.map = map;
+        fileHash(map, h.mapHash);
+    }
+    r.attach(w);
+}
+
+std::string finishRecording(ReplayRecorder& r, World& w, const std::string& map, std::ostream& out) {
+    w.recorder = nullptr;
+    w.beforePlayerStep = nullptr;
+    // A match that never ticked (the editor, a test's stand-in for the loop) has nothing to watch.
+    if (w.editorMode || w.endTick < 1) return "";
+    r.finish(w);
+    return saveReplay(r, map.empty() ? "skirmish" : map, out);
+}
+
+int difficultyLevel(float factor) {
+    int level = 2;
+    while (level > 0 && factor < difficultyFactor(level) * 0.75f) --level;
+    while (level < 4 && factor > difficultyFactor(level) * 1.5f) ++level;
+    return level;
+}
+
+bool loadReplay(const std::string& path, ActionScript& script, std::ostream& err) {
+    std::string why;
+    if (!script.load(path, why)) {
+        err << "Cannot play the replay " << path << ": " << why << "\n";
+        return false;
+    }
+    const ReplayHeader& h = script.header;
+    if (h.format == 0 || (!h.skirmish && h.map.empty())) {
+        err << "Cannot play the replay " << path << ": it names no map or skirmish (is it a replay?)\n";
+        return false;
+    }
+    if (h.endTick < 1) {
+        err << "Cannot play the replay " << path << ": it records no end tick\n";
+        return false;
+    }
+    // Another version may play the same acts otherwise; the checks will say so if it does.
+    if (!h.game.empty() && h.game != gameVersion())
+        err << "The replay " << path << " was recorded by " << h.game << "; this is " << gameVersion() << "\n";
+    return true;
+}
+
+bool replayTick(World& w, ActionScript& script, long long t) {
+    script.apply(&w, t);
+    w.tick(t);
+    return script.applyAfter(&w, t);
+}
+
+int verifyReplay(const std::string& path, std::ostream& out, std::ostream& err) {
+    ActionScript script;
+    if (!loadReplay(path, script, err)) return 1;
+    const ReplayHeader& h = script.header;
+    std::unique_ptr<World> w = replayWorld(h, nullptr, err);
+    if (!w) return 1;
+    w->beforePlayerStep = [&script, world = w.get()](long long t) { script.applyBody(world, t); };
+    long long t = 0, diverged = 0;
+    while (w->result == 0 && t < h.endTick) {
+        if (!replayTick(*w, script, ++t)) diverged = t;
+        // Nothing mixes these without a device; keep the list from growing through a long match.
+        soundManager.curSounds.clear();
+        if (diverged) break;
+    }
+    if (w->result == 1) w->fireEvents(-1);
+    out << simulationSummary(*w, t) << std::endl;
+    const int result = w->result == 1 ? 1 : w->result == 0 ? 0 : 2;
+    if (!diverged && (result != h.result || t != h.endTick)) diverged = t;
+    if (diverged) {
+        out << "diverged at tick " << diverged << std::endl;
+        return 3;
+    }
+    out << "verified" << std::endl;
+    return 0;
+}
