@@ -40,8 +40,10 @@ grep -q '^result=' cut.out && fail "a summary was printed for a broken map"
 
 headless --ticks 3 >/dev/null 2>bad.err && fail "a stray --ticks was accepted"
 grep -q 'go with --simulate' bad.err || fail "no reason for the stray option"
-# Under the display a preview draws one frame of the map into a PNG.
-./vovudid --preview gen.map shot.png >preview.out 2>preview.err || fail "preview failed: $(tail -n 3 preview.err)"
+# Under the display a preview draws one frame of the map into a PNG. Under the leak checker this one step runs
+# without it: Mesa's software driver is unloaded when the window closes, leaving two blocks of its own whose
+# stacks point into an unmapped library, which no suppression can name.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" ./vovudid --preview gen.map shot.png >preview.out 2>preview.err || fail "preview failed: $(tail -n 3 preview.err)"
 [ "$(head -c 8 shot.png | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "the preview is not a PNG"
 [ "$(stat -c %s shot.png)" -gt 2000 ] || fail "the preview is nearly empty"
 grep -q "preview of gen.map written to shot.png" preview.out || fail "no preview line"

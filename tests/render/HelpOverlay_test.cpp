@@ -13,6 +13,8 @@ const HelpLine* keyFor(const std::vector<HelpLine>& lines, const std::string& he
         if (lines[i].text == help && lines[i - 1].y == lines[i].y) return &lines[i - 1];
     return nullptr;
 }
+// The pointer would outlive a temporary layout: keep the layout in a variable.
+const HelpLine* keyFor(std::vector<HelpLine>&& lines, const std::string& help) = delete;
 
 class HelpOverlayTest : public ::testing::Test {
 protected:
@@ -34,7 +36,8 @@ TEST_F(HelpOverlayTest, ListsTheKeysAsBoundNowAndOnlyThoseThatActThere) {
         {true, Action::Back, "K"},          {true, Action::Tool1, nullptr}, {true, Action::Screenshot, "F2"},
     };
     for (const Case& c : cases) {
-        const HelpLine* key = keyFor(helpLayout(c.editor), actionInfo(c.action).help);
+        const std::vector<HelpLine> layout = helpLayout(c.editor);
+        const HelpLine* key = keyFor(layout, actionInfo(c.action).help);
         SCOPED_TRACE(std::string(actionInfo(c.action).setting) + (c.editor ? " in the editor" : " in a match"));
         if (!c.key) {
             EXPECT_EQ(key, nullptr);

@@ -14,7 +14,9 @@ make_scratch_game() {
     SCRATCH=$(mktemp -d /tmp/vove2e-XXXXXX)
     cp -r "$GAME_DIR"/. "$SCRATCH"/
     rm -f "$SCRATCH/settings.ini"
-    trap 'kill $GAME_PID 2>/dev/null; rm -rf "$SCRATCH"' EXIT
+    # SIGKILL: the game turns SIGTERM into a quit request, which a pause screen or dialog left open by a
+    # failed check would ignore, and a game left running loads the machine for every test after it.
+    trap 'kill -KILL $GAME_PID 2>/dev/null; rm -rf "$SCRATCH"' EXIT
 }
 
 # Starts the game in the scratch folder; output goes to $SCRATCH/out.txt.

@@ -35,6 +35,12 @@ const PanelItem* findText(const std::vector<PanelItem>& items, const std::string
         if (i.isText && i.str == s) return &i;
     return nullptr;
 }
+// The pointer would outlive a temporary layout: keep the layout in a variable.
+const PanelItem* findText(std::vector<PanelItem>&& items, const std::string& s) = delete;
+bool shows(const StatusScreen& screen, const std::string& s) {
+    const std::vector<PanelItem> items = screen.layout();
+    return findText(items, s) != nullptr;
+}
 }  // namespace
 
 // One label, two boxes and two buttons: rows stack labels, then boxes, then buttons, 5 apart from 83.
@@ -201,7 +207,7 @@ TEST(StatusScreen, ALongTextShowsOnlyItsLastElevenCharacters) {
         s.input(clickAt(40, 82));
         for (const char* p = c.typed; *p; ++p) s.keyInput(key(static_cast<SDL_Keycode>(*p)));
         EXPECT_EQ(s.getText("B"), c.typed);
-        EXPECT_NE(findText(s.layout(), c.shown), nullptr) << c.typed;
+        EXPECT_TRUE(shows(s, c.shown)) << c.typed;
     }
 }
 
@@ -236,7 +242,8 @@ TEST(StatusScreen, AScrolledScreenIsHitWhereItIsDrawn) {
     std::vector<int> t(20, 0);
     for (int i = 0; i < 20; ++i) s.addButton(SButton("b" + std::to_string(i), kButtonTex, &t[i], 2, 0));
     s.setOffset(10);  // offset 93: button 2 now has its top at 83
-    EXPECT_FLOAT_EQ(findText(s.layout(), "b2")->at.y, 83);
+    const std::vector<PanelItem> items = s.layout();
+    EXPECT_FLOAT_EQ(findText(items, "b2")->at.y, 83);
     s.input(clickAt(40, 82));
     EXPECT_EQ(t[2], 1);
 }
@@ -295,10 +302,10 @@ TEST(StatusScreen, CampaignRowSplitsIntoActionAndDifficultyAndShowsTheBestTime) 
             calls.push_back({n, d});
         },
         times, "play", 1));
-    EXPECT_NE(findText(s.layout(), "Best Time: --"), nullptr);  // never won
+    EXPECT_TRUE(shows(s, "Best Time: --"));  // never won
     s.input(clickAt(44, 82));  // the difficulty part steps
     EXPECT_EQ(diff, 1);
-    EXPECT_NE(findText(s.layout(), "Best Time: 1:05:07"), nullptr);
+    EXPECT_TRUE(shows(s, "Best Time: 1:05:07"));
     s.input(clickAt(34, 82));  // the action part calls back with the state
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0], std::make_pair(12, 1));
@@ -378,11 +385,12 @@ TEST(StatusScreen, APinnedBackStaysInViewAndTakesItsClicksWhileTheListScrollsBeh
     s.pinned = 1;
     for (int notches : {0, 3, 100}) {
         s.setOffset(5 * notches);
-        const PanelItem* b = findText(s.layout(), "Back");
+        const std::vector<PanelItem> items = s.layout();
+        const PanelItem* b = findText(items, "Back");
         ASSERT_NE(b, nullptr) << notches;
         EXPECT_FLOAT_EQ(b->at.y, 10) << notches;
         // No scrolling row is drawn over it or under it.
-        for (const PanelItem& i : s.layout()) {
+        for (const PanelItem& i : items) {
             if (i.str != "Back" && i.str != "button") {
                 EXPECT_GT(i.at.y - 3, 10.0f) << i.str << " at " << notches;
             }
@@ -392,7 +400,8 @@ TEST(StatusScreen, APinnedBackStaysInViewAndTakesItsClicksWhileTheListScrollsBeh
         back = 0;
     }
     // Scrolled to its end, the last mission stands just above Back and can be clicked.
-    const PanelItem* last = findText(s.layout(), "m25");
+    const std::vector<PanelItem> items = s.layout();
+    const PanelItem* last = findText(items, "m25");
     ASSERT_NE(last, nullptr);
     s.input(clickAt(40, last->at.y - 1.5f));
     EXPECT_EQ(rows[25], 1);
@@ -403,7 +412,8 @@ TEST(StatusScreen, ANoteStandsBesideTheTitle) {
     StatusScreen s("Settings");
     EXPECT_EQ(s.layout().size(), 1u);
     s.note = "FOV must be 30 to 120";
-    const PanelItem* n = findText(s.layout(), s.note);
+    const std::vector<PanelItem> items = s.layout();
+    const PanelItem* n = findText(items, s.note);
     ASSERT_NE(n, nullptr);
     EXPECT_FLOAT_EQ(n->at.y, 88);
     EXPECT_GE(n->at.x, 5 + 3 * 16);  // clear of a title of 16 characters
