@@ -376,7 +376,6 @@ void worldEvent(int& quit, Player& p, const SDL_Event& e, const Tools& tools) {
             SDL_Keycode k = e.key.keysym.sym;
             movementKey(p, k, true);
             if (e.key.repeat) break;
-            p.acted();
             if (isKey(Action::Pause, k)) quit = -1;
             if (isKey(Action::Help, k)) p.world->helpWanted = true;
             if (isKey(Action::Screenshot, k)) p.world->screenshotWanted = true;
@@ -393,7 +392,6 @@ void worldEvent(int& quit, Player& p, const SDL_Event& e, const Tools& tools) {
             tools.wheel(p, wheelStep(e.wheel));
             break;
         case SDL_MOUSEBUTTONDOWN:
-            p.acted();
             if (e.button.button == SDL_BUTTON_LEFT) leftClick(p);
             if (e.button.button == SDL_BUTTON_RIGHT) tools.rightClick(p);
             break;

@@ -33,7 +33,6 @@ void Player::update() {
     if (health < 100) health += 1;
     if (remStatus > 0) remStatus -= 1;
     if (refusalTicks > 0) refusalTicks -= 1;
-    if (busyTicks > 0) busyTicks -= 1;
 }
 
 void Player::refuse(const std::string& reason) {

@@ -42,11 +42,6 @@ public:
     // The pointer roamed while a panel, the pause screen or a dialog was up: the next motion turns the
     // view by its own step only and brings the pointer back to the centre.
     bool lookResumed = false;
-    // Ticks since the last fresh key press or click fall from busyQuiet to 0: a dialog that falls due while the
-    // player is in the middle of a run of acts waits for the first pause instead of eating the next press.
-    int busyTicks = 0;
-    static constexpr int busyQuiet = 90;
-    void acted() { busyTicks = busyQuiet; }
 
     explicit Player(World* w);
     ~Player();

@@ -17,10 +17,6 @@ public:
     int addDialogButton = 0;
     int delButton = 0;
     int backDialogButton = 0;
-    // Ticks this dialog has waited past its time for the player to pause (never saved).
-    int held = 0;
-    // The longest a dialog waits for a pause: a player who never stops still gets the line.
-    static constexpr int maxHeld = 600;
 
     Event() = default;
     // Record: time (8 bytes), action byte (1 = victory), item count, items.

@@ -13,13 +13,6 @@ void World::fireEvents(long long time) {
             ++it;
             continue;
         }
-        // A dialog due in a run of presses and clicks comes at the player's first pause (a victory never waits).
-        if (time >= 0 && it->activate == &displayDialog && player.busyTicks > 0 && it->held < Event::maxHeld) {
-            ++it->time;
-            ++it->held;
-            ++it;
-            continue;
-        }
         if (it->activate) it->activate(&*it, this);
         it = events.erase(it);
     }

@@ -114,34 +114,6 @@ protected:
     int result = 0;
 };
 
-// Fresh presses and clicks mark the player busy (a due dialog waits for the pause); a held key's repeats, a
-// release and looking around do not.
-TEST_F(InputTest, PressesAndClicksMarkThePlayerBusy) {
-    SDL_Event click{};
-    click.type = SDL_MOUSEBUTTONDOWN;
-    click.button.button = SDL_BUTTON_RIGHT;
-    struct Case {
-        const char* name;
-        SDL_Event e;
-        bool busy;
-    } cases[] = {
-        {"a tool key", keyDown(SDLK_3), true},
-        {"a walking key", keyDown(SDLK_w), true},
-        {"a right click", click, true},
-        {"a key repeat", keyDown(SDLK_w, 1), false},
-        {"a release", keyUp(SDLK_w), false},
-        {"a look", motion(410, 300, 10, 0), false},
-    };
-    for (const Case& c : cases) {
-        p().busyTicks = 0;
-        game(c.e);
-        EXPECT_EQ(p().busyTicks > 0, c.busy) << c.name;
-    }
-    p().acted();
-    for (int i = 0; i < Player::busyQuiet; ++i) p().update();
-    EXPECT_EQ(p().busyTicks, 0) << "a pause of busyQuiet ticks ends it";
-}
-
 TEST_F(InputTest, MovementKeysSetTheIntentUntilReleased) {
     struct Step {
         SDL_Event e;

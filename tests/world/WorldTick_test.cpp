@@ -70,42 +70,6 @@ TEST_F(Tick, EventsFireAtTheirTickInListOrder) {
     EXPECT_TRUE(w().events.empty());
 }
 
-// A lesson due while the player is pressing keys and clicking waits for the first pause, so the press the player
-// was about to make does not skip it unread; it waits no longer than Event::maxHeld, and a victory never waits.
-TEST_F(Tick, ADialogDueInARunOfActsWaitsForThePause) {
-    void (*before)(Event*, World*) = dialogLoop;
-    dialogLoop = note;
-    struct Case {
-        const char* name;
-        void (*act)(Event*, World*);
-        int lastPress;   // the tick of the player's last press before the run goes quiet (0: none)
-        bool pressing;   // pressing every tick throughout
-        long long want;  // the tick the event fires at
-    } cases[] = {
-        {"no press: on time", displayDialog, 0, false, 10},
-        {"a press just before: after the pause", displayDialog, 8, false, 8 + Player::busyQuiet},
-        {"a press long before: on time", displayDialog, 10 - Player::busyQuiet - 1, false, 10},
-        {"pressing on and on: held at most maxHeld", displayDialog, 0, true, 10 + Event::maxHeld},
-        {"a victory: on time", victory, 8, false, 10},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fired.clear();
-        w().result = 0;
-        w().player.busyTicks = 0;
-        w().events = {event(10, c.act, 1)};
-        long long firedAt = -1;
-        for (long long t = 1; t <= 10 + Event::maxHeld + 5 && firedAt < 0; ++t) {
-            if (c.pressing || t == c.lastPress) w().player.acted();
-            w().tick(t);
-            if (!fired.empty() || w().result == 1) firedAt = t;
-        }
-        EXPECT_EQ(firedAt, c.want);
-        EXPECT_TRUE(w().events.empty());
-    }
-    dialogLoop = before;
-}
-
 TEST_F(Tick, EndTestOrderLetsTheLastMindWin) {
     struct Case {
         const char* name;
