@@ -9,7 +9,6 @@ make_scratch_game
 SHOTS=${SHOTS:-$SCRATCH}
 mkdir -p "$SHOTS"
 
-shot() { import -window "$WIN" "$SHOTS/$1.png"; }
 game_alive() { kill -0 "$GAME_PID" 2>/dev/null; }
 # How different two views are: the picture between the HUD's rows, averaged down to 80 x 40 (a grass texture
 # shimmers under the slightest turn; a real turn or step moves whole trees), pixels differing by over 8%.
@@ -25,11 +24,14 @@ same_view() {
 }
 # A dialog is up when the world is drawn (the window is not black) and the middle of the dialog's panel,
 # below the line's text, is dark.
+dialog_in() {  # picture
+    drawn=$(convert "$1" -colorspace gray -format "%[fx:mean>0.1]" info:)
+    dark=$(convert "$1" -crop 100x40+500+245 +repage -colorspace gray -format "%[fx:mean<0.12]" info:)
+    [ "$drawn" = 1 ] && [ "$dark" = 1 ]
+}
 dialog_up() {
     import -window "$WIN" "$SCRATCH/probe.png" 2>/dev/null || return 1
-    drawn=$(convert "$SCRATCH/probe.png" -colorspace gray -format "%[fx:mean>0.1]" info:)
-    dark=$(convert "$SCRATCH/probe.png" -crop 100x40+500+245 +repage -colorspace gray -format "%[fx:mean<0.12]" info:)
-    [ "$drawn" = 1 ] && [ "$dark" = 1 ]
+    dialog_in "$SCRATCH/probe.png"
 }
 # A check of what the player sees: every one runs, so one run shows each fault; the script fails at the end.
 PASSED=0
@@ -38,6 +40,58 @@ check() {  # message, command...
     msg=$1
     shift
     if "$@"; then PASSED=$((PASSED + 1)); else echo "FAIL: $msg"; FAILED=$((FAILED + 1)); fi
+}
+# Clicks away the dialog line that is up, away from the middle of the window.
+click_dialog() {
+    sleep 0.6
+    xdotool mousemove --window "$WIN" 150 500 click 1
+    sleep 1
+}
+clear_dialogs() {
+    n=0
+    while dialog_up && [ $n -lt 6 ]; do
+        click_dialog
+        n=$((n + 1))
+    done
+}
+# A picture of the view with no dialog over it. On a loaded machine the screenshots and comparisons take long
+# enough that the mission's next lesson can arrive in the middle of a check; closing a dialog leaves the view
+# as it was (checked below), so the check goes on past it.
+shot() {
+    n=0
+    while import -window "$WIN" "$SHOTS/$1.png" && dialog_in "$SHOTS/$1.png" && [ $n -lt 6 ]; do
+        click_dialog
+        n=$((n + 1))
+    done
+}
+# A picture of whatever is on screen.
+shot_raw() { import -window "$WIN" "$SHOTS/$1.png"; }
+# The pause screen is up when its Resume bar, over the sky, is dark and no dialog covers that place.
+paused_up() {
+    import -window "$WIN" "$SCRATCH/probe.png" 2>/dev/null || return 1
+    [ "$(convert "$SCRATCH/probe.png" -crop 150x12+245+135 +repage -colorspace gray -format "%[fx:mean<0.3]" info:)" = 1 ] &&
+        ! dialog_in "$SCRATCH/probe.png"
+}
+# Escape until the pause screen shows: a lesson that arrives just before the key takes it instead.
+pause() {
+    for try in 1 2 3; do
+        clear_dialogs
+        press "$WIN" Escape
+        wait_paused 0 10 && return 0
+    done
+    return 1
+}
+# Waits up to $2 seconds until `paused_up` answers $1 (0: up, 1: gone). A loaded machine can take over a second
+# to draw the frame after a key or a click.
+wait_paused() {
+    i=0
+    while [ $i -lt $(($2 * 4)) ]; do
+        paused_up
+        [ $? = "$1" ] && return 0
+        sleep 0.25
+        i=$((i + 1))
+    done
+    return 1
 }
 wait_dialog() {  # up to $1 tenths of a second
     i=0
@@ -53,7 +107,7 @@ start_game --play "Campaign/01 Landing"
 WIN=$(wait_window 30) || fail "no game window"
 xdotool windowfocus --sync "$WIN" 2>/dev/null || xdotool windowfocus "$WIN"
 wait_dialog 300 || fail "the opening dialog never showed"
-shot dialog_opening
+shot_raw dialog_opening
 # Four lines; each takes a fresh key once it has been up a moment.
 for line in 1 2 3 4; do
     sleep 0.8
@@ -63,7 +117,7 @@ sleep 0.5
 dialog_up && fail "the opening dialog did not close after four presses"
 game_alive || fail "the game ended after the opening dialog"
 
-# The engineer speaks at tick 400, some 6.6 s on when the game keeps its pace. Strafe left and right in turns
+# The next lesson comes some seconds on. Strafe left and right in turns
 # until the dialog is up (the player stays near the middle of the field, however slow the ticks come), let go
 # of the key held then, and click the two lines away from the middle of the window.
 held=""
@@ -81,7 +135,7 @@ for turn in $(seq 40); do
     held=""
 done
 [ -n "$held" ] || fail "the second dialog never showed"
-shot dialog_second
+shot_raw dialog_second
 xdotool keyup $held
 sleep 0.6
 xdotool mousemove --window "$WIN" 600 450 click 1
@@ -103,11 +157,11 @@ shot after_dialog_nudge
 check "the view jumped at the first motion after the dialog" same_view before_nudge after_dialog_nudge
 
 # The pause screen: resume with its button, the pointer left on it; a nudge turns the view by the nudge only.
-press "$WIN" Escape
-sleep 1
-shot paused
+pause || fail "the pause screen never showed"
+shot_raw paused
 xdotool mousemove --window "$WIN" 320 141 click 1  # "Resume", the second row
-sleep 1
+wait_paused 1 15 || fail "the pause screen did not close on Resume"
+sleep 0.5
 shot resumed
 game_alive || fail "the game ended on Resume"
 check "the view changed across the pause screen" same_view after_dialog_nudge resumed
@@ -116,11 +170,12 @@ sleep 0.5
 shot resumed_nudge
 check "the view jumped at the first motion after the pause screen" same_view resumed resumed_nudge
 
-# The third line comes at tick 1000: click it away from the middle too.
+# The next lesson (the third, or the fourth when the third came during a check above): click it away from the
+# middle too.
 wait_dialog 600 || fail "the third dialog never showed"
-sleep 0.6
-xdotool mousemove --window "$WIN" 150 500 click 1
-sleep 1
+# A lesson has at most two lines: one click each.
+click_dialog
+dialog_up && click_dialog
 dialog_up && fail "the third dialog did not close"
 shot after_third
 xdotool mousemove_relative -- 1 1
@@ -149,7 +204,12 @@ check "pushing into the world's side never came to rest" [ "$i" -lt 12 ]
 check "the player does not stay at the side after letting go" same_view edge_released edge_released_1s
 game_alive || fail "the game ended at the world's side"
 
-quit_match "$WIN" 20 || fail "the game did not finish after the end screen"
+pause || fail "the pause screen never showed to quit"
+xdotool mousemove --window "$WIN" 320 111 click 1  # "Quit"
+wait_paused 1 15
+sleep 1
+xdotool mousemove --window "$WIN" 320 111 click 1  # "Back to Menu" on the end screen
+wait_exit 20 || fail "the game did not finish after the end screen"
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
 [ "$(tail -n 1 "$SCRATCH/out.txt")" = "Exited cleanly" ] || fail "last line: $(tail -n 1 "$SCRATCH/out.txt")"
 echo "$PASSED passed, $FAILED failed"
