@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <limits>
 
 World::World(unsigned w, unsigned h, unsigned d, SDL_Window* s)
     : depth(d), width(w), height(h), player(this), screen(s), pRend(&player), miny(0), maxy(static_cast<int>(h)) {
@@ -109,18 +110,48 @@ ActiveBlock* World::getActBlock(vec3 v) {
 }
 
 vec3 World::rayTrace(vec3 start, vec3 dir, float dist, vec3* face) const {
-    for (float t = 0; t < dist; t += 0.1f) {
-        vec3 p = start + t * dir;
-        if (!(p.x > 0 && p.y > 0 && p.z > 0 && p.x < width && p.y < height && p.z < depth)) continue;
-        int hx = static_cast<int>(p.x), hy = static_cast<int>(p.y), hz = static_cast<int>(p.z);
-        if (cell(hx, hy, hz).type == 0) continue;
-        if (face) {
-            vec3 q = start + (t - 0.1f) * dir;
-            *face = vec3(static_cast<int>(q.x) - hx, static_cast<int>(q.y) - hy, static_cast<int>(q.z) - hz);
-        }
-        return vec3(hx, hy, hz);
-    }
+    // Cell by cell along the ray, one face crossed at a time: the face reported is the one the ray came in
+    // through, so the cell in front of it is one the ray passed and a block set there lands in the open, even
+    // where the crosshair rests on a block's edge.
     if (face) *face = vec3(0, 0, 0);
+    const float dims[3] = {static_cast<float>(width), static_cast<float>(height), static_cast<float>(depth)};
+    const float inf = std::numeric_limits<float>::infinity();
+    int c[3], step[3];
+    float next[3], delta[3];
+    for (int a = 0; a < 3; ++a) {
+        c[a] = static_cast<int>(std::floor(start[a]));
+        // A component of rounding noise (a view straight down) does not tip the ray into the next cell over.
+        step[a] = dir[a] > 1e-6f ? 1 : (dir[a] < -1e-6f ? -1 : 0);
+        delta[a] = step[a] != 0 ? 1.0f / std::fabs(dir[a]) : inf;
+        next[a] = step[a] > 0   ? (static_cast<float>(c[a] + 1) - start[a]) / dir[a]
+                  : step[a] < 0 ? (static_cast<float>(c[a]) - start[a]) / dir[a]
+                                : inf;
+    }
+    int entered = -1;
+    for (float t = 0; t < dist;) {
+        int a = next[0] <= next[1] && next[0] <= next[2] ? 0 : (next[1] <= next[2] ? 1 : 2);
+        // The ray's stretch inside this cell; a cell only grazed along the world's outer planes is outside it.
+        vec3 mid = start + (t + std::min(next[a], dist)) * 0.5f * dir;
+        bool inside = mid.x > 0 && mid.y > 0 && mid.z > 0 && mid.x < dims[0] && mid.y < dims[1] && mid.z < dims[2] &&
+                      c[0] >= 0 && c[1] >= 0 && c[2] >= 0 && static_cast<unsigned>(c[0]) < width &&
+                      static_cast<unsigned>(c[1]) < height && static_cast<unsigned>(c[2]) < depth;
+        if (inside && cell(c[0], c[1], c[2]).type != 0) {
+            if (face && entered >= 0) {
+                (*face)[entered] = static_cast<float>(-step[entered]);
+            } else if (face) {
+                // Starting inside a block: the side facing back along the ray.
+                vec3 q = start - 0.1f * dir;
+                *face = vec3(static_cast<int>(std::floor(q.x)) - c[0], static_cast<int>(std::floor(q.y)) - c[1],
+                             static_cast<int>(std::floor(q.z)) - c[2]);
+            }
+            return vec3(c[0], c[1], c[2]);
+        }
+        if (next[a] == inf) break;
+        t = next[a];
+        c[a] += step[a];
+        next[a] += delta[a];
+        entered = a;
+    }
     return vec3(0, 0, 0);
 }
 
@@ -162,6 +193,8 @@ std::string World::placeRefusal(vec3 v) const {
         return "Outside the world";
     // A block set into vov udid would wipe that murk out, a cure no tool is meant to give.
     if (getBlock(v).type == 2) return "Murk blocks this";
+    // Only into a cell the body could pass through: a block is never set over another.
+    if (!blockAttribs.flags(getBlock(v).type).passable) return "A block is there";
     for (const Block& b : getNeighbors(v))
         if (b.type == 2) return "Murk blocks this";
     vec3 d = v - player.pos;

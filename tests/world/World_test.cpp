@@ -176,6 +176,36 @@ TEST_F(WorldTest, RayTraceHitsFirstSolidCellAndReportsTheFace) {
     EXPECT_EQ(face, vec3(0, 0, 0));
 }
 
+// A mind in a pit whose only open side is its top, ringed with brick, seen from a player standing on the ring:
+// wherever on the mind's top the crosshair rests, the ray reports the face it came in through, so the block
+// the place tool sets goes into the open mouth, never into the ring beside it.
+TEST_F(WorldTest, RayTraceFaceIsTheOneTheRayEnteredBy) {
+    for (int x = 8; x <= 12; ++x)
+        for (int z = 8; z <= 12; ++z) {
+            w().setBlock(x, 4, z, 33, 0);
+            w().setBlock(x, 5, z, 4, 0);
+        }
+    w().setBlock(10, 4, 10, 5, 10);  // the mind
+    w().setBlock(10, 5, 10, 0, 0);   // the mouth
+    const vec3 eyes[] = {{10.5f, 7.6f, 8.3f}, {8.7f, 7.6f, 9.1f}, {11.9f, 7.6f, 11.6f}, {10.2f, 7.6f, 12.4f}};
+    int onMind = 0;
+    for (const vec3& eye : eyes)
+        for (int i = 0; i <= 40; ++i)
+            for (int k = 0; k <= 40; ++k) {
+                vec3 aim(10 + i / 40.0f, 5, 10 + k / 40.0f);
+                vec3 face;
+                vec3 hit = w().rayTrace(eye, glm::normalize(aim - eye), 10, &face);
+                ASSERT_EQ(std::abs(face.x) + std::abs(face.y) + std::abs(face.z), 1) << eye << " to " << aim;
+                vec3 t = hit + face;
+                ASSERT_EQ(type(int(t.x), int(t.y), int(t.z)), 0) << eye << " to " << aim << " hit " << hit;
+                if (hit == vec3(10, 4, 10)) {
+                    ++onMind;
+                    EXPECT_EQ(face, vec3(0, 1, 0)) << eye << " to " << aim;
+                }
+            }
+    EXPECT_GT(onMind, 0);
+}
+
 TEST_F(WorldTest, RayTraceKeepsSamplingAfterLeavingTheGrid) {
     w().setBlock(2, 2, 2, 3, 0);
     // Starts outside, enters later: sampling does not stop at the edge.
@@ -229,6 +259,10 @@ TEST_F(WorldTest, CanPlayerPlaceRefusesMurkNeighboursAndThePlayersBody) {
     EXPECT_FALSE(w().canPlayerPlace(vec3(3, 3, 3)));  // next to murk, far from the player
     EXPECT_TRUE(w().canPlayerPlace(vec3(3, 3, 2)));
     EXPECT_FALSE(w().canPlayerPlace(vec3(3, 3, 4))) << "into the murk itself";
+    w().setBlock(20, 10, 21, 4, 0);
+    EXPECT_EQ(w().placeRefusal(vec3(20, 10, 21)), "A block is there") << "a brick would be overwritten";
+    w().setBlock(20, 10, 22, 19, 0);
+    EXPECT_TRUE(w().canPlayerPlace(vec3(20, 10, 22))) << "water gives way";
     struct Case {
         vec3 d;
         bool ok;
