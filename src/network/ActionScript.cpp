@@ -550,8 +550,10 @@ std::string ReplayHeader::text() const {
         for (int v : settings) o << " " << v;
         o << "\n";
     } else {
-        o << "map " << map << "\n"
-          << "maphash " << hex << "\n";
+        // A header may name no map (the reader allows it; playing such a replay is refused): an empty "map"
+        // line would not read back.
+        if (!map.empty()) o << "map " << map << "\n";
+        o << "maphash " << hex << "\n";
     }
     o << "difficulty " << difficulty << "\n"
       << "seed " << seed << "\n"

@@ -43,10 +43,17 @@ shot before_dig
 matter=30x20+52+20
 aim=80x80+360+260
 xdotool mousemove --window "$WIN" 400 300 click 3
-sleep 0.1
-shot digging
+# Three quick shots inside the half second: a loaded machine can take a while to draw the frame after a click.
+for n in 1 2 3; do
+    sleep 0.1
+    shot digging_$n
+done
 sleep 3
 shot dug
+for n in 1 2 3; do
+    cp "$SHOTS/digging_$n.png" "$SHOTS/digging.png"
+    [ "$(diff_px "$SHOTS/before_dig.png" "$SHOTS/digging.png" $aim)" -gt 300 ] && break
+done
 [ "$(diff_px "$SHOTS/before_dig.png" "$SHOTS/digging.png" $aim)" -gt 300 ] || fail "no removal frame on the block"
 [ "$(diff_px "$SHOTS/before_dig.png" "$SHOTS/digging.png" $matter)" -eq 0 ] || fail "the matter came before the block went"
 [ "$(diff_px "$SHOTS/before_dig.png" "$SHOTS/dug.png" $matter)" -gt 20 ] || fail "digging brought no matter"

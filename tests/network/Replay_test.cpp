@@ -76,6 +76,18 @@ TEST(ReplayFormat, ReadsTheHeaderAndWritesEveryLineBackAsItWasRead) {
     EXPECT_FLOAT_EQ(look.pitch, 45.25f);
 }
 
+TEST(ReplayFormat, AHeaderWithoutAMapWritesBackAHeaderThatReadsAgain) {
+    // Found by fuzzing: the writer gave such a header an empty "map" line, which its own reader refuses.
+    ActionScript s = parsed("replay 1\nmaphash 0000000000000000\nend 5\n3 panel 1 2 3 1000 999999\n");
+    std::string text = s.header.text();
+    for (const auto& [tick, a] : s.actions) text += scriptLine(a) + "\n";
+    ActionScript again = parsed(text);
+    EXPECT_EQ(again.header.map, "");
+    EXPECT_EQ(again.header.text(), s.header.text());
+    ASSERT_EQ(again.actions.size(), 1u);
+    EXPECT_EQ(scriptLine(again.actions.begin()->second), "3 panel 1 2 3 1000 999999");
+}
+
 TEST(ReplayFormat, RefusesHostileAndBrokenFilesNamingTheLine) {
     struct Case {
         const char* text;
