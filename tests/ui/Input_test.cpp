@@ -7,6 +7,7 @@
 #include "ui/Dialog.h"
 #include "ui/Input.h"
 #include "ui/StatusScreen.h"
+#include "support/SdlEvents.h"
 #include "world/WorldTestFixture.h"
 
 #include <SDL2/SDL.h>
@@ -63,14 +64,7 @@ SDL_Event at(SDL_Event e, Uint32 ms) {
     return e;
 }
 
-SDL_Event button(Uint8 b, int x = 0, int y = 0) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = b;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
+SDL_Event button(Uint8 b, int x = 0, int y = 0) { return mouseDown(b, x, y); }
 
 SDL_Event windowClosed() {
     SDL_Event e{};
