@@ -137,7 +137,7 @@ TEST_P(WalkthroughByHand, WinsOnTheWindowAndItsReplayVerifies) {
     {
         InFolder in(dir.path());
         byScript = playByScript(map, kMissions + name + ".actions", builder.limit);
-        hand = playByHand(map, walkthrough, 2 * builder.limit);
+        hand = playByHand(map, walkthrough, builder.limit + 1);
         ASSERT_FALSE(hand.replayPath.empty());
         std::ostringstream out, err;
         EXPECT_EQ(verifyReplay(hand.replayPath, out, err), 0) << err.str();
@@ -147,7 +147,8 @@ TEST_P(WalkthroughByHand, WinsOnTheWindowAndItsReplayVerifies) {
     universeWin = nullptr;
     std::string acts;
     for (const std::string& l : hand.log) acts += "  " + l + "\n";
-    std::cout << builder.title << ": won by hand in tick " << hand.endTick << ", by the script reader in tick "
+    std::cout << builder.title << ": played by hand to result " << hand.result << " in tick " << hand.endTick
+              << ", by the script reader to result " << summaryValue(byScript, "result") << " in tick "
               << summaryValue(byScript, "ticks") << " (limit " << builder.limit << ")\n"
               << acts;
     // Kept where a person can watch it: cd build/game && ./vovudid --replay ../testwork/replays/<mission>.replay
@@ -161,7 +162,8 @@ TEST_P(WalkthroughByHand, WinsOnTheWindowAndItsReplayVerifies) {
     EXPECT_GT(hand.linesRead, 0);
     EXPECT_EQ(summaryValue(byScript, "result"), 1) << byScript;
     // The replay is the input's, not the script's: walking keys, views and tool choices, and no body put anywhere.
-    for (const char* verb : {" move ", " look ", " tool "}) EXPECT_NE(hand.replay.find(verb), std::string::npos) << verb;
+    for (const char* verb : {" move ", " look ", " tool "})
+        EXPECT_NE(hand.replay.find(verb), std::string::npos) << verb;
     EXPECT_EQ(hand.replay.find(" goto "), std::string::npos);
     EXPECT_NE(hand.replay.find("\nresult 1\n"), std::string::npos);
     EXPECT_NE(hand.replay.find("\nend " + std::to_string(hand.endTick) + "\n"), std::string::npos);
@@ -175,4 +177,5 @@ TEST_P(WalkthroughByHand, WinsOnTheWindowAndItsReplayVerifies) {
     EXPECT_EQ(last, "verified") << verified;
 }
 
-INSTANTIATE_TEST_SUITE_P(Campaign, WalkthroughByHand, testing::Values("01_landing", "02_power"));
+INSTANTIATE_TEST_SUITE_P(Campaign, WalkthroughByHand,
+                         testing::Values("01_landing", "02_power", "05_green_fire", "06_quarry", "08_blueprints"));

@@ -98,9 +98,8 @@ bool InputPilot::walkTo(glm::vec3 goal, float tolerance) {
     return false;
 }
 
-bool InputPilot::solveAim(glm::vec3 cell, glm::vec3 face, float& yaw, float& pitch) const {
+bool InputPilot::solveAim(glm::vec3 eye, glm::vec3 cell, glm::vec3 face, float& yaw, float& pitch) const {
     const Player& p = world.player;
-    const glm::vec3 eye = p.pos;
     const float sens = gameOptions.getFloat("SENSITIVITY", 0.03f);
     std::vector<glm::vec3> faces;
     if (face != glm::vec3(0)) {
@@ -118,7 +117,7 @@ bool InputPilot::solveAim(glm::vec3 cell, glm::vec3 face, float& yaw, float& pit
             return glm::dot(a, eye - centre) > glm::dot(b, eye - centre);
         });
     }
-    const float offsets[9][2] = {{0, 0},   {0.3f, 0},     {-0.3f, 0},   {0, 0.3f},    {0, -0.3f},
+    const float offsets[9][2] = {{0, 0},       {0.3f, 0},      {-0.3f, 0},    {0, 0.3f},    {0, -0.3f},
                                  {0.3f, 0.3f}, {-0.3f, -0.3f}, {0.3f, -0.3f}, {-0.3f, 0.3f}};
     for (glm::vec3 n : faces) {
         const glm::vec3 centre = cell + 0.5f + 0.5f * n;
@@ -149,18 +148,19 @@ bool InputPilot::solveAim(glm::vec3 cell, glm::vec3 face, float& yaw, float& pit
     return false;
 }
 
-bool InputPilot::aimFor(const ScriptAction& a, float& yaw, float& pitch, glm::vec3& cell, glm::vec3& face) const {
+bool InputPilot::aimFor(glm::vec3 eye, const ScriptAction& a, float& yaw, float& pitch, glm::vec3& cell,
+                        glm::vec3& face) const {
     if (!placesBlock(a)) {
         face = glm::vec3(0);
         cell = a.at;
-        return solveAim(a.at, face, yaw, pitch);
+        return solveAim(eye, a.at, face, yaw, pitch);
     }
     // A block goes against the face clicked: click a block beside the cell, on the face toward it, the top first.
     const glm::vec3 sides[6] = {{0, 1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}, {0, -1, 0}};
     for (glm::vec3 n : sides) {
         const glm::vec3 s = a.at - n;
         if (world.getBlock(s).type == 0) continue;  // the ray passes through air
-        if (solveAim(s, n, yaw, pitch)) {
+        if (solveAim(eye, s, n, yaw, pitch)) {
             cell = s;
             face = n;
             return true;
@@ -174,14 +174,29 @@ bool InputPilot::readyTool(const ScriptAction& a) {
     int mode = 0, want = 0;
     int* choice = nullptr;
     switch (a.verb) {
-        case ScriptAction::Place: mode = 2, want = a.kind, choice = &p.blockMode; break;
-        case ScriptAction::Dig: mode = 0, want = 0, choice = &p.remMode; break;
-        case ScriptAction::Break: mode = 0, want = 1, choice = &p.remMode; break;
-        case ScriptAction::Activate: mode = 1, want = 0, choice = &p.actMode; break;
-        case ScriptAction::Deactivate: mode = 1, want = 1, choice = &p.actMode; break;
-        case ScriptAction::Record: mode = 3, want = 0, choice = &p.tempMode; break;
-        case ScriptAction::Stamp: mode = 3, want = a.kind, choice = &p.tempMode; break;
-        default: return true;
+        case ScriptAction::Place:
+            mode = 2, want = a.kind, choice = &p.blockMode;
+            break;
+        case ScriptAction::Dig:
+            mode = 0, want = 0, choice = &p.remMode;
+            break;
+        case ScriptAction::Break:
+            mode = 0, want = 1, choice = &p.remMode;
+            break;
+        case ScriptAction::Activate:
+            mode = 1, want = 0, choice = &p.actMode;
+            break;
+        case ScriptAction::Deactivate:
+            mode = 1, want = 1, choice = &p.actMode;
+            break;
+        case ScriptAction::Record:
+            mode = 3, want = 0, choice = &p.tempMode;
+            break;
+        case ScriptAction::Stamp:
+            mode = 3, want = a.kind, choice = &p.tempMode;
+            break;
+        default:
+            return true;
     }
     // One key a tick, pressed and let go: the tool, then the chooser with its entry, then the chooser shut.
     auto tap = [&](SDL_Keycode k) {
@@ -218,14 +233,49 @@ bool InputPilot::readyTool(const ScriptAction& a) {
 
 bool InputPilot::took(const ScriptAction& a) const {
     const Player& p = world.player;
+    // A machine that came up by itself before the click is what the click was for.
+    if (a.verb == ScriptAction::Activate && p.refusal == "Already a machine") return true;
     if (p.refusalTicks == Player::refusalShown) return false;
     const Block b = world.getBlock(a.at);
     switch (a.verb) {
-        case ScriptAction::Place: return b.type == 9 + a.kind;
-        case ScriptAction::Dig: return p.remBlock == a.at || b.type == 0;
-        case ScriptAction::Break: return b.type == 8;
-        default: return true;
+        case ScriptAction::Place:
+            return b.type == 9 + a.kind;
+        case ScriptAction::Dig:
+            return p.remBlock == a.at || b.type == 0;
+        case ScriptAction::Break:
+            return b.type == 8;
+        default:
+            return true;
     }
+}
+
+bool InputPilot::standingSpot(const ScriptAction& a, glm::vec3& eye) const {
+    const Player& p = world.player;
+    const int cx = static_cast<int>(a.at.x), cz = static_cast<int>(a.at.z);
+    float best = 1e9f;
+    for (int x = cx - 6; x <= cx + 6; ++x)
+        for (int z = cz - 6; z <= cz + 6; ++z) {
+            // Clear of the cell a block goes into, as the placement rule wants the body: two cells off its corner.
+            if (x > cx - 3 && x < cx + 2 && z > cz - 3 && z < cz + 2) continue;
+            // The ground of the column: its highest solid cell not far above the act, never water.
+            for (int y = static_cast<int>(a.at.y) + 6; y > 0; --y) {
+                const int type = world.getBlock(glm::vec3(x, y, z)).type;
+                if (type == 0) continue;
+                if (type == 19) break;
+                const glm::vec3 stand(x + 0.5f, static_cast<float>(y) + 5.05f, z + 0.5f);
+                float yaw = 0, pitch = 0;
+                glm::vec3 cell, face;
+                const float far = glm::length(glm::vec2(stand.x - p.pos.x, stand.z - p.pos.z));
+                const glm::vec3 nudge(0, 0.001f, 0);
+                const bool fits = glm::length(world.playerCanMove(stand - nudge, nudge) - stand) < 0.0001f;
+                if (far < best && fits && aimFor(stand, a, yaw, pitch, cell, face)) {
+                    best = far;
+                    eye = stand;
+                }
+                break;
+            }
+        }
+    return best < 1e9f;
 }
 
 void InputPilot::finishAct(const std::string& line, bool tookEffect) {
@@ -290,28 +340,21 @@ void InputPilot::step(long long t) {
             releaseAll();
             if (!atRest()) return;
             const bool inTheWay = placesBlock(a) && world.placeRefusal(a.at) == "You are in the way";
-            if (!inTheWay && aimFor(a, yaw, pitch, cell, face)) {
+            if (!inTheWay && aimFor(p.pos, a, yaw, pitch, cell, face)) {
                 phase = Phase::Aim;
                 return;
             }
-            // Not to be seen, or the body stands where the block goes: act from a few cells off, a new side each try.
-            if (++approaches > kApproaches) {
+            // Not to be seen, or the body stands where the block goes: walk to the nearest dry spot a few cells off
+            // from which it can be aimed at.
+            if (++approaches > kApproaches || !standingSpot(a, approachGoal)) {
                 finishAct(line + ": its cell cannot be aimed at", false);
                 return;
             }
-            const glm::vec3 centre = a.at + 0.5f;
-            glm::vec2 away(p.pos.x - centre.x, p.pos.z - centre.z);
-            if (glm::length(away) < 0.1f) away = glm::vec2(0, 1);
-            away = glm::normalize(away);
-            const float turn = 1.5707963f * static_cast<float>(approaches - 1);
-            const glm::vec2 side(away.x * std::cos(turn) - away.y * std::sin(turn),
-                                 away.x * std::sin(turn) + away.y * std::cos(turn));
-            approachGoal = glm::vec3(centre.x + 3.5f * side.x, std::max(p.pos.y, centre.y + 3.0f), centre.z + 3.5f * side.y);
             approaching = true;
             return;
         }
         case Phase::Aim: {
-            if (!aimFor(a, yaw, pitch, cell, face)) {
+            if (!aimFor(p.pos, a, yaw, pitch, cell, face)) {
                 phase = Phase::Ready;
                 return;
             }

@@ -47,7 +47,7 @@ private:
     // Where the current act stands: tools readied, the body brought within reach, the view turned, the click sent.
     enum class Phase { Ready, Aim, Clicked };
     Phase phase = Phase::Ready;
-    long long actSince = 0;  // the tick the current act was started on
+    long long actSince = 0;                             // the tick the current act was started on
     long long lastActTick = -1, lastActScriptTick = 0;  // the last world act: when done, and when the script did it
     std::set<SDL_Keycode> held;
     bool turnedLastTick = false;
@@ -60,7 +60,8 @@ private:
     glm::vec3 approachGoal{0, 0, 0};
     int approaches = 0;
 
-    // The tick from which the current act may be done: its own, and no sooner after the last act than the script had it.
+    // The tick from which the current act may be done: its own, and no sooner after the last act than the script had
+    // it.
     long long dueTick(const ScriptAction& a) const;
     void finishAct(const std::string& line, bool took);
     void hold(SDL_Keycode k, bool down);
@@ -72,11 +73,14 @@ private:
     // Turns the view toward yaw and pitch, as far as one motion of the hand goes; true when no turn was needed.
     bool turnTo(float yaw, float pitch);
     bool atRest() const;
-    // The view, reachable by whole pixels of mouse motion, at which the game's view ray from the eye ends in `cell`
+    // The view, reachable by whole pixels of mouse motion, at which the game's view ray from `eye` ends in `cell`
     // entering through `face` (any face when zero). False when no point of the cell's faces can be seen from here.
-    bool solveAim(glm::vec3 cell, glm::vec3 face, float& yaw, float& pitch) const;
+    bool solveAim(glm::vec3 eye, glm::vec3 cell, glm::vec3 face, float& yaw, float& pitch) const;
     // The cell and face the act's click needs: the cell itself, or for a block put down, the block it goes against.
-    bool aimFor(const ScriptAction& a, float& yaw, float& pitch, glm::vec3& cell, glm::vec3& face) const;
+    bool aimFor(glm::vec3 eye, const ScriptAction& a, float& yaw, float& pitch, glm::vec3& cell, glm::vec3& face) const;
+    // The eye of the nearest spot a body can stand on (dry ground, clear of the act's cell) from which the act's cell
+    // can be aimed at; false when none lies within a few cells.
+    bool standingSpot(const ScriptAction& a, glm::vec3& eye) const;
     // Whether the act's click did what it was meant to (the block is there, the dig started, the machine is on...).
     bool took(const ScriptAction& a) const;
 };
