@@ -419,10 +419,12 @@ void World::renderForSingle(unsigned int target) {
     glUseProgram(block);
     blockRend.renderLandScape(glm::vec3(width, 30, depth));
     glClear(GL_DEPTH_BUFFER_BIT);
+    // One pass over every sector's opaque batches, texture by texture, as the main scene draws them.
+    std::vector<SectorRenderer*> all;
     for (auto& column : sectors)
-        for (SectorRenderer& s : column) s.render1(block);
-    for (auto& column : sectors)
-        for (SectorRenderer& s : column) s.render2(block);
+        for (SectorRenderer& s : column) all.push_back(&s);
+    SectorRenderer::renderOpaque(all, block);
+    for (SectorRenderer* s : all) s->render2(block);
     blockRend.renderField(glm::vec3(width, height, depth), glm::vec3(0));
     // The lens shows what the frame shows, the block being dug included.
     if (player.remStatus > 0) pRend.renderRemoval();
