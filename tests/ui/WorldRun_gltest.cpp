@@ -67,10 +67,7 @@ void recordVictoryEvent(Event*, World*) { firedAt.push_back(-1); }
 
 TEST(MatchLoop, NeverOutrunsSixtyTicksASecondAndEndsInVictoryWithItsEvents) {
     ensureBlockTypes();
-    ensurePrograms();
-    ensureGameTextures();
-    universeWin = testWindow();
-    SDL_ShowWindow(universeWin);
+    showMatchWindow();
     gameOptions.setString("SHADOWS", "0");  // the software renderer draws a frame well inside 1/60 s then
     World w(30, 20, 30, universeWin);
     for (int x = 0; x < 30; ++x)
@@ -130,10 +127,7 @@ void captureScene(Event*, World* w) {
 
 TEST(MatchLoop, AnOpeningDialogStandsOverTheWorldNotAnEmptyImage) {
     ensureBlockTypes();
-    ensurePrograms();
-    ensureGameTextures();
-    universeWin = testWindow();
-    SDL_ShowWindow(universeWin);
+    showMatchWindow();
     World w(30, 20, 30, universeWin);
     for (int x = 0; x < 30; ++x)
         for (int z = 0; z < 30; ++z) w.setBlockAndUpdate(x, 0, z, 3, 0);
