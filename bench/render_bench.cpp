@@ -388,51 +388,72 @@ void BM_SaveFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveFrames)->Iterations(1);
 
-// Where the scene pass spends its time: the same steps as World::renderScene, each timed alone.
+// Where a frame spends its time: the steps of World::render in its order (shadow band, opaque blocks, the
+// background behind them, see-through blocks, the rest of the scene, the window pass), each timed alone on
+// the wall clock and in the process's CPU time. World 0 the scenery, 1 a generated skirmish; shadows 0 or 3.
 void BM_ScenePieces(benchmark::State& state) {
     SDL_Window* win = windowOrSkip(state);
     if (!win) return;
-    gameOptions.setString("SHADOWS", "0");
-    World w(100, 100, 100, win);
-    buildScenery(w);
-    w.player.pos = vec3(8.5f, static_cast<float>(sceneryHeight(w, 8, 8)) + 10.5f, 8.5f);
-    w.player.yaw = 135;
-    w.player.pit = 18;
-    w.render(0);
+    const int kind = static_cast<int>(state.range(0)), shadows = static_cast<int>(state.range(1));
+    gameOptions.setString("SHADOWS", std::to_string(shadows));
+    useResolution(win, 800, 600);
+    auto w = benchWorld(win, kind);
+    w->shadowSlices = 32;
+    w->render(0);
     glFinish();
-    unsigned int block = shaders["block"];
-    std::vector<double> background, opaque, seeThrough;
+    const char* names[] = {"shadow", "opaque", "background", "see_through", "rest", "post"};
+    constexpr int kPieces = 6;
+    std::vector<double> wall[kPieces], cpu[kPieces];
+    long long t = 1;
     for (auto _ : state) {
-        glBindFramebuffer(GL_FRAMEBUFFER, w.sceneBuffer);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glUseProgram(block);
-        setUniform(block, "viewMatrix", w.cameraView());
-        glFinish();
         auto a = std::chrono::steady_clock::now();
-        w.blockRend.renderLandScape(glm::vec3(w.width, 30, w.depth));
-        w.blockRend.renderField(glm::vec3(w.width, w.height, w.depth), glm::vec3(0));
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glFinish();
-        auto b = std::chrono::steady_clock::now();
-        for (auto& column : w.sectors)
-            for (SectorRenderer& s : column) s.render1(block);
-        glFinish();
-        auto c = std::chrono::steady_clock::now();
-        for (auto& column : w.sectors)
-            for (SectorRenderer& s : column) s.render2(block);
-        glFinish();
-        auto d = std::chrono::steady_clock::now();
-        background.push_back(ms(a, b));
-        opaque.push_back(ms(b, c));
-        seeThrough.push_back(ms(c, d));
-        state.SetIterationTime(ms(a, d) / 1000.0);
+        double ca = cpuMs();
+        auto lap = [&](int piece) {
+            glFinish();
+            auto b = std::chrono::steady_clock::now();
+            double cb = cpuMs();
+            wall[piece].push_back(ms(a, b));
+            cpu[piece].push_back(cb - ca);
+            a = b;
+            ca = cb;
+        };
+        if (shadows != 0) {
+            w->renderShadowSlice(static_cast<int>(w->shadowFrames % w->shadowSlices), w->shadowSlices);
+            ++w->shadowFrames;
+        }
+        lap(0);
+        w->sceneTarget = 0;
+        w->beginScene(t);
+        w->drawOpaque(false);
+        lap(1);
+        w->drawBackground();
+        lap(2);
+        w->drawSeeThrough();
+        lap(3);
+        w->drawSceneRest();
+        lap(4);
+        w->renderPost(t);
+        lap(5);
+        ++t;
+        double total = 0;
+        for (int i = 0; i < kPieces; ++i) total += wall[i].back();
+        state.SetIterationTime(total / 1000.0);
     }
-    state.counters["background_ms"] = percentile(background, 0.5);
-    state.counters["opaque_ms"] = percentile(opaque, 0.5);
-    state.counters["transparent_ms"] = percentile(seeThrough, 0.5);
+    for (int i = 0; i < kPieces; ++i) {
+        state.counters[std::string(names[i]) + "_ms"] = percentile(wall[i], 0.5);
+        state.counters[std::string(names[i]) + "_cpu"] = percentile(cpu[i], 0.5);
+    }
     gameOptions.setString("SHADOWS", "3");
 }
-BENCHMARK(BM_ScenePieces)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScenePieces)
+    ->ArgNames({"world", "shadows"})
+    ->Args({0, 0})
+    ->Args({0, 3})
+    ->Args({1, 0})
+    ->Args({1, 3})
+    ->Iterations(60)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The shadow pass redrawn a band at a time, as a match does: the cost of one band for 1, 16 and 32 bands.
 void BM_ShadowBand(benchmark::State& state) {

@@ -4,7 +4,7 @@
 // 1 vov udid: dark, translucent, slowly pulsing, glowing where murk gathers
 // 2 beams   3 the pulsing wire cube and the mine's marker   4 template preview
 // 5 landscape and small entity cubes   6 field boxes (bounds, shields)   7 singularity lens
-// 8 sun billboard   9 the ship
+// 8 sun billboard   9 the ship   10 the bounds' lines alone, over a background already behind its glass
 
 in vec2 texCoord;
 in vec3 worldPos;
@@ -33,6 +33,11 @@ uniform vec3 playerPos;
 uniform ivec2 shadowBuff;
 uniform vec4 dort;
 uniform vec3 uColor;
+// Seen from inside the world, the bounds' glass lies over all the landscape beyond the world, the sky and the sun:
+// those draw with its tint themselves (colour and amount; amount 0 for everything else) instead of the glass being
+// blended over a whole window of pixels. glassBox is the world's ground, x and z from (x, y) to (z, w).
+uniform vec4 glass;
+uniform vec4 glassBox;
 
 out vec4 fragColor;
 
@@ -76,6 +81,12 @@ vec3 fog(vec3 col) {
     return mix(col, skyColor, clamp((dist - 140.0) / 360.0, 0.0, 0.85));
 }
 
+// A colour seen through the bounds' glass when it lies beyond the world's ground.
+vec3 behindGlass(vec3 col) {
+    bool beyond = any(lessThan(worldPos.xz, glassBox.xy)) || any(greaterThan(worldPos.xz, glassBox.zw));
+    return beyond ? mix(col, glass.rgb, glass.a) : col;
+}
+
 void main() {
     vec4 tex = texture(Sampler, texCoord);
     float pulse = 0.5 + 0.5 * sin(time * 0.035);
@@ -102,10 +113,12 @@ void main() {
         vec3 col = mix(tex.rgb, vec3(0.55, 0.8, 1.0), 0.35) * 1.1;
         fragColor = vec4(col, 0.4 + 0.15 * pulse);
     } else if (MODE == 5) {
+#ifndef SOLID_SURFACE
         if (tex.a < 0.05) discard;
-        fragColor = vec4(fog(tex.rgb * 0.95), tex.a);
-    } else if (MODE == 6) {
-        if (depth < 0.0) {
+#endif
+        fragColor = vec4(behindGlass(fog(tex.rgb * 0.95)), tex.a);
+    } else if (MODE == 6 || MODE == 10) {
+        if (MODE == 6 && depth < 0.0) {
             // Shield: a cyan energy skin with bands running up it.
             float band = 0.5 + 0.5 * sin(worldPos.y * 6.0 - time * 0.15);
             float grid = max(1.0 - abs(fract(texCoord.x * 8.0) - 0.5) * 8.0, 1.0 - abs(fract(texCoord.y * 8.0) - 0.5) * 8.0);
@@ -121,7 +134,10 @@ void main() {
             else cell.z = 10.0;
             float line = 1.0 - smoothstep(0.0, 0.12, min(min(cell.x, cell.y), cell.z));
             vec3 col = mix(vec3(0.7, 0.82, 1.0), tex.rgb, 0.1);
-            fragColor = vec4(col, depth * (0.1 + 0.8 * line));
+            float a = depth * (0.1 + 0.8 * line);
+            // Over a background that wears the glass's own tint (depth / 10) already, only what the line adds.
+            if (MODE == 10) a = depth * 0.8 * line / (1.0 - depth * 0.1);
+            fragColor = vec4(col, a);
         }
     } else if (MODE == 7) {
         // Singularity: the view behind it, pulled towards a black core that grows as it charges.
@@ -143,7 +159,8 @@ void main() {
     } else if (MODE == 8) {
         // Sun billboard: unlit and a little brighter than its texture.
         if (tex.a < 0.02) discard;
-        fragColor = vec4(min(tex.rgb * 1.25, vec3(1.0)), tex.a);
+        // Far beyond the world, always behind the glass.
+        fragColor = vec4(mix(min(tex.rgb * 1.25, vec3(1.0)), glass.rgb, glass.a), tex.a);
     } else if (MODE == 9) {
         // The ship: evenly lit hull, its blue lights breathing.
         float lights = smoothstep(0.25, 0.5, tex.b - tex.r);

@@ -39,12 +39,13 @@ namespace {
 // Programs whose fragment work branches on the "mode" uniform get one extra program per busy mode with
 // the mode fixed at compile time. A software rasteriser runs every branch of a uniform ladder for every
 // fragment; a fixed mode folds the ladder away.
-const std::map<std::string, std::vector<int>> kFixedModes = {{"block", {0, 1, 5, 6}}, {"post", {0, 1, 3, 6}}};
+const std::map<std::string, std::vector<int>> kFixedModes = {{"block", {0, 1, 5, 6, 10}}, {"post", {0, 1, 3, 6}}};
 
 // A program with its fixed-mode twins; uniforms set on it reach all of them.
 struct ProgramFamily {
     std::map<int, unsigned int> byMode;
     unsigned int solid = 0;             // mode 0 for surfaces with no see-through texel: no discard
+    unsigned int solidLandscape = 0;    // mode 5 with no discard, for a landscape texture without see-through texels
     // The same, built without the shadow lookup, for frames drawn with shadows off.
     std::map<int, unsigned int> byModeUnshadowed;
     unsigned int solidUnshadowed = 0;
@@ -123,6 +124,7 @@ bool setupShaders(const std::string& folder) {
             if (unsigned int t = twin("#define FIXED_MODE " + std::to_string(mode) + "\n")) family.byMode[mode] = t;
         // A fragment program that never discards lets the rasteriser test and write depth before shading.
         if (g.name == "block") family.solid = twin("#define FIXED_MODE 0\n#define SOLID_SURFACE\n");
+        if (family.solid) family.solidLandscape = twin("#define FIXED_MODE 5\n#define SOLID_SURFACE\n");
         // A software rasteriser runs a branch it could skip: the shadow lookup costs a frame without shadows
         // nearly as much as one with them, unless the program has none.
         auto shadowed = kShadowedModes.find(g.name);
@@ -168,10 +170,13 @@ unsigned int programForMode(unsigned int program, int mode) {
     return twin == it->second.byMode.end() ? program : twin->second;
 }
 
-unsigned int solidProgram(unsigned int program) {
+unsigned int solidProgram(unsigned int program, int mode) {
     auto it = families.find(program);
     if (it == families.end()) return 0;
-    return !shadowsLooked && it->second.solidUnshadowed ? it->second.solidUnshadowed : it->second.solid;
+    const ProgramFamily& f = it->second;
+    if (mode == 5) return f.solidLandscape;
+    if (mode != 0) return 0;
+    return !shadowsLooked && f.solidUnshadowed ? f.solidUnshadowed : f.solid;
 }
 
 unsigned int loadShader(const std::string& path, unsigned int type, const std::string& defines) {

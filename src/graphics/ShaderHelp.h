@@ -30,9 +30,9 @@ unsigned int programForMode(unsigned int program, int mode);
 // Whether the twins chosen from now on look the shadow map up; off, the modes that would get twins built
 // without the lookup (every surface then fully sunlit, as with a map that shadows nothing).
 void lookUpShadows(bool on);
-// The twin of a program for mode 0 on surfaces whose texture has no see-through texel (it never discards, so
-// depth is tested before shading); 0 when the program has none.
-unsigned int solidProgram(unsigned int program);
+// The twin of a program for a mode (0 blocks, 5 the landscape) on surfaces whose texture has no see-through texel:
+// it never discards, so depth is tested before shading; 0 when the program has none.
+unsigned int solidProgram(unsigned int program, int mode = 0);
 // Writes a shader's or program's info log to stderr when it has one.
 void printLog(unsigned int object);
 // The shared matrices and every constant uniform; no program is current afterwards.

@@ -75,7 +75,12 @@ void BlockRenderer::renderLandScape(glm::vec3 pos) {
     unsigned int p = shaders["block"];
     glUseProgram(p);
     setUniform(p, "mode", 5);
-    glBindTexture(GL_TEXTURE_2D, getTexture("country"));
+    const unsigned int tex = getTexture("country");
+    glBindTexture(GL_TEXTURE_2D, tex);
+    // Drawn after the blocks, the landscape shows only where none stands: a program that never discards lets
+    // the rasteriser drop the hidden part before shading it.
+    const unsigned int solid = solidProgram(p, 5);
+    if (solid && textureOpaque(tex)) glUseProgram(solid);
     GLint cullFace = GL_BACK;
     glGetIntegerv(GL_CULL_FACE_MODE, &cullFace);
     GLboolean culling = glIsEnabled(GL_CULL_FACE);
@@ -99,6 +104,74 @@ void BlockRenderer::renderField(glm::vec3 pos, glm::vec3 src) {
     setUniform(p, "mode", 6);
     glBindTexture(GL_TEXTURE_2D, getTexture("dne"));
     draw(p, fieldModel(pos, src), GL_QUADS, 0, 24);
+}
+
+glm::vec4 BlockRenderer::glassTint(float depth) { return glm::vec4(0.7f, 0.82f, 1.0f, depth * 0.1f); }
+
+void BlockRenderer::boundsLineStrips(glm::vec3 size, std::vector<float>& coords, std::vector<float>& tex) {
+    coords.clear();
+    tex.clear();
+    const float w = lineHalfWidth;
+    for (int f = 0; f < 6; ++f) {
+        const glm::vec3 p0(cubeCoords[12 * f], cubeCoords[12 * f + 1], cubeCoords[12 * f + 2]);
+        const glm::vec3 p1(cubeCoords[12 * f + 3], cubeCoords[12 * f + 4], cubeCoords[12 * f + 5]);
+        const glm::vec3 p3(cubeCoords[12 * f + 9], cubeCoords[12 * f + 10], cubeCoords[12 * f + 11]);
+        const glm::vec2 t0(cubeTex[8 * f], cubeTex[8 * f + 1]), t1(cubeTex[8 * f + 2], cubeTex[8 * f + 3]),
+            t3(cubeTex[8 * f + 6], cubeTex[8 * f + 7]);
+        const glm::vec3 e1 = p1 - p0, e2 = p3 - p0;
+        int a = 0, b = 0;
+        for (int k = 0; k < 3; ++k) {
+            if (e1[k] != 0) a = k;
+            if (e2[k] != 0) b = k;
+        }
+        // A rectangle of the face from lo to hi in world units along a and b.
+        auto strip = [&](glm::vec2 lo, glm::vec2 hi) {
+            lo = glm::max(lo, glm::vec2(0.0f));
+            hi = glm::min(hi, glm::vec2(size[a], size[b]));
+            if (hi.x <= lo.x || hi.y <= lo.y) return;
+            const glm::vec2 corners[4] = {lo, {lo.x, hi.y}, hi, {hi.x, lo.y}};
+            for (const glm::vec2& c : corners) {
+                glm::vec3 p = p0;
+                p[a] = c.x / size[a];
+                p[b] = c.y / size[b];
+                const glm::vec2 t = t0 + glm::dot(p - p0, e1) * (t1 - t0) + glm::dot(p - p0, e2) * (t3 - t0);
+                coords.insert(coords.end(), {p.x, p.y, p.z});
+                tex.insert(tex.end(), {t.x, t.y});
+            }
+        };
+        // Lines across a keep the squares where lines cross; lines across b stop short of them. Each line goes in
+        // pieces ten cells long: a software rasteriser walks every tile a triangle's bounding box touches, and a
+        // wall's whole length seen at a slant touches most of the window.
+        const int acrossA = static_cast<int>((size[a] + w) / 10), acrossB = static_cast<int>((size[b] + w) / 10);
+        for (int i = 0; i <= acrossA; ++i)
+            for (int j = 0; j <= acrossB; ++j)
+                strip({10.0f * i - w, 10.0f * j}, {10.0f * i + w, 10.0f * (j + 1)});
+        for (int j = 0; j <= acrossB; ++j)
+            for (int i = 0; i <= acrossA + 1; ++i)
+                strip({10.0f * (i - 1) + w, 10.0f * j - w}, {10.0f * i - w, 10.0f * j + w});
+    }
+}
+
+void BlockRenderer::renderBoundsLines(glm::vec3 size) {
+    if (!linesVao || size != linesSize) {
+        std::vector<float> coords, tex;
+        boundsLineStrips(size, coords, tex);
+        glBindVertexArray(linesVao.create());
+        uploadAttribute(linesVbo[0], 0, 3, coords.data(), coords.size() * sizeof(float));
+        uploadAttribute(linesVbo[1], 2, 2, tex.data(), tex.size() * sizeof(float));
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        linesSize = size;
+        linesVertices = static_cast<int>(coords.size() / 3);
+    }
+    unsigned int p = shaders["block"];
+    glUseProgram(p);
+    setUniform(p, "mode", 10);
+    glBindTexture(GL_TEXTURE_2D, getTexture("dne"));
+    setUniform(p, "modelMatrix", fieldModel(size, glm::vec3(0)));
+    glBindVertexArray(linesVao);
+    glDrawArrays(GL_QUADS, 0, linesVertices);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void BlockRenderer::renderOutline(glm::vec3 pos) {

@@ -28,6 +28,18 @@ public:
     void renderSun(glm::vec3 pos, const Player& player);
     // A box of size pos with its corner at src.
     void renderField(glm::vec3 pos, glm::vec3 src);
+    // Only the lines of the world's bounds box of this size (mode 10), for a frame whose background already wears
+    // the glass's tint: the wall's faint colour between the lines costs a blend over every background pixel.
+    void renderBoundsLines(glm::vec3 size);
+    // The tint the bounds' glass lays over what lies beyond it at this "depth" (as mode 6 draws it): colour and
+    // amount. The tenth of the wall's colour its texture gives is left out: at a thirtieth of opacity it moves
+    // no pixel by a level.
+    static glm::vec4 glassTint(float depth);
+    // The strips of a box's walls of this size where mode 6 draws a line, in the unit cube's coordinates: four
+    // corners a strip (3 coordinates each) and their texture coordinates as the cube's faces map them. Strips
+    // never overlap, so each line is blended once.
+    static void boundsLineStrips(glm::vec3 size, std::vector<float>& coords, std::vector<float>& tex);
+    static constexpr float lineHalfWidth = 0.12f;
     // The edges of a slightly enlarged cube around the cell pos, dark and light, outlineWidths pixels wide.
     void renderOutline(glm::vec3 pos);
     static constexpr float outlineWidths[2] = {8, 3};
@@ -63,6 +75,11 @@ public:
     static const float cubeTex[24 * 2];
 
 private:
+    GLVertexArray linesVao;
+    GLBuffer linesVbo[2];
+    glm::vec3 linesSize{0.0f};
+    int linesVertices = 0;
+
     void bindCube();
     // Sets "modelMatrix" in the program and draws vertices [first, first + count) of the cube.
     void draw(unsigned int program, const glm::mat4& model, unsigned int primitive, int first, int count);

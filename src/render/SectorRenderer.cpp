@@ -356,6 +356,8 @@ void SectorRenderer::renderOpaque(const std::vector<SectorRenderer*>& sectors, u
     glGetIntegerv(GL_CURRENT_PROGRAM, &lit);
     const unsigned int solid = solidProgram(p);
     const bool blending = glIsEnabled(GL_BLEND);
+    // A program that samples no texture (the shadow pass) has no use for binding one.
+    const bool textured = glGetUniformLocation(static_cast<unsigned int>(lit), "Sampler") >= 0;
 
     struct Draw {
         unsigned int tex;
@@ -389,7 +391,7 @@ void SectorRenderer::renderOpaque(const std::vector<SectorRenderer*>& sectors, u
         const BlockAttrib& a = blockAttribs[d.id];
         if (shinyOf < 0 || blockAttribs[shinyOf].shiny != a.shiny) setUniform(p, "shiny", a.shiny);
         shinyOf = d.id;
-        if (d.tex != boundTex) glBindTexture(GL_TEXTURE_2D, d.tex);
+        if (d.tex != boundTex && textured) glBindTexture(GL_TEXTURE_2D, d.tex);
         boundTex = d.tex;
         glBindVertexArray(d.r->vao);
         glDrawElements(GL_QUADS, d.r->elements, GL_UNSIGNED_INT, nullptr);

@@ -206,6 +206,21 @@ public:
     long long lastSceneTime = 0;
     // The scene pass into sceneTarget; `remesh` rebuilds flagged sectors first.
     void drawScene(long long t, bool remesh);
+    // The steps of drawScene in their order, each leaving the state the next expects (a bench times them alone):
+    // the target cleared and the frame's uniforms set; the opaque blocks of the columns in view, which it
+    // notes in `inView`; the background behind them (landscape, sun, bounds box); the see-through blocks of
+    // those columns; outlines, machines, entities and shields.
+    void beginScene(long long t);
+    void drawOpaque(bool remesh);
+    void drawBackground();
+    void drawSeeThrough();
+    void drawSceneRest();
+    std::vector<SectorRenderer*> inView;
+    // Whether the background takes the bounds' glass tint as it is drawn, with only the wall's lines blended over
+    // it: when `glassOnBackground` and the eye is inside the world's box, where every background pixel lies behind
+    // one wall. Otherwise the whole glass box is blended over the background.
+    bool glassOnBackground = true;
+    bool backgroundTakesGlass() const;
     // Whether the scene is drawn at the window's own size (the render scale at 100%).
     bool sceneFitsWindow() const;
     // The scene as the last scene pass left it, in the window: the scene image on the screen quad, or the hurt

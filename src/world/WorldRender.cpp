@@ -157,7 +157,9 @@ void World::ensureRenderTargets() {
         std::cerr << "scenebuffer create failed" << std::endl;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowBuffer.create());
-    texture2D(shadowTexture, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_FLOAT, SHADOWBUFF_X, SHADOWBUFF_Y);
+    // Sixteen bits resolve the light's depth range to a seventieth of a block, far finer than the lookup's offset;
+    // half the bytes of a 24-bit map make every lookup of a software rasteriser cheaper.
+    texture2D(shadowTexture, GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_FLOAT, SHADOWBUFF_X, SHADOWBUFF_Y);
     // The sampler compares and blends four texels in one fetch: soft shadow edges at a quarter of the
     // lookups.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -249,19 +251,52 @@ void World::renderScene(long long t, bool toWindow) {
 }
 
 void World::drawScene(long long t, bool remesh) {
+    beginScene(t);
+    drawOpaque(remesh);
+    drawBackground();
+    drawSeeThrough();
+    drawSceneRest();
+}
+
+bool World::backgroundTakesGlass() const {
+    const glm::vec3 eye = player.getPos(), box(width, height, depth);
+    return glassOnBackground && glm::all(glm::greaterThan(eye, glm::vec3(0.0f))) && glm::all(glm::lessThan(eye, box));
+}
+
+namespace {
+// The bounds wall's "depth": how strongly its glass shows.
+constexpr float kWallDepth = 0.3f;
+}  // namespace
+
+void World::beginScene(long long t) {
     ensureRenderTargets();
     const unsigned int block = shaders["block"];
     lookUpShadows(gameOptions.getInt("SHADOWS", 3) != 0);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget);
     glViewport(0, 0, sceneW, sceneH);
+    // From inside the world every pixel that no block covers lies behind one wall of the bounds' glass: the sky
+    // (the clear colour), the landscape and the sun take its tint as they are drawn, and only the wall's lines
+    // are blended over them. From outside a view may cross no wall or two, and the whole box is drawn.
+    GLfloat sky[4] = {0, 0, 0, 0};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, sky);
+    if (backgroundTakesGlass()) {
+        const glm::vec4 glass = BlockRenderer::glassTint(kWallDepth);
+        const glm::vec3 tinted = glm::mix(glm::vec3(sky[0], sky[1], sky[2]), glm::vec3(glass), glass.a);
+        glClearColor(tinted.r, tinted.g, tinted.b, sky[3]);
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearColor(sky[0], sky[1], sky[2], sky[3]);
     glUseProgram(block);
     setUniform(block, "viewMatrix", cameraView());
     setUniform(block, "time", static_cast<float>(t));
-    setUniform(block, "depth", 0.3f);
+    setUniform(block, "depth", kWallDepth);
+    setUniform(block, "glassBox", glm::vec4(0.0f, 0.0f, width, depth));
     setUniform(block, "sunPos", sunPos);
     setUniform(block, "playerPos", player.getPos());
+}
 
+void World::drawOpaque(bool remesh) {
+    const unsigned int block = shaders["block"];
     // The world takes the near half of the depth range and the background (landscape, sun, bounds box) the far
     // half: drawn after the opaque blocks, the background lies behind every one of them as if the depth had been
     // cleared under them, and it is shaded only where no block stands.
@@ -269,14 +304,15 @@ void World::drawScene(long long t, bool remesh) {
     // All opaque batches before any see-through one. Columns out of view are skipped, but still meshed
     // when they changed, so turning round never waits on a backlog.
     const Frustum view(projectionMat * cameraView());
-    auto seen = [&](const SectorRenderer& s) { return columnSeen(view, s, height); };
     // Nearest columns first: what they cover is then rejected by depth before it is shaded.
     std::vector<std::pair<float, SectorRenderer*>> near;
+    inView.clear();
     const glm::vec3 eye = player.getPos();
     for (auto& column : sectors)
         for (SectorRenderer& s : column) {
             if (remesh) refreshSector(s);
-            if (!seen(s)) continue;
+            if (!columnSeen(view, s, height)) continue;
+            inView.push_back(&s);
             glm::vec2 d(s.posX * 10.0f + 5.0f - eye.x, s.posZ * 10.0f + 5.0f - eye.z);
             near.emplace_back(glm::dot(d, d), &s);
         }
@@ -286,18 +322,35 @@ void World::drawScene(long long t, bool remesh) {
     nearFirst.reserve(near.size());
     for (auto& n : near) nearFirst.push_back(n.second);
     SectorRenderer::renderOpaque(nearFirst, block);
+}
 
+void World::drawBackground() {
+    const unsigned int block = shaders["block"];
+    const bool inside = backgroundTakesGlass();
+    const glm::vec3 box(width, height, depth);
     glDepthRange(0.5, 1.0);
+    glUseProgram(block);
+    setUniform(block, "glass", inside ? BlockRenderer::glassTint(kWallDepth) : glm::vec4(0.0f));
     blockRend.renderLandScape(glm::vec3(width, 30, depth));
     glUseProgram(block);
     setUniform(block, "mode", 8);
     blockRend.renderSun(sunPos, player);
-    blockRend.renderField(glm::vec3(width, height, depth), glm::vec3(0));
+    glUseProgram(block);
+    setUniform(block, "glass", glm::vec4(0.0f));
+    if (inside)
+        blockRend.renderBoundsLines(box);
+    else
+        blockRend.renderField(box, glm::vec3(0));
     glDepthRange(0.0, 0.5);
-    for (auto& column : sectors)
-        for (SectorRenderer& s : column)
-            if (seen(s)) s.render2(block);
+}
 
+void World::drawSeeThrough() {
+    const unsigned int block = shaders["block"];
+    for (SectorRenderer* s : inView) s->render2(block);
+}
+
+void World::drawSceneRest() {
+    const unsigned int block = shaders["block"];
     if (player.selected != glm::vec3(0)) {
         glUseProgram(block);
         setUniform(block, "mode", 0);

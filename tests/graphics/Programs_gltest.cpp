@@ -584,16 +584,22 @@ TEST(Programs, FixedModeTwinsDrawLikeTheFullProgram) {
         // A mode without a twin draws with the full program.
         EXPECT_EQ(programForMode(p, 2), p);
     }
-    // The block program's twin for opaque surfaces draws mode 0 as the full program does where nothing is
-    // discarded.
-    GLuint block = shaders["block"], solid = solidProgram(block);
-    ASSERT_NE(solid, 0u);
+    // The block program's twins for opaque surfaces (the blocks' mode 0, the landscape's mode 5) draw as the
+    // full program does where nothing is discarded.
+    GLuint block = shaders["block"];
     EXPECT_EQ(solidProgram(shaders["post"]), 0u);
-    resetBlockUniforms(block);
-    setUniform(block, "shiny", glm::vec2(0.5f, 6.0f));
-    setUniform(block, "mode", 0);
-    glUseProgram(solid);
-    EXPECT_LE(worstAgainst(block), 1);
+    for (int mode : {0, 5}) {
+        SCOPED_TRACE("solid twin of mode " + std::to_string(mode));
+        GLuint solid = solidProgram(block, mode);
+        ASSERT_NE(solid, 0u);
+        ASSERT_NE(solid, programForMode(block, mode));
+        resetBlockUniforms(block);
+        setUniform(block, "shiny", glm::vec2(0.5f, 6.0f));
+        setUniform(block, "mode", mode);
+        glUseProgram(solid);
+        EXPECT_LE(worstAgainst(block), 1);
+    }
+    EXPECT_EQ(solidProgram(block, 2), 0u);
     // With another program in use, setting the family's mode leaves that program current.
     glUseProgram(shaders["shadow"]);
     setUniform(shaders["block"], "mode", 0);

@@ -701,3 +701,45 @@ TEST_F(FrameTest, OffScreenSceneShowsTheDigInProgress) {
     EXPECT_GT(inside, 200) << "the dig's wire cube shows in the lens view";
     EXPECT_EQ(outside, 0);
 }
+
+// Seen from inside the world, the sky, the landscape and the sun take the bounds' glass tint as they are drawn and
+// only the wall's lines are blended over them: the frame looks as with the whole glass box blended over them.
+TEST_F(FrameTest, GlassOnTheBackgroundLooksAsTheWholeGlassBox) {
+    ShadowSetting shadows("0");
+    auto w = scenery();
+    struct View {
+        float yaw, pit;
+    };
+    // Over the hills to the far walls, up at the lid, into a corner and along a near wall.
+    for (View v : {View{135, 22}, View{200, -45}, View{315, 10}, View{270, 5}}) {
+        SCOPED_TRACE("yaw " + std::to_string(v.yaw) + ", pit " + std::to_string(v.pit));
+        w->player.yaw = v.yaw;
+        w->player.pit = v.pit;
+        auto frame = [&](bool onBackground) {
+            w->glassOnBackground = onBackground;
+            w->renderScene(0, true);
+            w->composeScene();
+            glUseProgram(0);
+            return readBackBuffer(800, 600);
+        };
+        ASSERT_TRUE(w->backgroundTakesGlass());
+        const FrameImage whole = frame(false), folded = frame(true);
+        int differ = 0, lines = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) {
+                const uint8_t *a = whole.at(x, y), *b = folded.at(x, y);
+                int worst = 0;
+                for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(a[k] - b[k]));
+                differ += worst > 3;
+                // A line over the sky: redder than the sky (128 red) by more than its tint.
+                lines += a[2] > 240 && a[0] >= 136 && a[0] < 200;
+            }
+        // A pixel here and there where a line's edge falls on a pixel's centre.
+        EXPECT_LT(differ, 40);
+        EXPECT_GT(lines, 0) << "the view shows no line of the bounds to compare";
+    }
+    w->glassOnBackground = true;
+    // From outside the box (above it) the whole box is drawn, whatever the setting.
+    w->player.pos.y = static_cast<float>(w->height) + 5;
+    EXPECT_FALSE(w->backgroundTakesGlass());
+}

@@ -150,3 +150,55 @@ TEST_F(WorldTest, LightSeesTheWholeWorldAndTheBiasMapsClipToTexture) {
     expectNear(vec3(bias * vec4(-1, -1, -1, 1)), vec3(0));
     expectNear(vec3(bias * vec4(1, 1, 1, 1)), vec3(1));
 }
+
+// The strips of the bounds' lines cover each point of the walls where mode 6 draws a line once, and no other point.
+TEST(BoundsLines, StripsCoverEveryLinePointOnceAndNothingElse) {
+    for (glm::vec3 size : {glm::vec3(100, 100, 100), glm::vec3(30, 20, 25), glm::vec3(64, 33, 10)}) {
+        SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y) + " x " + std::to_string(size.z));
+        std::vector<float> coords, tex;
+        BlockRenderer::boundsLineStrips(size, coords, tex);
+        ASSERT_EQ(coords.size() % 12, 0u);
+        ASSERT_EQ(tex.size() / 2, coords.size() / 3);
+        struct Rect {
+            int plane;
+            float at;
+            glm::vec3 lo, hi;
+        };
+        std::vector<Rect> strips;
+        for (size_t q = 0; q < coords.size(); q += 12) {
+            glm::vec3 lo(1e9f), hi(-1e9f);
+            for (size_t c = 0; c < 4; ++c) {
+                glm::vec3 p(coords[q + 3 * c], coords[q + 3 * c + 1], coords[q + 3 * c + 2]);
+                lo = glm::min(lo, p * size);
+                hi = glm::max(hi, p * size);
+            }
+            int plane = 0;
+            for (int k = 0; k < 3; ++k)
+                if (hi[k] == lo[k]) plane = k;
+            strips.push_back({plane, lo[plane], lo, hi});
+        }
+        // Points of every wall off any strip edge: line where the distance to a multiple of ten along either of
+        // the wall's axes is under the half width.
+        auto toTen = [](float v) { return std::fabs(v - 10.0f * std::round(v / 10.0f)); };
+        int checked = 0;
+        for (int plane = 0; plane < 3; ++plane)
+            for (float at : {0.0f, size[plane]}) {
+                const int a = (plane + 1) % 3, b = (plane + 2) % 3;
+                for (float u = 0.013f; u < size[a]; u += 0.0517f)
+                    for (float v = 0.029f; v < size[b]; v += 0.731f) {
+                        glm::vec3 p(0.0f);
+                        p[plane] = at;
+                        p[a] = u;
+                        p[b] = v;
+                        const bool line = std::min(toTen(u), toTen(v)) < BlockRenderer::lineHalfWidth;
+                        int covered = 0;
+                        for (const Rect& r : strips)
+                            covered += r.plane == plane && r.at == at && p[a] > r.lo[a] && p[a] < r.hi[a] &&
+                                       p[b] > r.lo[b] && p[b] < r.hi[b];
+                        ASSERT_EQ(covered, line ? 1 : 0) << "at " << p.x << " " << p.y << " " << p.z;
+                        ++checked;
+                    }
+            }
+        EXPECT_GT(checked, 10000);
+    }
+}
