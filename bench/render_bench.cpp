@@ -181,26 +181,35 @@ std::unique_ptr<World> benchWorld(SDL_Window* win, int kind) {
 }
 
 // The least a frame of these meshes can cost: every batch drawn with one texture lookup a fragment, no
-// lighting, shadow, background or post pass, straight into the window.
-unsigned int floorProgram() {
-    static unsigned int program = 0;
-    if (program) return program;
-    const char* vs =
+// lighting, shadow, background or post pass, straight into the window. Program 1 draws the merged batches from
+// the block texture array.
+unsigned int floorProgram(int array = 0) {
+    static unsigned int programs[2] = {0, 0};
+    if (programs[array]) return programs[array];
+    const char* vs[2] = {
         "#version 130\nin vec3 in_Position;\nin vec2 in_Tex;\nuniform mat4 mvp;\nout vec2 uv;\n"
-        "void main() { uv = in_Tex; gl_Position = mvp * vec4(in_Position, 1.0); }\n";
-    const char* fs =
+        "void main() { uv = in_Tex; gl_Position = mvp * vec4(in_Position, 1.0); }\n",
+        "#version 130\nin vec3 in_Position;\nin vec2 in_Tex;\nin vec3 in_Layer;\nuniform mat4 mvp;\nout vec2 uv;\n"
+        "flat out float layer;\n"
+        "void main() { uv = in_Tex; layer = in_Layer.x; gl_Position = mvp * vec4(in_Position, 1.0); }\n"};
+    const char* fs[2] = {
         "#version 130\nin vec2 uv;\nuniform sampler2D Sampler;\nout vec4 colour;\n"
-        "void main() { colour = texture(Sampler, uv); }\n";
-    program = glCreateProgram();
-    for (auto [type, src] : {std::pair<GLenum, const char*>{GL_VERTEX_SHADER, vs}, {GL_FRAGMENT_SHADER, fs}}) {
-        GLuint s = glCreateShader(type);
-        glShaderSource(s, 1, &src, nullptr);
-        glCompileShader(s);
-        glAttachShader(program, s);
+        "void main() { colour = texture(Sampler, uv); }\n",
+        "#version 130\nin vec2 uv;\nflat in float layer;\nuniform sampler2DArray Blocks;\nout vec4 colour;\n"
+        "void main() { colour = texture(Blocks, vec3(uv, layer)); }\n"};
+    unsigned int program = glCreateProgram();
+    const std::pair<GLenum, const char*> stages[] = {{GL_VERTEX_SHADER, vs[array]}, {GL_FRAGMENT_SHADER, fs[array]}};
+    for (auto [type, src] : stages) {
+        GLuint sh = glCreateShader(type);
+        glShaderSource(sh, 1, &src, nullptr);
+        glCompileShader(sh);
+        glAttachShader(program, sh);
     }
     glBindAttribLocation(program, 0, "in_Position");
     glBindAttribLocation(program, 2, "in_Tex");
+    glBindAttribLocation(program, 4, "in_Layer");
     glLinkProgram(program);
+    programs[array] = program;
     return program;
 }
 
@@ -214,6 +223,19 @@ void drawFloor(World& w, SDL_Window* win, int x, int y) {
     glUniform1i(glGetUniformLocation(p, "Sampler"), 0);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
+    const unsigned int merged = floorProgram(1);
+    blockTextureArray();
+    glUseProgram(merged);
+    const glm::mat4 mvp = projectionMat * w.cameraView();
+    glUniformMatrix4fv(glGetUniformLocation(merged, "mvp"), 1, GL_FALSE, glm::value_ptr(mvp));
+    glUniform1i(glGetUniformLocation(merged, "Blocks"), kBlockArrayUnit);
+    for (auto& column : w.sectors)
+        for (SectorRenderer& s : column)
+            if (s.merged.vao && s.merged.elements > 0) {
+                glBindVertexArray(s.merged.vao);
+                glDrawElements(GL_QUADS, s.merged.elements, GL_UNSIGNED_INT, nullptr);
+            }
+    glUseProgram(p);
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1) {
             glEnable(GL_BLEND);

@@ -17,6 +17,14 @@ in vec3 skyLight;
 in vec3 sunLight;
 
 uniform sampler2D Sampler;
+#ifdef TEXTURE_ARRAY
+uniform sampler2DArray Blocks;
+flat in float layer;
+flat in vec2 layerShiny;
+#define SHINY layerShiny
+#else
+#define SHINY shiny
+#endif
 uniform sampler2DShadow shadowMap;
 uniform int mode;
 // A program built for one mode has it fixed, and the compiler drops the other branches.
@@ -68,9 +76,9 @@ float powWhole(float x, int n) {
 // without a normal (normal zero) gets an even, bright light and no highlight.
 vec3 shade(vec3 albedo, float spec, float shadow) {
     vec3 col = albedo * (skyLight + sunLight * shadow);
-    if (spec > 0.0 && shiny.x > 0.0) {
+    if (spec > 0.0 && SHINY.x > 0.0) {
         vec3 h = normalize(toSun + normalize(toEye));
-        col += vec3(1.0, 0.97, 0.9) * shiny.x * powWhole(max(dot(normal, h), 0.0), int(max(shiny.y, 1.0) * 4.0 + 0.5)) *
+        col += vec3(1.0, 0.97, 0.9) * SHINY.x * powWhole(max(dot(normal, h), 0.0), int(max(SHINY.y, 1.0) * 4.0 + 0.5)) *
                shadow;
     }
     return col;
@@ -88,7 +96,11 @@ vec3 behindGlass(vec3 col) {
 }
 
 void main() {
+#ifdef TEXTURE_ARRAY
+    vec4 tex = texture(Blocks, vec3(texCoord, layer));
+#else
     vec4 tex = texture(Sampler, texCoord);
+#endif
     float pulse = 0.5 + 0.5 * sin(time * 0.035);
 
     if (MODE == 1) {

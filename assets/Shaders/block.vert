@@ -4,6 +4,12 @@
 in vec3 in_Position;
 in vec2 in_Tex;
 in vec4 in_Norm;  // normal pointing into the block, and the vov udid glow; (0,0,0,1) for arrays without normals
+#ifdef TEXTURE_ARRAY
+// A sector's opaque blocks of every type in one batch: the type's layer of the block textures and its "shiny".
+in vec3 in_Layer;
+flat out float layer;
+flat out vec2 layerShiny;
+#endif
 
 uniform mat4 projectionMatrix;
 uniform mat4 viewMatrix;
@@ -48,6 +54,10 @@ void main() {
     sunLight = nl < 0.5 ? vec3(0.0) : 0.68 * max(dot(normal, toSun), 0.0) * tint;
     glow = in_Norm.w;
     texCoord = in_Tex;
+#ifdef TEXTURE_ARRAY
+    layer = in_Layer.x;
+    layerShiny = in_Layer.yz;
+#endif
     // The landscape is one quad ten worlds wide with one texture square: tile it in world units instead.
     if (MODE == 5 && length(modelMatrix[0].xyz) > 4.0) texCoord = worldPos.xz / 12.0;
 #ifdef NO_SHADOWS

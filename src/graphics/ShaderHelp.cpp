@@ -46,6 +46,8 @@ struct ProgramFamily {
     std::map<int, unsigned int> byMode;
     unsigned int solid = 0;             // mode 0 for surfaces with no see-through texel: no discard
     unsigned int solidLandscape = 0;    // mode 5 with no discard, for a landscape texture without see-through texels
+    unsigned int solidArray = 0;        // mode 0 with no discard for a batch of many types: the block texture array
+    unsigned int solidArrayUnshadowed = 0;
     // The same, built without the shadow lookup, for frames drawn with shadows off.
     std::map<int, unsigned int> byModeUnshadowed;
     unsigned int solidUnshadowed = 0;
@@ -75,6 +77,7 @@ unsigned int linkProgram(const std::string& folder, const ShaderGroup& g, const 
     glBindAttribLocation(program, 0, "in_Position");
     glBindAttribLocation(program, 2, "in_Tex");
     glBindAttribLocation(program, 3, "in_Norm");
+    glBindAttribLocation(program, 4, "in_Layer");
     glLinkProgram(program);
     printLog(program);
     return program;
@@ -125,6 +128,8 @@ bool setupShaders(const std::string& folder) {
         // A fragment program that never discards lets the rasteriser test and write depth before shading.
         if (g.name == "block") family.solid = twin("#define FIXED_MODE 0\n#define SOLID_SURFACE\n");
         if (family.solid) family.solidLandscape = twin("#define FIXED_MODE 5\n#define SOLID_SURFACE\n");
+        if (family.solid)
+            family.solidArray = twin("#define FIXED_MODE 0\n#define SOLID_SURFACE\n#define TEXTURE_ARRAY\n");
         // A software rasteriser runs a branch it could skip: the shadow lookup costs a frame without shadows
         // nearly as much as one with them, unless the program has none.
         auto shadowed = kShadowedModes.find(g.name);
@@ -133,6 +138,9 @@ bool setupShaders(const std::string& folder) {
             if (unsigned int t = twin("#define FIXED_MODE " + std::to_string(mode) + "\n#define NO_SHADOWS\n"))
                 family.byModeUnshadowed[mode] = t;
         if (family.solid) family.solidUnshadowed = twin("#define FIXED_MODE 0\n#define SOLID_SURFACE\n#define NO_SHADOWS\n");
+        if (family.solidArray)
+            family.solidArrayUnshadowed =
+                twin("#define FIXED_MODE 0\n#define SOLID_SURFACE\n#define TEXTURE_ARRAY\n#define NO_SHADOWS\n");
     }
     for (const auto& s : shaders) std::cout << "loaded program " << s.first << " : " << s.second << std::endl;
     for (const char* name : kRequiredPrograms) {
@@ -177,6 +185,13 @@ unsigned int solidProgram(unsigned int program, int mode) {
     if (mode == 5) return f.solidLandscape;
     if (mode != 0) return 0;
     return !shadowsLooked && f.solidUnshadowed ? f.solidUnshadowed : f.solid;
+}
+
+unsigned int arrayProgram(unsigned int program) {
+    auto it = families.find(program);
+    if (it == families.end()) return 0;
+    const ProgramFamily& f = it->second;
+    return !shadowsLooked && f.solidArrayUnshadowed ? f.solidArrayUnshadowed : f.solidArray;
 }
 
 unsigned int loadShader(const std::string& path, unsigned int type, const std::string& defines) {
@@ -243,6 +258,7 @@ void setupUniforms() {
     setUniform(block, "viewMatrix", glm::mat4(1.0f));
     setUniform(block, "Sampler", 0);
     setUniform(block, "shadowMap", 1);
+    setUniform(block, "Blocks", kBlockArrayUnit);
     setUniform(block, "dort", glm::vec4(0.95f, -1.0f, 0.0f, -1.5f));
     setUniform(block, "resolution", glm::ivec2(gameOptions.getInt("XRES", 800), gameOptions.getInt("YRES", 600)));
 
@@ -255,9 +271,14 @@ void setupUniforms() {
 }
 
 void cleanupShaders() {
-    for (const auto& f : families)
-        for (size_t i = 1; i < f.second.members.size(); ++i) glDeleteProgram(f.second.members[i]);
-    families.clear();
+    // Only the twins of the programs in the registry: a set put aside and put back (as tests do around a load
+    // of their own) keeps its twins.
+    for (const auto& s : shaders) {
+        auto f = families.find(s.second);
+        if (f == families.end()) continue;
+        for (size_t i = 1; i < f->second.members.size(); ++i) glDeleteProgram(f->second.members[i]);
+        families.erase(f);
+    }
     for (const auto& s : shaders) glDeleteProgram(s.second);
     for (unsigned int s : subShaders) glDeleteShader(s);
     shaders.clear();

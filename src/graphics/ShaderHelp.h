@@ -33,11 +33,15 @@ void lookUpShadows(bool on);
 // The twin of a program for a mode (0 blocks, 5 the landscape) on surfaces whose texture has no see-through texel:
 // it never discards, so depth is tested before shading; 0 when the program has none.
 unsigned int solidProgram(unsigned int program, int mode = 0);
+// The mode 0 twin for opaque batches of many block types: it samples the block texture array (unit
+// kBlockArrayUnit) at each vertex's layer and takes "shiny" from the vertex too (location 4); 0 when none.
+unsigned int arrayProgram(unsigned int program);
+constexpr int kBlockArrayUnit = 3;
 // Writes a shader's or program's info log to stderr when it has one.
 void printLog(unsigned int object);
 // The shared matrices and every constant uniform; no program is current afterwards.
 void setupUniforms();
-// Deletes every program, then every shader object.
+// Deletes every program of the registry with its twins, then every shader object.
 void cleanupShaders();
 
 // Setters for a uniform of the program that is current; a name the program lacks is a no-op. A program

@@ -52,6 +52,8 @@ SectorRenderer::SectorRenderer(SectorRenderer&& o) noexcept
       posX(o.posX),
       posZ(o.posZ),
       rData(std::move(o.rData)),
+      merged(std::move(o.merged)),
+      mergedLayers(std::move(o.mergedLayers)),
       ents(std::move(o.ents)) {
     o.ents.clear();
 }
@@ -288,35 +290,132 @@ void SectorRenderer::addPartial(glm::vec4 v) {
     }
 }
 
+bool SectorRenderer::mergeTypes = true;
+
+namespace {
+// Uploads a batch's vertices into its own vertex array (and `layers` at location 4 when given).
+void upload(RData& r, GLBuffer* layerBuffer, const std::vector<float>& layers) {
+    glBindVertexArray(r.vao.create());
+    auto attrib = [](GLBuffer& b, const std::vector<float>& data, GLuint location, GLint size) {
+        glBindBuffer(GL_ARRAY_BUFFER, b.create());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                     GL_STATIC_DRAW);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glEnableVertexAttribArray(location);
+    };
+    attrib(r.vbo[0], r.protoCoord, 0, 3);
+    attrib(r.vbo[1], r.protoTex, 2, 2);
+    attrib(r.vbo[3], r.protoNorm, 3, 4);
+    if (layerBuffer) attrib(*layerBuffer, layers, 4, 3);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r.vbo[2].create());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.protoElem.size() * sizeof(uint32_t)),
+                 r.protoElem.data(), GL_STATIC_DRAW);
+    r.elements = static_cast<int>(r.protoElem.size());
+    r.clearProto();
+    glBindVertexArray(0);
+}
+
+void dropGL(RData& r) {
+    r.vao.reset();
+    for (GLBuffer& b : r.vbo) b.reset();
+    r.elements = 0;
+}
+}  // namespace
+
+bool mergesIntoArray(int type) {
+    if (type < 0 || type >= kArrayTypes || blockAttribs.flags(type).renderPass != 1) return false;
+    return textureOpaque(getTexture(blockAttribs[type].tex));
+}
+
+unsigned int blockTextureArray() {
+    static GLuint array = 0;
+    static std::vector<unsigned int> made;
+    std::vector<unsigned int> want(kArrayTypes, 0);
+    for (int t = 0; t < kArrayTypes; ++t)
+        if (blockAttribs.has(t) && blockAttribs.flags(t).renderPass == 1)
+            want[static_cast<size_t>(t)] = getTexture(blockAttribs[t].tex);
+    if (array && want == made) {
+        glActiveTexture(GL_TEXTURE0 + kBlockArrayUnit);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, array);
+        glActiveTexture(GL_TEXTURE0);
+        return array;
+    }
+    GLint was = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &was);
+    std::vector<glm::ivec2> sizes(kArrayTypes, glm::ivec2(0));
+    glm::ivec2 side(1);
+    for (int t = 0; t < kArrayTypes; ++t) {
+        if (!want[static_cast<size_t>(t)]) continue;
+        glBindTexture(GL_TEXTURE_2D, want[static_cast<size_t>(t)]);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &sizes[static_cast<size_t>(t)].x);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &sizes[static_cast<size_t>(t)].y);
+        side = glm::max(side, sizes[static_cast<size_t>(t)]);
+    }
+    const size_t layerBytes = static_cast<size_t>(side.x) * static_cast<size_t>(side.y) * 4;
+    std::vector<uint8_t> layers(layerBytes * kArrayTypes, 0), texels;
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    for (int t = 0; t < kArrayTypes; ++t) {
+        const glm::ivec2 in = sizes[static_cast<size_t>(t)];
+        if (in.x <= 0 || in.y <= 0) continue;
+        texels.assign(static_cast<size_t>(in.x) * static_cast<size_t>(in.y) * 4, 0);
+        glBindTexture(GL_TEXTURE_2D, want[static_cast<size_t>(t)]);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        // Nearest texel: a texture half the size doubles each texel, and looks as it did on its own.
+        uint8_t* out = &layers[layerBytes * static_cast<size_t>(t)];
+        for (int y = 0; y < side.y; ++y)
+            for (int x = 0; x < side.x; ++x) {
+                const size_t from = (static_cast<size_t>(y * in.y / side.y) * in.x + x * in.x / side.x) * 4;
+                std::copy(&texels[from], &texels[from] + 4, out + (static_cast<size_t>(y) * side.x + x) * 4);
+            }
+    }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(was));
+    glActiveTexture(GL_TEXTURE0 + kBlockArrayUnit);
+    if (!array) glGenTextures(1, &array);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, array);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, side.x, side.y, kArrayTypes, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 layers.data());
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, 0);
+    glActiveTexture(GL_TEXTURE0);
+    made = want;
+    return array;
+}
+
 void SectorRenderer::genMesh() {
     glBindVertexArray(0);
-    for (RData& r : rData) {
-        r.vao.reset();
-        for (GLBuffer& b : r.vbo) b.reset();
-        r.elements = 0;
+    dropGL(merged);
+    mergedLayers.reset();
+    // A software rasteriser pays for every draw: the opaque types of a sector go in one batch when the block
+    // texture array can draw it.
+    const bool merging = mergeTypes && arrayProgram(shaders["block"]) != 0 && blockTextureArray() != 0;
+    std::vector<float> layers;
+    for (size_t id = 0; id < rData.size(); ++id) {
+        RData& r = rData[id];
+        dropGL(r);
         // A type that left the sector keeps no GL objects: nothing would be drawn from them.
         if (r.protoElem.empty()) {
             r.clearProto();
             continue;
         }
-        glBindVertexArray(r.vao.create());
-        auto attrib = [](GLBuffer& b, const std::vector<float>& data, GLuint location, GLint size) {
-            glBindBuffer(GL_ARRAY_BUFFER, b.create());
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
-                         GL_STATIC_DRAW);
-            glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, 0, nullptr);
-            glEnableVertexAttribArray(location);
-        };
-        attrib(r.vbo[0], r.protoCoord, 0, 3);
-        attrib(r.vbo[1], r.protoTex, 2, 2);
-        attrib(r.vbo[3], r.protoNorm, 3, 4);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r.vbo[2].create());
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.protoElem.size() * sizeof(uint32_t)),
-                     r.protoElem.data(), GL_STATIC_DRAW);
+        if (!merging || !mergesIntoArray(static_cast<int>(id))) {
+            upload(r, nullptr, layers);
+            continue;
+        }
+        const uint32_t base = merged.vertexCount();
+        const glm::vec2 shiny = blockAttribs[static_cast<int>(id)].shiny;
+        for (uint32_t v = 0; v < r.vertexCount(); ++v)
+            layers.insert(layers.end(), {static_cast<float>(id), shiny.x, shiny.y});
+        merged.protoCoord.insert(merged.protoCoord.end(), r.protoCoord.begin(), r.protoCoord.end());
+        merged.protoTex.insert(merged.protoTex.end(), r.protoTex.begin(), r.protoTex.end());
+        merged.protoNorm.insert(merged.protoNorm.end(), r.protoNorm.begin(), r.protoNorm.end());
+        for (uint32_t e : r.protoElem) merged.protoElem.push_back(base + e);
         r.elements = static_cast<int>(r.protoElem.size());
         r.clearProto();
-        glBindVertexArray(0);
     }
+    if (!merged.protoElem.empty()) upload(merged, &mergedLayers, layers);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
@@ -376,6 +475,27 @@ void SectorRenderer::renderOpaque(const std::vector<SectorRenderer*>& sectors, u
             draws.push_back({tex, static_cast<int>(id), &r});
             textures.push_back(tex);
         }
+
+    // The merged batches first, nearest first, one draw a sector with the block texture array.
+    const unsigned int array = arrayProgram(p);
+    bool anyMerged = false;
+    for (const SectorRenderer* s : sectors) anyMerged = anyMerged || (s->merged.vao && s->merged.elements > 0);
+    if (anyMerged) {
+        if (array) {
+            blockTextureArray();
+            glUseProgram(array);
+            if (blending) glDisable(GL_BLEND);
+        }
+        for (const SectorRenderer* s : sectors) {
+            if (!s->merged.vao || s->merged.elements == 0) continue;
+            glBindVertexArray(s->merged.vao);
+            glDrawElements(GL_QUADS, s->merged.elements, GL_UNSIGNED_INT, nullptr);
+        }
+        if (array) {
+            glUseProgram(static_cast<unsigned int>(lit));
+            if (blending) glEnable(GL_BLEND);
+        }
+    }
 
     unsigned int current = static_cast<unsigned int>(lit), boundTex = 0;
     int shinyOf = -1;

@@ -38,6 +38,13 @@ public:
     int posX = 0;
     int posZ = 0;
     std::vector<RData> rData;  // indexed by block type, grown on demand
+    // The opaque faces of every type whose texture has no see-through texel, in one batch drawn with the block
+    // texture array (its types' layers and "shiny" at location 4): one draw a sector instead of one a type. Each
+    // such type keeps its element count in rData but no GL objects of its own.
+    RData merged;
+    GLBuffer mergedLayers;
+    // False meshes every type into a batch of its own, as where the array cannot be drawn.
+    static bool mergeTypes;
     std::list<Entity*> ents;   // owned
     // False while a mesher knows no murk is near: every vertex then glows 0 without a look.
     bool glowing = true;
@@ -90,6 +97,14 @@ private:
 // between draws than for a draw, so a pass given nearest first changes texture once per texture and still
 // lays the nearest ground down first, hiding what lies behind it.
 std::vector<size_t> textureRuns(const std::vector<unsigned int>& textures);
+
+// The block texture array: layer t holds the texture of opaque block type t (0 to kArrayTypes - 1), every layer at
+// the largest size among them, smaller ones scaled up by whole texels. Made again when a type's texture changes;
+// left bound on unit kBlockArrayUnit. 0 without a GL context.
+constexpr int kArrayTypes = 64;
+unsigned int blockTextureArray();
+// Whether a type's faces go into a sector's merged batch.
+bool mergesIntoArray(int type);
 
 // The sector index along one axis for a position: the nearest sector of the table, so
 // something outside the world still has a home.

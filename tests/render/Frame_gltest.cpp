@@ -253,9 +253,11 @@ TEST_F(FrameTest, FlaggedSectorIsRebuiltByWhicheverPassComesFirst) {
         w->renderShadowMap();
         EXPECT_FALSE(s.needUpdate);
         ASSERT_GT(s.rData.size(), 4u);
-        EXPECT_NE(s.rData[4].vao.id, 0u);
+        // Brick is opaque: its faces went into the sector's merged batch.
+        EXPECT_NE(s.merged.vao.id, 0u);
         EXPECT_EQ(s.rData[4].elements, 24);
         EXPECT_TRUE(s.rData[4].protoCoord.empty()) << "the CPU copy goes after the upload";
+        EXPECT_TRUE(s.merged.protoCoord.empty());
     }
     ShadowSetting off("0");
     w->setBlockAndUpdate(25, 41, 25, 4, 0);
@@ -283,7 +285,7 @@ TEST_F(FrameTest, RenderTargetsFollowTheShadowSettingAndGoWithTheWorld) {
         glBindTexture(GL_TEXTURE_2D, 0);
         EXPECT_EQ(tw, c.w);
         EXPECT_EQ(th, c.h);
-        unsigned int fb = w->sceneBuffer, tex = w->sceneTexture, vao = w->sectors[0][0].rData[3].vao;
+        unsigned int fb = w->sceneBuffer, tex = w->sceneTexture, vao = w->sectors[0][0].merged.vao;
         EXPECT_TRUE(glIsFramebuffer(fb));
         EXPECT_TRUE(glIsVertexArray(vao));
         w.reset();
@@ -742,4 +744,66 @@ TEST_F(FrameTest, GlassOnTheBackgroundLooksAsTheWholeGlassBox) {
     // From outside the box (above it) the whole box is drawn, whatever the setting.
     w->player.pos.y = static_cast<float>(w->height) + 5;
     EXPECT_FALSE(w->backgroundTakesGlass());
+}
+
+// A sector's opaque types drawn as one batch, each from its layer of the block texture array, look as each type's
+// batch drawn with its own texture: every opaque block kind on a stone floor, seen from above with shadows on.
+TEST_F(FrameTest, OpaqueTypesDrawnTogetherFromTheTextureArrayLookAsEachOnItsOwn) {
+    ShadowSetting shadows("3");
+    auto w = std::make_unique<World>(40, 12, 40, testWindow());
+    for (int x = 0; x < 40; ++x)
+        for (int z = 0; z < 40; ++z) w->setBlock(x, 0, z, 3, 0);
+    std::vector<int> kinds;
+    for (int t = 2; t < kArrayTypes; ++t)
+        if (blockAttribs.has(t) && blockAttribs.flags(t).renderPass == 1) kinds.push_back(t);
+    ASSERT_GT(kinds.size(), 30u);
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const int x = 2 + 4 * static_cast<int>(i % 9), z = 2 + 4 * static_cast<int>(i / 9);
+        for (int dx = 0; dx < 3; ++dx)
+            for (int dz = 0; dz < 3; ++dz)
+                for (int y = 1; y <= 1 + dx % 2; ++y) w->setBlock(x + dx, y, z + dz, static_cast<short>(kinds[i]), 0);
+    }
+    w->player.pos = vec3(20, 40, 44);
+    w->player.yaw = 0;
+    w->player.pit = 55;
+    auto frame = [&](bool merge) {
+        SectorRenderer::mergeTypes = merge;
+        w->markAllSectors();
+        return drawFrame(*w, 0);
+    };
+    const FrameImage apart = frame(false), together = frame(true);
+    SectorRenderer::mergeTypes = true;
+    // Every sector with blocks drew them as one batch, and no merged type kept a batch of its own.
+    int withBlocks = 0, mergedSectors = 0, ownBatches = 0;
+    for (auto& column : w->sectors)
+        for (SectorRenderer& s : column) {
+            bool any = false;
+            for (size_t t = 0; t < s.rData.size(); ++t) {
+                any = any || s.rData[t].elements > 0;
+                ownBatches += s.rData[t].vao.id != 0 && mergesIntoArray(static_cast<int>(t));
+            }
+            withBlocks += any;
+            mergedSectors += s.merged.elements > 0;
+        }
+    EXPECT_GT(withBlocks, 4);
+    EXPECT_EQ(mergedSectors, withBlocks);
+    EXPECT_EQ(ownBatches, 0);
+    int differ = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const uint8_t *a = apart.at(x, y), *b = together.at(x, y);
+            differ += std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])}) > 1;
+        }
+    EXPECT_EQ(differ, 0);
+    // Every kind shows: the middle of each cluster's top is its own texture, not the floor's stone.
+    const Rgb floor = median(together, 0, 560, 40, 600);
+    int unlike = 0;
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const float x = 3.5f + 4 * static_cast<float>(i % 9), z = 3.5f + 4 * static_cast<float>(i / 9);
+        const glm::ivec2 at = project(*w, vec3(x, 2.0f, z));
+        if (at.x < 2 || at.y < 2 || at.x > 797 || at.y > 597) continue;
+        const Rgb c = median(together, at.x - 2, at.y - 2, at.x + 2, at.y + 2);
+        unlike += std::abs(c.r - floor.r) + std::abs(c.g - floor.g) + std::abs(c.b - floor.b) > 12;
+    }
+    EXPECT_GT(unlike, static_cast<int>(kinds.size()) / 2);
 }
