@@ -67,6 +67,9 @@ public:
     ReplayRecorder* recorder = nullptr;
     // The tick in which the match ended (its result set), before the end screen.
     long long endTick = 0;
+    // The tick the last dialog showed in (0: none yet); a lesson that waited for the player's pause shows later
+    // than its event's time.
+    long long lastDialogAt = 0;
     // Asked for by a key, done by the match loop: the help over the frozen view, and a screenshot of the next
     // frame as shown.
     bool helpWanted = false;

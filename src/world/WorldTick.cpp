@@ -12,10 +12,18 @@
 
 void World::fireEvents(long long time) {
     for (auto it = events.begin(); it != events.end();) {
-        if (it->time != time) {
+        const bool due = it->time == time || (it->waiting && time > it->time);
+        if (!due) {
             ++it;
             continue;
         }
+        // A lesson due in the middle of the player's acts comes at their first pause; a victory never waits.
+        if (time >= 0 && it->activate == &displayDialog && player.busy() && time - it->time < Event::longestWait) {
+            it->waiting = true;
+            ++it;
+            continue;
+        }
+        if (it->activate == &displayDialog && time >= 0) lastDialogAt = time;
         if (it->activate) it->activate(&*it, this);
         it = events.erase(it);
     }

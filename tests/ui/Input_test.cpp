@@ -108,6 +108,35 @@ protected:
     int result = 0;
 };
 
+// Fresh presses and clicks, on the world or on an open panel, keep a falling-due lesson waiting; a held key's
+// repeats, a release, the wheel and looking around do not.
+TEST_F(InputTest, FreshPressesAndClicksMarkThePlayerBusy) {
+    struct Case {
+        const char* name;
+        SDL_Event e;
+        bool panel;
+        bool busy;
+    } cases[] = {
+        {"a tool key", keyDown(SDLK_3), false, true},
+        {"a walking key", keyDown(SDLK_w), false, true},
+        {"a key that changes nothing", keyDown(SDLK_1), false, true},
+        {"a right click", button(SDL_BUTTON_RIGHT), false, true},
+        {"a click on a panel", button(SDL_BUTTON_LEFT, 400, 300), true, true},
+        {"a key repeat", keyDown(SDLK_w, 1), false, false},
+        {"a release", keyUp(SDLK_w), false, false},
+        {"the wheel", wheel(1), false, false},
+        {"a look", motion(410, 300, 10, 0), false, false},
+        {"a button let go", buttonUp(SDL_BUTTON_LEFT), false, false},
+    };
+    for (const Case& c : cases) {
+        setStatusScreen(world.get(), c.panel ? new StatusScreen("Test", vec3(0, 0, 0)) : nullptr);
+        p().quietTicks = Player::quietForDialog;
+        game(c.e);
+        EXPECT_EQ(p().busy(), c.busy) << c.name;
+    }
+    setStatusScreen(world.get(), nullptr);
+}
+
 TEST_F(InputTest, MovementKeysSetTheIntentUntilReleased) {
     struct Step {
         SDL_Event e;

@@ -70,6 +70,52 @@ TEST_F(Tick, EventsFireAtTheirTickInListOrder) {
     EXPECT_TRUE(w().events.empty());
 }
 
+// A lesson due while the player is pressing, clicking or walking waits until they have been still for
+// Player::quietForDialog ticks, so it never lands in the middle of an act; it waits no longer than
+// Event::longestWait, and a victory never waits.
+TEST_F(Tick, ADialogDueWhileThePlayerIsBusyWaitsForTheirPause) {
+    void (*before)(Event*, World*) = dialogLoop;
+    dialogLoop = note;
+    const long long due = 200;
+    struct Case {
+        const char* name;
+        void (*act)(Event*, World*);
+        long long pressFrom, pressTo;  // the player presses a key in every tick of this span (0 0: never)
+        long long walkFrom, walkTo;    // and walks in every tick of this one
+        long long want;                // the tick the event fires in
+    } cases[] = {
+        {"idle: on time", displayDialog, 0, 0, 0, 0, due},
+        {"a press just before: after the pause", displayDialog, 190, 190, 0, 0, 190 + Player::quietForDialog},
+        {"the last press a pause before: on time", displayDialog, 50, due - Player::quietForDialog, 0, 0, due},
+        {"walking through it: after the walk", displayDialog, 0, 0, 150, 250, 250 + Player::quietForDialog},
+        {"pressing on and on: at most longestWait late", displayDialog, 1, 2000, 0, 0, due + Event::longestWait},
+        {"a victory: on time", victory, 190, 190, 0, 0, due},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fired.clear();
+        w().result = 0;
+        w().lastDialogAt = 0;
+        w().player.quietTicks = Player::quietForDialog;
+        w().player.iVel = vec3(0);
+        w().events = {event(due, c.act, 1)};
+        long long firedAt = 0;
+        for (long long t = 1; t <= due + Event::longestWait + 5 && firedAt == 0; ++t) {
+            // As the input handlers do before the tick.
+            if (t >= c.pressFrom && t <= c.pressTo) w().player.pressed();
+            w().player.iVel = t >= c.walkFrom && t <= c.walkTo ? vec3(0.05f, 0, 0) : vec3(0);
+            w().tick(t);
+            if (!fired.empty() || w().result == 1) firedAt = t;
+        }
+        EXPECT_EQ(firedAt, c.want);
+        EXPECT_TRUE(w().events.empty());
+        if (c.act == displayDialog) {
+            EXPECT_EQ(w().lastDialogAt, c.want) << "the tick a held lesson showed in";
+        }
+    }
+    dialogLoop = before;
+}
+
 TEST_F(Tick, EndTestOrderLetsTheLastMindWin) {
     struct Case {
         const char* name;
