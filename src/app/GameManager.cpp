@@ -21,6 +21,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <sstream>
 #include <tuple>
 
 namespace {
@@ -95,7 +96,8 @@ GameManager::GameManager(SDL_Window* s)
       editMap("Edit Map"),
       window(s),
       screen(&mainMenu),
-      runMatch(runOnScreen) {
+      runMatch(runOnScreen),
+      watchMatch(watchReplay) {
     buildScreens();
 }
 
@@ -166,8 +168,14 @@ void GameManager::refresh() {
     campaign.buttons.clear();
     for (int x = 0; x < CampaignManager::kMissions; ++x) {
         Mission& m = campMan.missions[x];
-        campaign.addButton(SButton(m.name, kDifficultyTex, &m.diff, 5, x, m.beat ? playCamp : noplayCamp, m.time,
-                                   m.beat ? "play" : "noplay", 1));
+        SButton row(m.name, kDifficultyTex, &m.diff, 5, x, m.beat ? playCamp : noplayCamp, m.time,
+                    m.beat ? "play" : "noplay", 1);
+        // A best time whose replay is still there can be watched again.
+        row.watchBack = watchCamp;
+        for (int level = 0; level < 5; ++level)
+            row.watchable.push_back(m.time[level] != 0 &&
+                                    std::ifstream(bestReplayPath(m.name, level), std::ios::binary).good());
+        campaign.addButton(std::move(row));
     }
     campaign.addButton(plainButton("Back", &back));
 }
@@ -516,3 +524,20 @@ void playCamp(int x, int y) {
 }
 
 void noplayCamp(int, int) {}
+
+void GameManager::watch(const std::string& path) {
+    std::ostringstream why;
+    enterMatch();
+    const int code = watchMatch(path, window, std::cout, why);
+    leaveMatch();
+    std::cerr << why.str();
+    // The reason is on the error stream; the note must fit beside the title.
+    campaign.note = code == 0 ? "" : "That replay cannot be played";
+    refresh();
+}
+
+void watchCamp(int x, int y) {
+    GameManager* g = mainGame;
+    if (!g || x < 0 || x >= CampaignManager::kMissions || y < 0 || y > 4) return;
+    g->watch(bestReplayPath(g->campMan.missions[x].name, y));
+}

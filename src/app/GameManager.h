@@ -6,6 +6,7 @@
 #include "app/Logo.h"
 #include "ui/StatusScreen.h"
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ public:
     int fullScrnOpened = 0, singOpened = 0, shadowOpened = 0, invertOpened = 0;
     // Plays a prepared world to its end and returns World::run's result. Tests put a headless runner here.
     unsigned int (*runMatch)(World& w);
+    // Plays a replay file on the window (0, or 1 with the reason on `err`). Tests put a stand-in here.
+    int (*watchMatch)(const std::string& path, SDL_Window* window, std::ostream& out, std::ostream& err);
 
     // A null window makes a manager that never touches GL or the mouse: the menus' logic still works.
     explicit GameManager(SDL_Window* s);
@@ -81,6 +84,8 @@ public:
     // Loads the map into a new world ready to run; null when the file is missing or broken, or when a map
     // that may not be edited is asked for in the editor.
     std::unique_ptr<World> prepareMission(const std::string& name, bool edit, bool camp, float dif);
+    // Plays a kept replay from the menus; a replay that cannot be played is named on the campaign screen.
+    void watch(const std::string& path);
 
 private:
     void buildScreens();
@@ -96,3 +101,5 @@ private:
 // The campaign rows' play parts: mission x at difficulty level y. A locked mission's part does nothing.
 void playCamp(int x, int y);
 void noplayCamp(int x, int y);
+// The campaign rows' watch parts: the replay of mission x's best time at difficulty level y.
+void watchCamp(int x, int y);

@@ -28,6 +28,8 @@ const glm::vec2 kTitleSize{3, 4};
 const glm::vec2 kTextSize{1.65f, 3};
 const glm::vec2 kShadowOffset{0.25f, -0.35f};
 constexpr float kNoteX = 55;
+// A campaign row's watch part stands clear of the longest best time.
+constexpr float kWatchX = 88;
 // Pinned buttons stand from here upward; scrolling rows are shown only above them.
 constexpr int kPinnedTop = 10;
 
@@ -97,6 +99,12 @@ std::string SButton::bestTimeText() const {
     unsigned int t = 0;
     if (times && toggle && *toggle >= 0) t = times[*toggle];
     return "Best Time: " + (t == 0 ? std::string("--") : ticksToClock(t));
+}
+
+bool SButton::canWatch() const {
+    if (!watchBack || !toggle || *toggle < 0) return false;
+    const size_t state = static_cast<size_t>(*toggle);
+    return state < watchable.size() && watchable[state];
 }
 
 std::string ticksToClock(unsigned int t) {
@@ -216,6 +224,7 @@ std::vector<PanelItem> StatusScreen::layout() const {
                 quad(b.buttonTex, kValueX, y, kValueWidth * 0.4f, 1);
                 quad(b.currentTex(), 40, y, kValueWidth * 0.4f, 1);
                 text(b.bestTimeText(), 55, y, kTextSize);
+                if (b.canWatch()) quad("watch", kWatchX, y, kValueWidth * 0.4f, 1);
             } else {
                 quad(b.currentTex(), kValueX, y, kValueWidth, 1);
             }
@@ -252,6 +261,11 @@ void StatusScreen::input(const SDL_Event& e) {
         } else if (b.mode == 1) {
             if (within(x, 40, 48)) {
                 b.activate();
+                return;
+            }
+            if (b.canWatch() && within(x, kWatchX, kWatchX + kValueWidth * 0.4f)) {
+                auto call = b.watchBack;
+                call(b.callnum, *b.toggle);
                 return;
             }
             if (within(x, 30, 38)) {

@@ -41,6 +41,9 @@ public:
     std::function<void(int, int)> callBack;
     unsigned int* times = nullptr;  // indexed by *toggle
     std::string buttonTex;
+    // A campaign row's watch part: called like callBack, shown only for the states whose entry is true.
+    std::function<void(int, int)> watchBack;
+    std::vector<bool> watchable;
 
     SButton(std::string name, std::map<int, std::string> tex, int* toggle, int num, int mode);
     SButton(std::string name, std::map<int, std::string> tex, int* toggle, int num, int callnum,
@@ -52,6 +55,8 @@ public:
     std::string currentTex() const;
     // "Best Time: h:mm:ss" of the current state's recorded ticks, "Best Time: --" for a state never won.
     std::string bestTimeText() const;
+    // Whether the current state has something to watch.
+    bool canWatch() const;
 };
 
 // A row the player types into: a text box (letters too) or a number box.

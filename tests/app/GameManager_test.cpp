@@ -1,5 +1,6 @@
 #include "app/GameManager.h"
 #include "app/GameOptions.h"
+#include "app/ReplayRun.h"
 #include "app/Globals.h"
 #include "murk/ZovaVazi.h"
 #include "network/Replay.h"
@@ -667,6 +668,81 @@ TEST_F(GameManagerTest, ACampaignVictoryKeepsItsReplayBesideTheBestTimeAndASlowe
     for (const auto& f : std::filesystem::directory_iterator("Replays"))
         files += f.path().extension() == ".replay";
     EXPECT_EQ(files, 3);
+}
+
+// What the stand-in replay viewer was asked to play, and whether it plays it.
+std::vector<std::string> watched;
+int watchAnswer = 0;
+int standInViewer(const std::string& path, SDL_Window*, std::ostream&, std::ostream& err) {
+    watched.push_back(path);
+    if (watchAnswer != 0) err << path << ": the map is not the one recorded\n";
+    return watchAnswer;
+}
+
+// Whether the screen draws a watch part, and the height to click it at.
+bool watchShown(const StatusScreen& s, float* clickY) {
+    for (const PanelItem& item : s.layout())
+        if (!item.isText && item.str == "watch") {
+            *clickY = item.at.y - 1.5f;
+            return true;
+        }
+    return false;
+}
+
+TEST_F(GameManagerTest, ACampaignRowWatchesItsBestTimesReplayOnlyWhereOneIsKept) {
+    ASSERT_NO_FATAL_FAILURE(firstMissionCampaign());
+    auto g = makeManager();
+    g->runMatch = tickedWin;
+    g->watchMatch = standInViewer;
+    watched.clear();
+    watchAnswer = 0;
+    frame(*g, {clickRow(g->mainMenu, "Campaign")});
+    ASSERT_EQ(g->screen, &g->campaign);
+    float y = 0;
+    EXPECT_FALSE(watchShown(g->campaign, &y)) << "nothing won yet";
+
+    runLog.answer = 300;
+    testing::internal::CaptureStdout();
+    playCamp(0, 3);
+    testing::internal::GetCapturedStdout();
+    // The row shows the level it was won at; other levels have no best time and nothing to watch.
+    Mission& m = g->campMan.missions[0];
+    for (int level = 0; level < 5; ++level) {
+        m.diff = level;
+        EXPECT_EQ(watchShown(g->campaign, &y), level == 3) << level;
+    }
+
+    m.diff = 3;
+    ASSERT_TRUE(watchShown(g->campaign, &y));
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.x = static_cast<int>(92.0f / 100.0f * 800.0f);
+    click.button.y = static_cast<int>((100.0f - y) / 100.0f * 600.0f);
+    const std::string played = g->lastReplay;
+    frame(*g, {click});
+    EXPECT_EQ(watched, std::vector<std::string>{"Replays/Best/first_map-3.replay"});
+    EXPECT_EQ(g->screen, &g->campaign);
+    EXPECT_EQ(g->campaign.note, "");
+    EXPECT_EQ(g->lastReplay, played) << "watching plays no match and records nothing";
+
+    // A replay the viewer refuses is named on the screen, and nothing else changes.
+    watchAnswer = 1;
+    testing::internal::CaptureStderr();
+    frame(*g, {click});
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("not the one recorded"), std::string::npos);
+    EXPECT_EQ(g->campaign.note, "That replay cannot be played");
+    EXPECT_EQ(g->campMan.missions[0].time[3], 300u);
+
+    // The real viewer refuses a kept replay that has gone since the screen was drawn, before it opens anything.
+    g->watchMatch = watchReplay;
+    std::filesystem::remove("Replays/Best/first_map-3.replay");
+    testing::internal::CaptureStderr();
+    frame(*g, {click});
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("first_map-3.replay"), std::string::npos);
+    EXPECT_EQ(g->campaign.note, "That replay cannot be played");
+    // Drawn afresh, the row no longer offers it, though the best time stands.
+    EXPECT_FALSE(watchShown(g->campaign, &y));
+    EXPECT_EQ(g->campaign.buttons[0].bestTimeText(), "Best Time: 0:00:05");
 }
 
 TEST_F(GameManagerTest, RestartOnThePauseScreenPlaysTheSameMapAgainAndTheLastAttemptCounts) {

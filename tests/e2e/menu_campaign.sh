@@ -1,6 +1,6 @@
 # A campaign mission plays from its row: a tiny map with no mind is won at once, the end screen's Back to Menu
 # returns to the campaign screen, where the mission's time and the next mission's unlock show; campaign.dat holds
-# the time. A row played with its difficulty stepped to hard stores into the hard slot. A retry that is lost (quit
+# the time, and the row's watch part plays the victory's kept replay. A row played with its difficulty stepped to hard stores into the hard slot. A retry that is lost (quit
 # from the pause screen) keeps the best time; the pause screen's Restart plays the mission again; Back stays on
 # screen below the 26 missions, and Escape goes back to the main menu.
 GAME_DIR=$1
@@ -50,6 +50,19 @@ keep_shot campaign_after
 best=$(time_slot 2)
 [ "$best" -gt 0 ] || fail "campaign.dat holds no time for normal"
 [ "$(time_slot 3)" = 0 ] || fail "hard has a time before it was played"
+
+# The victory's replay is kept beside the best time, and the row's watch part plays it; Escape comes back.
+[ -f "$SCRATCH/Replays/Best/tiny_map-2.replay" ] || fail "no replay kept beside the best time"
+click_row "$WIN" 0 92
+i=0
+while ! grep -q "Replay over at tick" "$SCRATCH/out.txt" && [ $i -lt 30 ]; do sleep 0.5; i=$((i + 1)); done
+grep -q "Watching Replays/Best/tiny_map-2.replay" "$SCRATCH/out.txt" || fail "the watch part played no replay"
+grep -q "Replay over at tick" "$SCRATCH/out.txt" || fail "the kept replay never reached its end"
+keep_shot campaign_watched
+press "$WIN" Escape
+sleep 1
+game_running || fail "leaving the replay quit the game"
+keep_shot campaign_after_watching
 
 # A lost retry at normal: the best time stays, in the file and on the screen.
 play_fight

@@ -286,6 +286,17 @@ AssetImage playButton(bool unlocked) {
     return img;
 }
 
+// An eye: the replay of a best time, watched again.
+AssetImage watchButton() {
+    AssetImage img = buttonBase(128, 36, false);
+    const Rgba eye{150, 200, 255};
+    img.polygon({{8, 18}, {14, 11}, {21, 9}, {28, 11}, {34, 18}, {28, 25}, {21, 27}, {14, 25}}, eye);
+    img.disc(21, 18, 5, {30, 40, 70});
+    img.disc(21, 18, 2.2, eye);
+    img.text("WATCH", 40, 8, 2, 3, eye, outlineDark);
+    return img;
+}
+
 AssetImage panelFrame() {
     AssetImage img(320, 36);
     img.frame(0, 0, 320, 36, 2, {170, 190, 225});
@@ -591,6 +602,7 @@ const std::map<std::string, std::function<AssetImage()>>& interfaceArt() {
          }},
         {"play", [] { return playButton(true); }},
         {"noplay", [] { return playButton(false); }},
+        {"watch", watchButton},
         {"Fgens", [] { return iconWordButton("GENERATORS", componentIcon("genBlock")); }},
         {"Fcaps", [] { return iconWordButton("CAPACITORS", componentIcon("capBlock")); }},
         {"Frelay", [] { return iconWordButton("RELAYS", componentIcon("relayBlock")); }},
