@@ -45,6 +45,7 @@ void showDialog(Event* e, World* w) {
     int quit = 0;
     Clock::time_point opened = Clock::now();
     d.open(SDL_GetTicks(), inputsHeld());
+    if (w->player.busy()) d.settle = Dialog::busySettleMs;
     while (!d.done && quit == 0) {
         Clock::time_point start = Clock::now();
         dialogInput(quit, &d, &w->player);

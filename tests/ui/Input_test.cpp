@@ -621,6 +621,30 @@ TEST(DialogInput, ALineIsNotSkippedByAPressAlreadyUnderWay) {
     EXPECT_EQ(held.items.front().text, "two");
 }
 
+// A lesson that came while the player was still pressing on (it waited its longest) lets their next press,
+// meant for the game, go by: each of its lines takes a press only a second and a half after it appeared.
+TEST(DialogInput, ALineShownToABusyPlayerLetsTheirNextPressGoBy) {
+    struct Case {
+        const char* what;
+        unsigned int settle;
+        Uint32 pressAt;
+        const char* shown;
+    } cases[] = {
+        {"an idle player's press a second on", Dialog::settleMs, 1000, "two"},
+        {"a busy player's press a second on", Dialog::busySettleMs, 1000, "one"},
+        {"a busy player's press once the line has settled", Dialog::busySettleMs, 1600, "two"},
+    };
+    for (const Case& c : cases) {
+        Dialog d;
+        for (const char* t : {"one", "two"}) d.addItem(DialogItem("s", t, "face"));
+        d.open(0, {});
+        d.settle = c.settle;
+        int quit = 0;
+        dialogEvent(quit, &d, at(button(SDL_BUTTON_RIGHT), c.pressAt));
+        EXPECT_EQ(d.items.front().text, c.shown) << c.what;
+    }
+}
+
 TEST_F(InputTest, KeysLetGoDuringADialogStopWhatTheyStarted) {
     for (SDL_Keycode k : {SDLK_w, SDLK_d, SDLK_SPACE, SDLK_LSHIFT}) game(keyDown(k));
     ASSERT_NE(p().iVel, vec3(0));
