@@ -119,7 +119,9 @@ game_alive || fail "the game ended after the opening dialog"
 
 # The next lesson comes some seconds on. Strafe left and right in turns
 # until the dialog is up (the player stays near the middle of the field, however slow the ticks come), let go
-# of the key held then, and click the two lines away from the middle of the window.
+# of the key held then, and click the two lines away from the middle of the window. A player who never stops
+# walking gets the lesson only once it has waited its longest, ten seconds; its lines then let a press go by
+# for a second and a half, as that press was meant for the game.
 held=""
 for turn in $(seq 40); do
     key=a
@@ -137,9 +139,9 @@ done
 [ -n "$held" ] || fail "the second dialog never showed"
 shot_raw dialog_second
 xdotool keyup $held
-sleep 0.6
+sleep 1.7
 xdotool mousemove --window "$WIN" 600 450 click 1
-sleep 0.8
+sleep 1.7
 xdotool click 1
 sleep 1  # the body's own speed dies away
 dialog_up && fail "the second dialog did not close after two clicks"
