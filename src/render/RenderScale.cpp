@@ -11,11 +11,22 @@ bool RenderScale::frameDone(double ms) {
     sumMs = 0;
     frames = 0;
     float next = scale;
-    // Up only well under budget, so one scale does not flip back and forth at the edge.
-    if (avg > kBudgetMs)
+    const bool tried = trying;
+    trying = false;
+    if (avg > kBudgetMs) {
         next = std::max(kMin, scale * kStep);
-    else if (avg < 0.6 * kBudgetMs)
+        calmWindows = 0;
+        if (tried) patience = std::min(kMaxPatience, patience * 2);
+    } else if (avg < 0.6 * kBudgetMs) {
+        // Up at once only well under budget, so one scale does not flip back and forth at the edge.
         next = std::min(1.0f, scale / kStep);
+        calmWindows = 0;
+    } else if (scale < 1.0f && ++calmWindows >= patience) {
+        next = std::min(1.0f, scale / kStep);
+        calmWindows = 0;
+        trying = true;
+    }
+    if (tried && avg <= kBudgetMs) patience = kPatience;
     if (std::fabs(next - scale) < 1e-4f) return false;
     scale = next;
     return true;

@@ -10,6 +10,12 @@ public:
     static constexpr double kBudgetMs = 13.0;
     // Frames averaged before a change is considered, and again after each change.
     static constexpr int kWindow = 20;
+    // Part of a frame's cost does not shrink with the scene (meshes, draws, the HUD, the swap), so a scene
+    // made smaller may run well within budget without ever running at half of it. After this many windows
+    // within budget the next size up is tried again; a try that runs over budget doubles the wait before the
+    // next one, up to kMaxPatience, so a machine that cannot afford it tries seldom.
+    static constexpr int kPatience = 6;
+    static constexpr int kMaxPatience = 48;
 
     float scale = 1.0f;
 
@@ -21,4 +27,7 @@ public:
 private:
     double sumMs = 0;
     int frames = 0;
+    int calmWindows = 0;
+    int patience = kPatience;
+    bool trying = false;  // the last change was a try upwards
 };

@@ -340,7 +340,9 @@ void finishPass() {
 }
 }  // namespace
 
-void SectorRenderer::render1(unsigned int p) {
+void SectorRenderer::render1(unsigned int p) { renderOpaque(std::vector<SectorRenderer*>{this}, p); }
+
+void SectorRenderer::renderOpaque(const std::vector<SectorRenderer*>& sectors, unsigned int p) {
     glUseProgram(p);
     // Faces turned away from the eye are hidden by the block they belong to: skipping them halves the
     // fragments a software rasteriser has to shade.
@@ -354,19 +356,43 @@ void SectorRenderer::render1(unsigned int p) {
     glGetIntegerv(GL_CURRENT_PROGRAM, &lit);
     const unsigned int solid = solidProgram(p);
     const bool blending = glIsEnabled(GL_BLEND);
-    unsigned int current = static_cast<unsigned int>(lit);
-    for (size_t id = 0; id < rData.size(); ++id) {
-        const RData& r = rData[id];
-        if (!r.vao || r.elements == 0 || blockAttribs.flags(static_cast<int>(id)).renderPass != 1) continue;
-        const unsigned int want =
-            solid && textureOpaque(getTexture(blockAttribs[static_cast<int>(id)].tex)) ? solid : static_cast<unsigned int>(lit);
+
+    struct Draw {
+        unsigned int tex;
+        int id;
+        const RData* r;
+    };
+    static thread_local std::vector<Draw> draws;
+    static thread_local std::vector<unsigned int> textures;
+    draws.clear();
+    textures.clear();
+    for (const SectorRenderer* s : sectors)
+        for (size_t id = 0; id < s->rData.size(); ++id) {
+            const RData& r = s->rData[id];
+            if (!r.vao || r.elements == 0 || blockAttribs.flags(static_cast<int>(id)).renderPass != 1) continue;
+            const unsigned int tex = getTexture(blockAttribs[static_cast<int>(id)].tex);
+            draws.push_back({tex, static_cast<int>(id), &r});
+            textures.push_back(tex);
+        }
+
+    unsigned int current = static_cast<unsigned int>(lit), boundTex = 0;
+    int shinyOf = -1;
+    for (size_t i : textureRuns(textures)) {
+        const Draw& d = draws[i];
+        const unsigned int want = solid && textureOpaque(d.tex) ? solid : static_cast<unsigned int>(lit);
         if (want != current) {
             glUseProgram(want);
             if (blending && want == solid) glDisable(GL_BLEND);
             if (blending && want != solid) glEnable(GL_BLEND);
             current = want;
         }
-        drawBatch(p, r, static_cast<int>(id));
+        const BlockAttrib& a = blockAttribs[d.id];
+        if (shinyOf < 0 || blockAttribs[shinyOf].shiny != a.shiny) setUniform(p, "shiny", a.shiny);
+        shinyOf = d.id;
+        if (d.tex != boundTex) glBindTexture(GL_TEXTURE_2D, d.tex);
+        boundTex = d.tex;
+        glBindVertexArray(d.r->vao);
+        glDrawElements(GL_QUADS, d.r->elements, GL_UNSIGNED_INT, nullptr);
     }
     if (blending) glEnable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -391,6 +417,20 @@ void SectorRenderer::render2(unsigned int p) {
 
 void SectorRenderer::renderEntities(unsigned int p) {
     for (Entity* e : ents) e->render(p);
+}
+
+std::vector<size_t> textureRuns(const std::vector<unsigned int>& textures) {
+    std::vector<unsigned int> firstMet;
+    std::vector<size_t> rank(textures.size());
+    for (size_t i = 0; i < textures.size(); ++i) {
+        auto at = std::find(firstMet.begin(), firstMet.end(), textures[i]);
+        rank[i] = static_cast<size_t>(at - firstMet.begin());
+        if (at == firstMet.end()) firstMet.push_back(textures[i]);
+    }
+    std::vector<size_t> order(textures.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rank[a] < rank[b]; });
+    return order;
 }
 
 size_t sectorIndex(float v, size_t count) {

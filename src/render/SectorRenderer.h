@@ -69,6 +69,9 @@ public:
     // GL side: upload every batch, draw the opaque or the see-through ones, draw the entities.
     void genMesh();
     void render1(unsigned int program);
+    // The opaque batches of several sectors, given nearest first, in one pass with as few texture changes
+    // as the batches allow.
+    static void renderOpaque(const std::vector<SectorRenderer*>& sectors, unsigned int program);
     void render2(unsigned int program);
     void renderEntities(unsigned int program);
 
@@ -81,6 +84,12 @@ private:
     // Appends one quad (or a triangle with its last corner repeated) of `count` corners.
     void pushPolygon(RData& r, const glm::vec3* corners, int count, glm::vec3 normal, const glm::vec2* tex);
 };
+
+// The order to draw batches with these textures in: texture by texture, each texture where it is first met, and
+// the batches of one texture in the order given. A software rasteriser pays far more for a change of texture
+// between draws than for a draw, so a pass given nearest first changes texture once per texture and still
+// lays the nearest ground down first, hiding what lies behind it.
+std::vector<size_t> textureRuns(const std::vector<unsigned int>& textures);
 
 // The sector index along one axis for a position: the nearest sector of the table, so
 // something outside the world still has a home.

@@ -187,6 +187,8 @@ std::vector<PanelItem> StatusScreen::layout() const {
         out.push_back({true, s, {x, y}, size, mode});
     };
     auto quad = [&out](const std::string& t, float x, float y, float w, int mode) {
+        // A state with no picture of its own (the end screen's button after the window closed) shows nothing.
+        if (t.empty()) return;
         out.push_back({false, t, {x, y}, {w, kRowHeight}, mode});
     };
     text(name, 5, static_cast<float>(offset + kRowStep), kTitleSize);

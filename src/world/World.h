@@ -244,6 +244,8 @@ private:
     void markSector(int sx, int sz);
 };
 
+// Where the view points at `yaw` and `pitch` (degrees, pitch positive down): the direction of the crosshair's ray.
+vec3 viewDirection(float yaw, float pitch);
 vec3 getDims(World* w);
 std::vector<Block> getNeighbors(World* w, vec3 v);
 bool editMode(World* w);

@@ -63,12 +63,15 @@ void openLinePanel(World* w, DialogItem& d) {
 }
 }  // namespace
 
-void World::castViewRay() {
+vec3 viewDirection(float yaw, float pitch) {
     // The pitch turns the view first, then the heading.
-    const mat4 look = glm::rotate(mat4(1.0f), glm::radians(-player.yaw), vec3(0, 1, 0)) *
-                      glm::rotate(mat4(1.0f), glm::radians(-player.pit), vec3(1, 0, 0));
-    const vec4 d = look * vec4(0, 0, -1, 0);
-    player.selected = rayTrace(player.pos, vec3(d), 10, &player.selFace);
+    const mat4 look = glm::rotate(mat4(1.0f), glm::radians(-yaw), vec3(0, 1, 0)) *
+                      glm::rotate(mat4(1.0f), glm::radians(-pitch), vec3(1, 0, 0));
+    return vec3(look * vec4(0, 0, -1, 0));
+}
+
+void World::castViewRay() {
+    player.selected = rayTrace(player.pos, viewDirection(player.yaw, player.pit), 10, &player.selFace);
 }
 
 bool World::saveMap(const std::string& name) {

@@ -282,7 +282,10 @@ void World::drawScene(long long t, bool remesh) {
         }
     std::stable_sort(near.begin(), near.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& n : near) n.second->render1(block);
+    std::vector<SectorRenderer*> nearFirst;
+    nearFirst.reserve(near.size());
+    for (auto& n : near) nearFirst.push_back(n.second);
+    SectorRenderer::renderOpaque(nearFirst, block);
 
     glDepthRange(0.5, 1.0);
     blockRend.renderLandScape(glm::vec3(width, 30, depth));
@@ -347,11 +350,13 @@ void World::renderShadowSlice(int slice, int slices) {
     glUseProgram(block);
     setUniform(block, "shadowvMatrix", light);
     // See-through batches cast no shadow.
+    std::vector<SectorRenderer*> inBand;
     for (auto& column : sectors)
         for (SectorRenderer& s : column) {
             refreshSector(s);
-            if (columnSeen(seen, s, height)) s.render1(shadow);
+            if (columnSeen(seen, s, height)) inBand.push_back(&s);
         }
+    SectorRenderer::renderOpaque(inBand, shadow);
     for (ActiveBlock* a : actives) a->render(shadow);
     glDisable(GL_SCISSOR_TEST);
     glUseProgram(0);

@@ -67,7 +67,13 @@ unsigned int World::run() {
     FramePacer pacer;
     // Ask the swap to wait for the display; where it cannot, the pacer's wait holds the pace.
     if (SDL_GL_GetCurrentContext()) SDL_GL_SetSwapInterval(1);
-    dialogLoop = showDialog;
+    // Dialogs show on this window while the match runs, and only then: a headless run later in the same process
+    // (a simulation, a replay being checked) must not wait on a window for a key.
+    struct OnWindow {
+        void (*was)(Event*, World*) = dialogLoop;
+        OnWindow() { dialogLoop = showDialog; }
+        ~OnWindow() { dialogLoop = was; }
+    } dialogs;
     shadowSlices = 32;
     // A map's opening dialog fires in the first tick, before any frame: draw the view once so the
     // dialog stands over the world, not over an empty image.

@@ -38,11 +38,7 @@ void World::tick(long long l) {
 
     sunPos = vec3(glm::rotate(mat4(1.0f), glm::radians(0.001f), vec3(1, 0, 0)) * vec4(sunPos, 0.0f));
 
-    // The pitch turns the view first, then the heading.
-    mat4 look = glm::rotate(mat4(1.0f), glm::radians(-player.yaw), vec3(0, 1, 0)) *
-                glm::rotate(mat4(1.0f), glm::radians(-player.pit), vec3(1, 0, 0));
-    vec4 d = look * vec4(0, 0, -1, 0);
-    player.selected = rayTrace(player.pos, vec3(d), 10, &player.selFace);
+    castViewRay();
 
     bool renet = false;
     for (auto it = actives.begin(); it != actives.end();) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 // Feeds n frames of ms each; returns how many of them changed the scale.
@@ -32,6 +33,51 @@ TEST(RenderScale, FollowsTheFrameTimeWithinItsBounds) {
     EXPECT_EQ(feed(r, 5 * RenderScale::kWindow, 2), 0);
     // A frame time that is no number is not counted.
     EXPECT_FALSE(r.frameDone(std::nan("")));
+}
+
+// A frame with costs that do not shrink with the scene runs within budget at a lowered scale but never at half
+// of it: the full size is tried again after a while, kept when it holds, and tried less often each time it
+// does not.
+TEST(RenderScale, TriesTheNextSizeUpAfterAWhileWithinBudget) {
+    const double slow = 1.5 * RenderScale::kBudgetMs, within = 0.85 * RenderScale::kBudgetMs;
+    const int p = RenderScale::kPatience;
+    const float down = RenderScale::kStep;
+    struct Run {
+        double ms;
+        int windows;
+        float scaleAfter;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Run> runs;
+    };
+    const Case cases[] = {
+        {"a quiet machine gets the full size back and keeps it",
+         {{slow, 1, down}, {within, p - 1, down}, {within, 1, 1.0f}, {within, 10 * p, 1.0f}}},
+        {"a try that runs over goes back down and waits twice as long for the next",
+         {{slow, 1, down}, {within, p, 1.0f}, {slow, 1, down}, {within, 2 * p - 1, down}, {within, 1, 1.0f}}},
+        {"a try that holds brings the wait back to its start",
+         {{slow, 1, down}, {within, p, 1.0f}, {slow, 1, down}, {within, 2 * p, 1.0f}, {within, 1, 1.0f},
+          {slow, 1, down}, {within, p, 1.0f}}},
+        {"the wait grows no further than its cap",
+         {{slow, 1, down},
+          {within, p, 1.0f}, {slow, 1, down},
+          {within, 2 * p, 1.0f}, {slow, 1, down},
+          {within, 4 * p, 1.0f}, {slow, 1, down},
+          {within, 8 * p, 1.0f}, {slow, 1, down},
+          {within, RenderScale::kMaxPatience - 1, down}, {within, 1, 1.0f}}},
+        {"a scale two steps down comes back one try at a time",
+         {{slow, 2, down * down}, {within, p, down}, {within, p - 1, down}, {within, 1, 1.0f}}},
+        {"slow frames take it down, not a try",
+         {{slow, 1, down}, {within, p - 1, down}, {slow, 1, down * down}, {within, p - 1, down * down}}},
+    };
+    for (const Case& c : cases) {
+        RenderScale r;
+        for (size_t i = 0; i < c.runs.size(); ++i) {
+            feed(r, c.runs[i].windows * RenderScale::kWindow, c.runs[i].ms);
+            EXPECT_NEAR(r.scale, c.runs[i].scaleAfter, 1e-4f) << c.what << ", after run " << i;
+        }
+    }
 }
 
 TEST(RenderScale, SceneSideIsRoundedAndAtLeastOnePixel) {

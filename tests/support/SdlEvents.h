@@ -20,11 +20,14 @@ inline SDL_Event mouseDown(Uint8 button, int x = 400, int y = 300) {
     return e;
 }
 
-// The pointer moved to a window position (the match's mouse look measures it from the window's middle).
-inline SDL_Event mouseMotion(int x, int y) {
+// The pointer moved to a window position (the match's mouse look measures it from the window's middle), by
+// (xrel, yrel) since the last motion.
+inline SDL_Event mouseMotion(int x, int y, int xrel = 0, int yrel = 0) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.x = x;
     e.motion.y = y;
+    e.motion.xrel = xrel;
+    e.motion.yrel = yrel;
     return e;
 }

@@ -41,16 +41,6 @@ SDL_Event wheel(int y) {
     return e;
 }
 
-SDL_Event motion(int x, int y, int xrel = 0, int yrel = 0) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    e.motion.xrel = xrel;
-    e.motion.yrel = yrel;
-    return e;
-}
-
 SDL_Event buttonUp(Uint8 b) {
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONUP;
@@ -268,7 +258,7 @@ TEST_F(InputTest, MouseLookTurnsByTheOffsetFromTheCentreAndClamps) {
         gameOptions.setString("INVERT", c.invert ? "true" : "false");
         p().yaw = c.yaw;
         p().pit = c.pit;
-        game(motion(c.x, c.y));
+        game(mouseMotion(c.x, c.y));
         EXPECT_NEAR(p().yaw, c.yawAfter, 1e-4) << c.x << "," << c.y;
         EXPECT_NEAR(p().pit, c.pitAfter, 1e-4) << c.x << "," << c.y;
     }
@@ -301,15 +291,15 @@ TEST_F(InputTest, ClosingAScreenLeavesTheViewWhereItWasAndTheFirstMotionTurnsByI
         p().yaw = 20;
         p().pit = 5;
         c.open();
-        game(motion(700, 100, 300, -200));  // the player takes the pointer to a button
+        game(mouseMotion(700, 100, 300, -200));  // the player takes the pointer to a button
         c.close();
         EXPECT_EQ(p().yaw, 20) << c.what;
         EXPECT_EQ(p().pit, 5) << c.what;
-        game(motion(701, 102, 1, 2));  // a nudge, far from the centre
+        game(mouseMotion(701, 102, 1, 2));  // a nudge, far from the centre
         EXPECT_NEAR(p().yaw, 20.03f, 1e-4) << c.what;
         EXPECT_NEAR(p().pit, 5.06f, 1e-4) << c.what;
         // Then the pointer is back at the centre and looking goes on as ever.
-        game(motion(410, 300, -291, 198));
+        game(mouseMotion(410, 300, -291, 198));
         EXPECT_NEAR(p().yaw, 20.33f, 1e-4) << c.what;
         EXPECT_NEAR(p().pit, 5.06f, 1e-4) << c.what;
     }
@@ -350,7 +340,7 @@ TEST_F(InputTest, AnOpenPanelTakesClicksAndKeysButNotTheView) {
     p().yaw = 20;
     p().pit = 5;
     p().mode = 1;
-    game(motion(700, 100));
+    game(mouseMotion(700, 100));
     game(wheel(1));
     game(keyDown(SDLK_3));
     game(button(SDL_BUTTON_LEFT, 320, 108));  // (40, 82): inside the first row

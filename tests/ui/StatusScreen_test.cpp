@@ -114,9 +114,12 @@ TEST_F(PanelTest, AStepWrapsAroundAndTheTextureFollowsTheState) {
     p.input(clickAt(40, 82));
     EXPECT_EQ(t, 0);
     EXPECT_EQ(p.layout().back().str, "button");
-    // A state without a texture draws with an empty name rather than failing.
-    t = 5;
-    EXPECT_EQ(p.layout().back().str, "");
+    // A state without a texture (the end screen's button once the window is closed on it) draws its caption and
+    // no quad, rather than asking for a texture with no name.
+    t = 2;
+    const std::vector<PanelItem> items = p.layout();
+    for (const PanelItem& item : items) EXPECT_FALSE(item.str.empty()) << "a quad with no texture";
+    EXPECT_EQ(items.back().str, "Go");
 }
 
 TEST_F(PanelTest, AClickElsewhereKeepsTheSelectedBox) {
