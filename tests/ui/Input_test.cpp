@@ -115,7 +115,7 @@ TEST_F(InputTest, FreshPressesAndClicksMarkThePlayerBusy) {
         {"a key repeat", keyDown(SDLK_w, 1), false, false},
         {"a release", keyUp(SDLK_w), false, false},
         {"the wheel", wheel(1), false, false},
-        {"a look", motion(410, 300, 10, 0), false, false},
+        {"a look", mouseMotion(410, 300, 10, 0), false, false},
         {"a button let go", buttonUp(SDL_BUTTON_LEFT), false, false},
     };
     for (const Case& c : cases) {
