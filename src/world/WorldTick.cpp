@@ -17,8 +17,12 @@ void World::fireEvents(long long time) {
             ++it;
             continue;
         }
-        // A lesson due in the middle of the player's acts comes at their first pause; a victory never waits.
-        if (time >= 0 && it->activate == &displayDialog && player.busy() && time - it->time < Event::longestWait) {
+        // A lesson due in the middle of the player's acts comes at their first pause (but no later than
+        // longestWait), and never straight after another one: lessons held together come a calm stretch apart,
+        // not as one long run of lines. A victory never waits.
+        const bool held = player.busy() && time - it->time < Event::longestWait;
+        const bool tooSoon = lastDialogAt > 0 && time - lastDialogAt < Player::quietForDialog;
+        if (time >= 0 && it->activate == &displayDialog && (held || tooSoon)) {
             it->waiting = true;
             ++it;
             continue;

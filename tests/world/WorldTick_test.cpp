@@ -116,6 +116,41 @@ TEST_F(Tick, ADialogDueWhileThePlayerIsBusyWaitsForTheirPause) {
     dialogLoop = before;
 }
 
+// Lessons held back together do not then come one straight after the other: each waits a calm stretch after
+// the last one showed, even once they have waited their longest.
+TEST_F(Tick, HeldLessonsComeAPauseApart) {
+    void (*before)(Event*, World*) = dialogLoop;
+    dialogLoop = note;
+    const long long gap = Player::quietForDialog;
+    struct Case {
+        const char* name;
+        long long pressTo;  // the player presses in every tick from 150 to this one
+        long long want[2];  // the ticks the lessons due at 200 and 210 show in
+    } cases[] = {
+        {"a pause comes", 400, {400 + gap, 400 + 2 * gap}},
+        {"pressing on and on", 3000, {200 + Event::longestWait, 200 + Event::longestWait + gap}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fired.clear();
+        w().result = 0;
+        w().lastDialogAt = 0;
+        w().player.quietTicks = Player::quietForDialog;
+        w().player.iVel = vec3(0);
+        w().events = {event(200, displayDialog, 1), event(210, displayDialog, 2)};
+        std::vector<long long> shownAt;
+        for (long long t = 1; t <= 2000 && shownAt.size() < 2; ++t) {
+            if (t >= 150 && t <= c.pressTo) w().player.pressed();
+            const size_t before = fired.size();
+            w().tick(t);
+            if (fired.size() > before) shownAt.push_back(t);
+        }
+        EXPECT_EQ(shownAt, (std::vector<long long>{c.want[0], c.want[1]}));
+        EXPECT_EQ(fired, (std::vector<int>{1, 2})) << "in their order";
+    }
+    dialogLoop = before;
+}
+
 TEST_F(Tick, EndTestOrderLetsTheLastMindWin) {
     struct Case {
         const char* name;
