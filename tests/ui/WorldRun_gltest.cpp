@@ -108,7 +108,10 @@ TEST(MatchLoop, NeverOutrunsSixtyTicksASecondAndEndsInVictoryWithItsEvents) {
     // Never faster than the display's sixty; slower only when drawing itself takes longer than 1/60 s.
     EXPECT_LT(rate, 63);
     EXPECT_EQ(w.getResult(), 1);
-    EXPECT_GE(ticks, 151u);  // the count goes on through the end screen
+    // The victory's tick (the mind died in 150 and went, winning the match, in the next), not counting the end
+    // screen's frames: a best time must not depend on how long the player looked at "Victory".
+    EXPECT_EQ(ticks, 151u);
+    EXPECT_EQ(w.endTick, 151);
     EXPECT_EQ(firedAt, (std::vector<long long>{-1}));
     EXPECT_TRUE(w.events.empty());
     EXPECT_EQ(w.player.health, 100);  // a victory's end screen does not drain it red, as a failure's does
