@@ -154,7 +154,8 @@ unsigned int World::run() {
         if (!getStatusScreen(this)) break;
         holdToSixtieth(start);
     }
-    return result == 1 ? static_cast<unsigned int>(counter) : 0;
+    // The victory's own tick: a best time must not grow with how long the player looked at "Victory".
+    return result == 1 ? static_cast<unsigned int>(endTick) : 0;
 }
 
 void World::endScreenStep() {

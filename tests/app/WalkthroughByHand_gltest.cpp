@@ -113,10 +113,7 @@ std::string playByScript(const std::string& map, const std::string& actions, lon
 class WalkthroughByHand : public testing::TestWithParam<const char*> {};
 
 TEST_P(WalkthroughByHand, WinsOnTheWindowAndItsReplayVerifies) {
-    ensurePrograms();
-    ensureGameTextures();
-    universeWin = testWindow();
-    SDL_ShowWindow(universeWin);
+    showMatchWindow();
     gameOptions.setString("SHADOWS", "0");
 
     const std::string name = GetParam();

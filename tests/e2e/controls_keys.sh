@@ -16,6 +16,14 @@ diff_px() {
     convert "$2" -crop "$3" +repage "$SCRATCH/db.png"
     compare -metric AE -fuzz 8% "$SCRATCH/da.png" "$SCRATCH/db.png" null: 2>&1 | sed 's/[^0-9].*//'
 }
+# How far the view moved: the region averaged down to a tenth of its side, pixels differing by over 8%. The
+# averaging keeps a change of the scene's render scale (a sharper or blurrier picture of the same view) from
+# counting as a step; a real step moves whole hills and trees.
+coarse_px() {
+    convert "$1" -crop "$3" +repage -scale 10% "$SCRATCH/ca.png"
+    convert "$2" -crop "$3" +repage -scale 10% "$SCRATCH/cb.png"
+    compare -metric AE -fuzz 8% "$SCRATCH/ca.png" "$SCRATCH/cb.png" null: 2>&1 | sed 's/[^0-9].*//'
+}
 game_alive() { kill -0 "$GAME_PID" 2>/dev/null; }
 # Holds a key for two seconds.
 hold() {
@@ -63,16 +71,18 @@ hold s
 shot after_old_key
 hold k
 shot after_k
-still=$(diff_px "$SHOTS/stand.png" "$SHOTS/after_old_key.png" $VIEW)
-moved=$(diff_px "$SHOTS/after_old_key.png" "$SHOTS/after_k.png" $VIEW)
-echo "pixels changed holding s: $still, holding k: $moved"
-[ "$moved" -gt 20000 ] || fail "holding k (KEY_BACK) hardly moved the view ($moved pixels)"
-[ "$still" -lt 3000 ] || fail "the old key s still moves the player ($still pixels)"
+# Of the 80 x 42 averaged view: a two-second walk changes about a third, standing still almost none.
+still=$(coarse_px "$SHOTS/stand.png" "$SHOTS/after_old_key.png" $VIEW)
+moved=$(coarse_px "$SHOTS/after_old_key.png" "$SHOTS/after_k.png" $VIEW)
+echo "of 3360 averaged pixels, changed holding s: $still, holding k: $moved"
+[ "$moved" -gt 500 ] || fail "holding k (KEY_BACK) hardly moved the view ($moved of 3360)"
+[ "$still" -lt 100 ] || fail "the old key s still moves the player ($still of 3360)"
 # The unknown name left Forward on its default, w.
 hold w
 shot after_w
-walked=$(diff_px "$SHOTS/after_k.png" "$SHOTS/after_w.png" $VIEW)
-[ "$walked" -gt 20000 ] || fail "w did not walk with KEY_FORWARD misspelt ($walked pixels)"
+walked=$(coarse_px "$SHOTS/after_k.png" "$SHOTS/after_w.png" $VIEW)
+echo "holding w: $walked"
+[ "$walked" -gt 500 ] || fail "w did not walk with KEY_FORWARD misspelt ($walked of 3360)"
 
 # F1: the key list over the frozen view; any key closes it.
 press "$WIN" F1

@@ -2,6 +2,7 @@
 // binary is built from the *_gltest.cpp files alone.
 #pragma once
 
+#include "app/Globals.h"
 #include "graphics/GLHelp.h"
 #include "graphics/ShaderHelp.h"
 #include "graphics/Textures.h"
@@ -9,6 +10,7 @@
 #include "support/TestSupport.h"
 
 #include <GL/glew.h>
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,6 +51,15 @@ inline void ensureGameTextures() {
     testing::internal::CaptureStdout();
     loadTextures(VOV_GAME_DIR "/Textures");
     testing::internal::GetCapturedStdout();
+}
+
+// A match's window: the programs and textures loaded, the test window shown and made the game's window, as the
+// match loop draws to and reads input from it.
+inline void showMatchWindow() {
+    ensurePrograms();
+    ensureGameTextures();
+    universeWin = testWindow();
+    SDL_ShowWindow(universeWin);
 }
 
 // Puts back the game's uniforms and GL state at 800 x 600 on the window's framebuffer: other GL tests of the

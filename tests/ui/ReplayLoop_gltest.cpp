@@ -164,10 +164,7 @@ std::string playBack(const std::string& replay, unsigned long long& hash) {
 }  // namespace
 
 TEST(ReplayLoop, TheSameInputMakesTheSameMatchAtAnySceneSizeAndFramePace) {
-    ensurePrograms();
-    ensureGameTextures();
-    universeWin = testWindow();
-    SDL_ShowWindow(universeWin);
+    showMatchWindow();
     gameOptions.setString("SHADOWS", "0");
     const LiveRun full = playLive(1.0f, 0), half = playLive(0.5f, 0), slow = playLive(1.0f, 20);
     gameOptions.properties.erase("SHADOWS");

@@ -82,10 +82,7 @@ void recordVictoryEvent(Event*, World*) { firedAt.push_back(-1); }
 
 TEST(MatchLoop, NeverOutrunsSixtyTicksASecondAndEndsInVictoryWithItsEvents) {
     ensureBlockTypes();
-    ensurePrograms();
-    ensureGameTextures();
-    universeWin = testWindow();
-    SDL_ShowWindow(universeWin);
+    showMatchWindow();
     gameOptions.setString("SHADOWS", "0");  // the software renderer draws a frame well inside 1/60 s then
     World w(30, 20, 30, universeWin);
     for (int x = 0; x < 30; ++x)
@@ -128,7 +125,10 @@ TEST(MatchLoop, NeverOutrunsSixtyTicksASecondAndEndsInVictoryWithItsEvents) {
     // Never faster than the display's sixty; slower only when drawing itself takes longer than 1/60 s.
     EXPECT_LT(rate, 63);
     EXPECT_EQ(w.getResult(), 1);
-    EXPECT_GE(ticks, 151u);  // the count goes on through the end screen
+    // The victory's tick (the mind died in 150 and went, winning the match, in the next), not counting the end
+    // screen's frames: a best time must not depend on how long the player looked at "Victory".
+    EXPECT_EQ(ticks, 151u);
+    EXPECT_EQ(w.endTick, 151);
     EXPECT_EQ(firedAt, (std::vector<long long>{-1}));
     EXPECT_TRUE(w.events.empty());
     EXPECT_EQ(w.lastDialogAt, 130);
@@ -148,10 +148,7 @@ void captureScene(Event*, World* w) {
 
 TEST(MatchLoop, AnOpeningDialogStandsOverTheWorldNotAnEmptyImage) {
     ensureBlockTypes();
-    ensurePrograms();
-    ensureGameTextures();
-    universeWin = testWindow();
-    SDL_ShowWindow(universeWin);
+    showMatchWindow();
     World w(30, 20, 30, universeWin);
     for (int x = 0; x < 30; ++x)
         for (int z = 0; z < 30; ++z) w.setBlockAndUpdate(x, 0, z, 3, 0);
