@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <list>
 
 namespace {
 // An active block of any class id that counts its updates and deletions.
@@ -52,6 +53,15 @@ protected:
         for (int i = 0; i < tag; ++i) e.items.emplace_back("", "", "");
         return e;
     }
+    // A match with no dialog shown yet, whose player has been still long enough for one to show.
+    void calmMatch(std::list<Event> events) {
+        fired.clear();
+        w().result = 0;
+        w().lastDialogAt = 0;
+        w().player.quietTicks = Player::quietForDialog;
+        w().player.iVel = vec3(0);
+        w().events = std::move(events);
+    }
     ZovaVazi* mindBlock = nullptr;
 };
 
@@ -93,12 +103,7 @@ TEST_F(Tick, ADialogDueWhileThePlayerIsBusyWaitsForTheirPause) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fired.clear();
-        w().result = 0;
-        w().lastDialogAt = 0;
-        w().player.quietTicks = Player::quietForDialog;
-        w().player.iVel = vec3(0);
-        w().events = {event(due, c.act, 1)};
+        calmMatch({event(due, c.act, 1)});
         long long firedAt = 0;
         for (long long t = 1; t <= due + Event::longestWait + 5 && firedAt == 0; ++t) {
             // As the input handlers do before the tick.
@@ -132,12 +137,7 @@ TEST_F(Tick, HeldLessonsComeAPauseApart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fired.clear();
-        w().result = 0;
-        w().lastDialogAt = 0;
-        w().player.quietTicks = Player::quietForDialog;
-        w().player.iVel = vec3(0);
-        w().events = {event(200, displayDialog, 1), event(210, displayDialog, 2)};
+        calmMatch({event(200, displayDialog, 1), event(210, displayDialog, 2)});
         std::vector<long long> shownAt;
         for (long long t = 1; t <= 2000 && shownAt.size() < 2; ++t) {
             if (t >= 150 && t <= c.pressTo) w().player.pressed();
