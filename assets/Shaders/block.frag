@@ -43,9 +43,9 @@ uniform vec4 dort;
 uniform vec3 uColor;
 // Seen from inside the world, the bounds' glass lies over all the landscape beyond the world, the sky and the sun:
 // those draw with its tint themselves (colour and amount; amount 0 for everything else) instead of the glass being
-// blended over a whole window of pixels. glassBox is the world's ground, x and z from (x, y) to (z, w).
+// blended over a whole window of pixels. glassBox is the far corner of the world's box, the near one at 0.
 uniform vec4 glass;
-uniform vec4 glassBox;
+uniform vec3 glassBox;
 
 out vec4 fragColor;
 
@@ -89,9 +89,9 @@ vec3 fog(vec3 col) {
     return mix(col, skyColor, clamp((dist - 140.0) / 360.0, 0.0, 0.85));
 }
 
-// A colour seen through the bounds' glass when it lies beyond the world's ground.
+// A colour seen through the bounds' glass when it lies outside the world's box.
 vec3 behindGlass(vec3 col) {
-    bool beyond = any(lessThan(worldPos.xz, glassBox.xy)) || any(greaterThan(worldPos.xz, glassBox.zw));
+    bool beyond = any(lessThan(worldPos, vec3(0.0))) || any(greaterThan(worldPos, glassBox));
     return beyond ? mix(col, glass.rgb, glass.a) : col;
 }
 

@@ -34,11 +34,11 @@ int playQuickMatch(const CommandLine& c, SDL_Window* win, std::ostream& out, std
         }
         ReplayRecorder recording;
         startRecording(recording, w, c.mode == CommandLine::PlayMap ? c.map : "", 2);
-        unsigned int ticks = w.run();
+        w.run();
         finishRecording(recording, w, c.mode == CommandLine::PlayMap ? c.map : "", out);
         again = w.restartRequested;
         if (!again)
-            out << "Match over: " << (w.getResult() == 1 ? "victory" : "failure") << " after " << ticks << " ticks\n";
+            out << "Match over: " << (w.getResult() == 1 ? "victory" : "failure") << " after " << w.endTick << " ticks\n";
     }
     SDL_ShowCursor(SDL_ENABLE);
     glClearColor(0, 0, 0, 1);

@@ -46,6 +46,7 @@ const VerbInfo verbs[] = {
     {"resume", ScriptAction::Resume, ""},
     {"leave", ScriptAction::Leave, ""},
     {"check", ScriptAction::Check, "h"},
+    {"press", ScriptAction::Press, ""},
 };
 
 // A whole token as a number, nothing left over.
@@ -289,14 +290,13 @@ bool bodyFits(World* w, vec3 eye) {
 vec3 eye(World* w) { return w->player.pos; }
 }  // namespace
 
-long long ActionScript::dialogBefore(long long tick) const {
-    for (long long d : dialogs)
-        if (tick > d && tick <= d + dialogPause) return d;
-    return 0;
+long long ActionScript::dialogBefore(const World* w, long long tick) {
+    const long long d = w->lastDialogAt;
+    return d > 0 && tick > d && tick <= d + dialogPause ? d : 0;
 }
 
 std::string ActionScript::humanRule(World* w, long long tick, const ScriptAction& a) {
-    if (long long d = dialogBefore(tick)) return "acts in the first second after the dialog of tick " + std::to_string(d);
+    if (long long d = dialogBefore(w, tick)) return "acts in the first second after the dialog of tick " + std::to_string(d);
     auto number = [](float f) { return std::to_string(static_cast<long long>(std::ceil(f))); };
     if (a.verb == ScriptAction::Goto) {
         const vec3 from = movedTo, to = a.at;
@@ -315,13 +315,11 @@ std::string ActionScript::humanRule(World* w, long long tick, const ScriptAction
 
 bool ActionScript::apply(World* w, long long tick) {
     if (human && !started) {
-        // The body starts where the map puts it, and the map's dialogs are known before any of them shows.
+        // The body starts where the map puts it.
         started = true;
         movedTo = w->player.pos;
-        for (const Event& e : w->events)
-            if (e.activate == displayDialog && e.time > 0) dialogs.push_back(e.time);
     }
-    if (long long d = human && stretched && actions.count(tick) ? dialogBefore(tick) : 0) {
+    if (long long d = human && stretched && actions.count(tick) ? dialogBefore(w, tick) : 0) {
         // A slower player is not a script that reads its dialogs any faster: when the stretch pushes acts into
         // a dialog's first second, they and everything after them wait until that second is over.
         const long long wait = d + dialogPause + 1 - tick;
@@ -450,6 +448,9 @@ void ActionScript::applyReplayAct(World* w, const ScriptAction& a) {
         case ScriptAction::Pause:
             w->result = -1;
             break;
+        case ScriptAction::Press:
+            p.pressed();
+            break;
         default:
             break;
     }
@@ -533,6 +534,7 @@ std::string scriptLine(const ScriptAction& a) {
         case ScriptAction::Pause:
         case ScriptAction::Resume:
         case ScriptAction::Leave:
+        case ScriptAction::Press:
             return line;
         default:
             return line + " " + cellText(a.at);
@@ -588,5 +590,9 @@ const char* actionScriptHelp() {
            "  discard            the last template dropped\n"
            "  pause, quit        the pause screen asked for, or the window closed, before the tick\n"
            "  resume, leave      after the tick: back into the match, or the match left\n"
-           "  check HASH         the world's fingerprint after the tick, every 120 ticks and at the end\n";
+           "  check HASH         the world's fingerprint after the tick, every 120 ticks and at the end\n"
+           "  press              a fresh key or click before the tick\n"
+           "A dialog that falls due within 90 ticks of a press or a tick of walking waits until 90 ticks have\n"
+           "passed without either (at most 600 ticks), as it did for the player. A plain script's acts press\n"
+           "nothing: its dialogs show at their ticks.\n";
 }

@@ -13,10 +13,11 @@ class World;
 // One line of a script: at tick `tick`, do `verb` with its arguments.
 struct ScriptAction {
     // The first eight are a player's acts on the world; the rest are what a replay adds: the body's keys and
-    // view, the tool choices, a panel's button, the last template dropped, the pause screen and a state check.
+    // view, the tool choices, a panel's button, the last template dropped, the pause screen, a state check and
+    // a fresh key or click (it keeps a lesson waiting for the player's pause).
     enum Verb {
         Place, Dig, Break, Activate, Deactivate, Record, Stamp, Goto,
-        Move, Look, Tool, Panel, Discard, Quit, Pause, Resume, Leave, Check
+        Move, Look, Tool, Panel, Discard, Quit, Pause, Resume, Leave, Check, Press
     };
     long long tick = 0;
     Verb verb = Goto;
@@ -71,6 +72,8 @@ public:
     // must first pass the rules of a person at the controls: no act in the first second after a dialog
     // showed, no act on a cell out of the player's reach from where the body is, and no goto faster than
     // the body can fly. The first action that breaks one is not done: `broken` names it and this returns false.
+    // A plain script's acts are not presses: its lessons show at their ticks (a replay's press lines hold them
+    // back as the player's keys did).
     bool apply(World* w, long long tick);
     // A replay's body: the walking keys and the view of this tick, set just before the player's step, where the
     // match read them.
@@ -90,11 +93,11 @@ public:
 private:
     bool started = false;
     bool stretched = false;
-    std::vector<long long> dialogs;  // the ticks of the map's dialogs
     long long movedAt = 0;  // the tick the body was last put somewhere by goto (or the start)
     vec3 movedTo{0, 0, 0};
-    // The tick of the dialog whose first second `tick` lies in; 0 when none.
-    long long dialogBefore(long long tick) const;
+    // The tick of the dialog whose first second `tick` lies in; 0 when none. A lesson that waited for the
+    // player's pause counts from when it showed.
+    static long long dialogBefore(const World* w, long long tick);
     // The rule a human player would break by doing `a` now, with the numbers that break it; empty when none.
     std::string humanRule(World* w, long long tick, const ScriptAction& a);
     // A replay's act that is not one of a plain script's: a tool choice, a panel's button, the pause screen.

@@ -46,6 +46,8 @@ void ReplayRecorder::afterInput(World& w) {
         std::copy(now, now + 6, tools.tool);
         add(tools);
     }
+    // A fresh key or click holds back a lesson falling due: the replay must hold it to the same tick.
+    if (p.quietTicks == 0) act(ScriptAction::Press, 0, vec3(0));
     if (w.result == -1) act(ScriptAction::Pause, 0, vec3(0));
     if (w.result == 2) act(ScriptAction::Quit, 0, vec3(0));
 }

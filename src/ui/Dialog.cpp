@@ -59,7 +59,7 @@ bool Dialog::takes(const SDL_Event& e) {
     if (heldAtShow.count(id)) return false;
     // A press stamped before the line appeared was meant for what came before it.
     unsigned int t = e.common.timestamp;
-    return t >= lineShownAt && t - lineShownAt >= settleMs;
+    return t >= lineShownAt && t - lineShownAt >= settle;
 }
 
 void DialogMenu(Player& p) {

@@ -49,6 +49,10 @@ public:
     std::set<int> heldAtShow, held;
     // A line takes no input for this long after it appears, so a press already under way cannot skip it.
     static constexpr unsigned int settleMs = 400;
+    // A lesson that waited its longest and came while the player was still pressing on: their next press, a
+    // second or so away, was meant for the game. Its lines take none for this long.
+    static constexpr unsigned int busySettleMs = 1500;
+    unsigned int settle = settleMs;
 
     Dialog() = default;
     ~Dialog();
@@ -62,7 +66,7 @@ public:
     // Starts showing the first line at `now`, with `down` already held (key codes and buttonId values).
     void open(unsigned int now, std::set<int> down);
     // Notes a press or release; true for a fresh press the front line may take: not a key repeat, not a
-    // key or button held since before the line appeared, not within settleMs of its appearing.
+    // key or button held since before the line appeared, not within `settle` ms of its appearing.
     bool takes(const SDL_Event& e);
     // Mouse buttons share the held sets with key codes, as negative numbers.
     static int buttonId(int button) { return -button; }

@@ -387,6 +387,8 @@ struct Tools {
 };
 
 void worldEvent(int& quit, Player& p, const SDL_Event& e, const Tools& tools) {
+    // A fresh press, on the world or on a panel, keeps a lesson that falls due now waiting for the player's pause.
+    if ((e.type == SDL_KEYDOWN && !e.key.repeat) || e.type == SDL_MOUSEBUTTONDOWN) p.pressed();
     if (getStatusScreen(p.world)) {
         statusEvent(quit, p, e);
         return;

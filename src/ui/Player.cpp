@@ -33,6 +33,9 @@ void Player::update() {
     if (health < 100) health += 1;
     if (remStatus > 0) remStatus -= 1;
     if (refusalTicks > 0) refusalTicks -= 1;
+    // Counted here, after the step has taken this tick's keys, so a replay that sets them at the step agrees.
+    if (iVel != glm::vec3(0)) quietTicks = 0;
+    if (quietTicks < quietForDialog) quietTicks += 1;
 }
 
 void Player::refuse(const std::string& reason) {

@@ -42,6 +42,15 @@ public:
     // The pointer roamed while a panel, the pause screen or a dialog was up: the next motion turns the
     // view by its own step only and brings the pointer back to the centre.
     bool lookResumed = false;
+    // Ticks since the player last pressed a key or a button, or walked or flew. A lesson that falls due while
+    // this is short waits for the player's pause: it must not land in the middle of an act, and the next press,
+    // meant for the game, must not skip it unread. Only what the match itself takes in per tick counts (the
+    // input handlers' fresh presses, a replay's press lines, the walking keys at the step), so a replay holds
+    // its lessons to the very tick the match did.
+    int quietTicks = quietForDialog;
+    static constexpr int quietForDialog = 90;  // a second and a half at 60 ticks a second
+    void pressed() { quietTicks = 0; }
+    bool busy() const { return quietTicks < quietForDialog; }
 
     explicit Player(World* w);
     ~Player();

@@ -17,6 +17,11 @@ public:
     int addDialogButton = 0;
     int delButton = 0;
     int backDialogButton = 0;
+    // The dialog fell due while the player was busy and waits for a pause (never saved).
+    bool waiting = false;
+    // The longest a dialog waits for the player's pause: 10 seconds at 60 ticks a second. A player who never
+    // stops still gets the line.
+    static constexpr long long longestWait = 600;
 
     Event() = default;
     // Record: time (8 bytes), action byte (1 = victory), item count, items.

@@ -67,6 +67,9 @@ public:
     ReplayRecorder* recorder = nullptr;
     // The tick in which the match ended (its result set), before the end screen.
     long long endTick = 0;
+    // The tick the last dialog showed in (0: none yet); a lesson that waited for the player's pause shows later
+    // than its event's time.
+    long long lastDialogAt = 0;
     // Asked for by a key, done by the match loop: the help over the frozen view, and a screenshot of the next
     // frame as shown.
     bool helpWanted = false;
@@ -186,6 +189,10 @@ public:
     // Rebuilds the sector's mesh if it is flagged.
     void refreshSector(SectorRenderer& s);
     glm::mat4 cameraView() const;
+    // The cell height the land around the map lies at: the middle one of the highest filled cells along the
+    // map's edge (a tree or a wall there does not lift it), so the landscape meets the map's own ground. An
+    // edge with nothing on it gives -1, the landscape then lying at the map's floor.
+    int edgeGround() const;
     glm::mat4 lightProjection() const;
     glm::mat4 lightView() const;
     static glm::mat4 shadowBias();

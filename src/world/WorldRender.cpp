@@ -112,6 +112,27 @@ glm::mat4 World::cameraView() const {
     return glm::translate(m, -player.getPos());
 }
 
+int World::edgeGround() const {
+    const int W = static_cast<int>(width), H = static_cast<int>(height), D = static_cast<int>(depth);
+    std::vector<int> tops;
+    auto column = [&](int x, int z) {
+        int y = H - 1;
+        while (y >= 0 && cell(x, y, z).type == 0) --y;
+        if (y >= 0) tops.push_back(y);
+    };
+    for (int x = 0; x < W; ++x) {
+        column(x, 0);
+        if (D > 1) column(x, D - 1);
+    }
+    for (int z = 1; z + 1 < D; ++z) {
+        column(0, z);
+        if (W > 1) column(W - 1, z);
+    }
+    if (tops.empty()) return -1;
+    std::nth_element(tops.begin(), tops.begin() + tops.size() / 2, tops.end());
+    return tops[tops.size() / 2];
+}
+
 glm::mat4 World::lightProjection() const {
     float w = static_cast<float>(width), d = static_cast<float>(depth);
     return glm::ortho(-0.65f * w, 0.65f * w, -0.65f * d, 0.65f * d, 100.0f, 1000.0f);
@@ -290,7 +311,7 @@ void World::beginScene(long long t) {
     setUniform(block, "viewMatrix", cameraView());
     setUniform(block, "time", static_cast<float>(t));
     setUniform(block, "depth", kWallDepth);
-    setUniform(block, "glassBox", glm::vec4(0.0f, 0.0f, width, depth));
+    setUniform(block, "glassBox", glm::vec3(width, height, depth));
     setUniform(block, "sunPos", sunPos);
     setUniform(block, "playerPos", player.getPos());
 }
@@ -331,7 +352,7 @@ void World::drawBackground() {
     glDepthRange(0.5, 1.0);
     glUseProgram(block);
     setUniform(block, "glass", inside ? BlockRenderer::glassTint(kWallDepth) : glm::vec4(0.0f));
-    blockRend.renderLandScape(glm::vec3(width, 30, depth));
+    blockRend.renderLandScape(glm::vec3(width, edgeGround(), depth));
     glUseProgram(block);
     setUniform(block, "mode", 8);
     blockRend.renderSun(sunPos, player);
@@ -470,7 +491,7 @@ void World::renderForSingle(unsigned int target) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glUseProgram(block);
-    blockRend.renderLandScape(glm::vec3(width, 30, depth));
+    blockRend.renderLandScape(glm::vec3(width, edgeGround(), depth));
     glClear(GL_DEPTH_BUFFER_BIT);
     // One pass over every sector's opaque batches, texture by texture, as the main scene draws them.
     std::vector<SectorRenderer*> all;

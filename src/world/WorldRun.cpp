@@ -45,6 +45,7 @@ void showDialog(Event* e, World* w) {
     int quit = 0;
     Clock::time_point opened = Clock::now();
     d.open(SDL_GetTicks(), inputsHeld());
+    if (w->player.busy()) d.settle = Dialog::busySettleMs;
     while (!d.done && quit == 0) {
         Clock::time_point start = Clock::now();
         dialogInput(quit, &d, &w->player);
@@ -153,7 +154,8 @@ unsigned int World::run() {
         if (!getStatusScreen(this)) break;
         holdToSixtieth(start);
     }
-    return result == 1 ? static_cast<unsigned int>(counter) : 0;
+    // The victory's own tick: a best time must not grow with how long the player looked at "Victory".
+    return result == 1 ? static_cast<unsigned int>(endTick) : 0;
 }
 
 void World::endScreenStep() {

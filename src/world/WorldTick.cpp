@@ -12,10 +12,22 @@
 
 void World::fireEvents(long long time) {
     for (auto it = events.begin(); it != events.end();) {
-        if (it->time != time) {
+        const bool due = it->time == time || (it->waiting && time > it->time);
+        if (!due) {
             ++it;
             continue;
         }
+        // A lesson due in the middle of the player's acts comes at their first pause (but no later than
+        // longestWait), and never straight after another one: lessons held together come a calm stretch apart,
+        // not as one long run of lines. A victory never waits.
+        const bool held = player.busy() && time - it->time < Event::longestWait;
+        const bool tooSoon = lastDialogAt > 0 && time - lastDialogAt < Player::quietForDialog;
+        if (time >= 0 && it->activate == &displayDialog && (held || tooSoon)) {
+            it->waiting = true;
+            ++it;
+            continue;
+        }
+        if (it->activate == &displayDialog && time >= 0) lastDialogAt = time;
         if (it->activate) it->activate(&*it, this);
         it = events.erase(it);
     }

@@ -41,10 +41,13 @@ check() {  # message, command...
     shift
     if "$@"; then PASSED=$((PASSED + 1)); else echo "FAIL: $msg"; FAILED=$((FAILED + 1)); fi
 }
-# Clicks away the dialog line that is up, away from the middle of the window.
+# Clicks away the dialog line that is up, away from the middle of the window. LINES counts the lines clicked
+# away, so the script knows which lessons have come while it was busy with a check.
+LINES=0
 click_dialog() {
     sleep 0.6
     xdotool mousemove --window "$WIN" 150 500 click 1
+    LINES=$((LINES + 1))
     sleep 1
 }
 clear_dialogs() {
@@ -93,12 +96,11 @@ wait_paused() {
     done
     return 1
 }
-wait_dialog() {  # up to $1 tenths of a second
-    i=0
-    while [ $i -lt "$1" ]; do
+wait_dialog() {  # up to $1 seconds by the clock: a screenshot takes a while on a loaded machine
+    until_s=$(($(date +%s) + $1))
+    while [ "$(date +%s)" -lt "$until_s" ]; do
         dialog_up && return 0
         sleep 0.1
-        i=$((i + 1))
     done
     return 1
 }
@@ -106,7 +108,7 @@ wait_dialog() {  # up to $1 tenths of a second
 start_game --play "Campaign/01 Landing"
 WIN=$(wait_window 30) || fail "no game window"
 xdotool windowfocus --sync "$WIN" 2>/dev/null || xdotool windowfocus "$WIN"
-wait_dialog 300 || fail "the opening dialog never showed"
+wait_dialog 30 || fail "the opening dialog never showed"
 shot_raw dialog_opening
 # Four lines; each takes a fresh key once it has been up a moment.
 for line in 1 2 3 4; do
@@ -119,7 +121,9 @@ game_alive || fail "the game ended after the opening dialog"
 
 # The next lesson comes some seconds on. Strafe left and right in turns
 # until the dialog is up (the player stays near the middle of the field, however slow the ticks come), let go
-# of the key held then, and click the two lines away from the middle of the window.
+# of the key held then, and click the two lines away from the middle of the window. A player who never stops
+# walking gets the lesson only once it has waited its longest, ten seconds; its lines then let a press go by
+# for a second and a half, as that press was meant for the game.
 held=""
 for turn in $(seq 40); do
     key=a
@@ -137,9 +141,9 @@ done
 [ -n "$held" ] || fail "the second dialog never showed"
 shot_raw dialog_second
 xdotool keyup $held
-sleep 0.6
+sleep 1.7
 xdotool mousemove --window "$WIN" 600 450 click 1
-sleep 0.8
+sleep 1.7
 xdotool click 1
 sleep 1  # the body's own speed dies away
 dialog_up && fail "the second dialog did not close after two clicks"
@@ -170,13 +174,19 @@ sleep 0.5
 shot resumed_nudge
 check "the view jumped at the first motion after the pause screen" same_view resumed resumed_nudge
 
-# The next lesson (the third, or the fourth when the third came during a check above): click it away from the
-# middle too.
-wait_dialog 600 || fail "the third dialog never showed"
-# A lesson has at most two lines: one click each.
-click_dialog
-dialog_up && click_dialog
-dialog_up && fail "the third dialog did not close"
+# The next lesson: click it away from the middle too. The two after the second have three lines between them
+# (one, then two); a check above may have clicked some away already, or the Escape that asked for the pause
+# screen may have taken a line that had just come. Lessons come ten seconds apart or more, so one still to
+# come shows within a minute; when none does, one must have been clicked away during the checks.
+if [ "$LINES" -lt 3 ] && wait_dialog 60; then
+    # A lesson has at most two lines: one click each.
+    click_dialog
+    dialog_up && click_dialog
+    dialog_up && fail "the third dialog did not close"
+else
+    [ "$LINES" -gt 0 ] || fail "the third dialog never showed"
+    echo "the later lessons came during the checks ($LINES lines clicked away)"
+fi
 shot after_third
 xdotool mousemove_relative -- 1 1
 sleep 0.5

@@ -95,5 +95,7 @@ click_at 320 111  # "Back to Menu"
 wait_exit 20 || fail "the game did not finish after the end screen"
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE: $(tail -n 3 "$SCRATCH/err.txt")"
 [ "$(tail -n 1 "$SCRATCH/out.txt")" = "Exited cleanly" ] || fail "last line: $(tail -n 1 "$SCRATCH/out.txt")"
-grep '^Match over: failure' "$SCRATCH/out.txt" || fail "no match summary"
+# The ticks the match lasted, which a quit match has as much as a won one.
+grep -E '^Match over: failure after [1-9][0-9]* ticks$' "$SCRATCH/out.txt" ||
+    fail "no match summary with its length: $(grep '^Match over' "$SCRATCH/out.txt")"
 echo "1 passed, 0 failed"

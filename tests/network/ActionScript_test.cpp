@@ -131,7 +131,8 @@ struct HumanField {
         e.items.emplace_back("Ann", "Read me", "pilot");
         w.events.push_back(e);
     }
-    // Plays the script with --human up to tick `until`; what it broke, or "" when it kept to the rules.
+    // Plays the script with --human up to tick `until`, the world ticking after each tick's acts as in a
+    // simulation; what it broke, or "" when it kept to the rules.
     std::string play(const std::string& text, long long until, double stretch = 1) {
         std::istringstream in(text);
         ActionScript s;
@@ -139,8 +140,10 @@ struct HumanField {
         if (!s.parse(in, error)) return "parse: " + error;
         s.human = true;
         s.stretch(stretch);
-        for (long long t = 1; t <= until; ++t)
+        for (long long t = 1; t <= until; ++t) {
             if (!s.apply(&w, t)) return s.broken;
+            w.tick(t);
+        }
         return "";
     }
 };

@@ -41,6 +41,7 @@ const char* const kFullReplay =
     "6 pause\n"
     "6 resume\n"
     "7 stamp 2 9 3 9\n"
+    "8 press\n"
     "120 check 0123456789abcdef\n"
     "899 leave\n"
     "900 quit\n";
@@ -179,8 +180,9 @@ TEST(ReplayFiles, TheMapsNameNeverSteersTheFileOutOfTheReplayFolder) {
 
 namespace {
 // A small match saved as a map: a stone floor, the ship with stock, two matter blocks, a roaming mind that draws
-// from the match's random source, and the player standing over the middle.
-std::string writeSmallMatch(const ScratchDir& dir) {
+// from the match's random source, and the player standing over the middle; with a lesson due at `lessonAt` when
+// that is not 0.
+std::string writeSmallMatch(const ScratchDir& dir, long long lessonAt = 0) {
     ensureBlockTypes();
     World w(30, 20, 30, nullptr);
     for (int x = 0; x < 30; ++x)
@@ -195,6 +197,13 @@ std::string writeSmallMatch(const ScratchDir& dir) {
     w.setBlock(15, 4, 11, 9, 0);
     w.setActiveBlockAndUpdate(4, 3, 4, new ZovaVazi(&w, 5, 10, 3, 1));
     w.player.setPos(vec3(15.5f, 8, 15.5f));
+    if (lessonAt) {
+        Event lesson;
+        lesson.time = lessonAt;
+        lesson.activate = &displayDialog;
+        lesson.items.emplace_back("Ann", "Read me", "pilot");
+        w.events.push_back(lesson);
+    }
     const std::string path = dir.file("small.map");
     EXPECT_TRUE(w.write(path));
     return path;
@@ -311,6 +320,51 @@ TEST(ReplayRecording, WhatTheInputDidPlaysBackToTheSameMatch) {
     EXPECT_EQ(verifyReplay(dir.file("late.replay"), out2, err2), 3);
     EXPECT_NE(out2.str().find("diverged at tick 120\n"), std::string::npos) << out2.str();
     (void)live;
+}
+
+// Presses that leave nothing else in the match (a tool key for the tool in hand, a click on nothing) still hold a
+// lesson back until the player's pause; the replay must hold it to the same tick, or what it shows is not what
+// the player saw.
+TEST(ReplayRecording, ALessonHeldByPressesIsHeldToTheSameTickInTheReplay) {
+    ScratchDir dir;
+    ReplayHeader h;
+    h.format = 1;
+    h.map = writeSmallMatch(dir, 100);
+    ASSERT_TRUE(fileHash(h.map, h.mapHash));
+    h.seed = 5;
+    std::ostringstream quiet;
+    std::unique_ptr<World> live = replayWorld(h, nullptr, quiet);
+    ASSERT_TRUE(live);
+    ReplayRecorder rec;
+    rec.header = h;
+    rec.attach(*live);
+    const std::multimap<long long, SDL_Event> input = {
+        {30, keyEvent(SDLK_1)}, {60, keyEvent(SDLK_1)}, {95, keyEvent(SDLK_1)}, {150, mouseDown(SDL_BUTTON_LEFT)},
+    };
+    const long long end = 400;
+    for (long long t = 1; t <= end; ++t) {
+        rec.beginTick(t);
+        auto due = input.equal_range(t);
+        for (auto it = due.first; it != due.second; ++it) gameEvent(live->result, live->player, it->second);
+        rec.afterInput(*live);
+        live->tick(t);
+        rec.afterTick(*live, live->result);
+    }
+    live->endTick = end;
+    rec.finish(*live);
+    EXPECT_EQ(live->lastDialogAt, 150 + Player::quietForDialog);
+    const std::string text = rec.text();
+    EXPECT_NE(text.find("\n150 press\n"), std::string::npos) << text;
+
+    ActionScript script;
+    std::istringstream in(text);
+    std::string error;
+    ASSERT_TRUE(script.parse(in, error)) << error;
+    std::unique_ptr<World> again = replayWorld(script.header, nullptr, quiet);
+    ASSERT_TRUE(again);
+    again->beforePlayerStep = [&script, world = again.get()](long long t) { script.applyBody(world, t); };
+    for (long long t = 1; t <= end; ++t) EXPECT_TRUE(replayTick(*again, script, t)) << "tick " << t;
+    EXPECT_EQ(again->lastDialogAt, live->lastDialogAt);
 }
 
 TEST(ReplayRecording, AMissingOrChangedMapIsRefusedNotPlayedWrong) {

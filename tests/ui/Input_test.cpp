@@ -98,6 +98,35 @@ protected:
     int result = 0;
 };
 
+// Fresh presses and clicks, on the world or on an open panel, keep a falling-due lesson waiting; a held key's
+// repeats, a release, the wheel and looking around do not.
+TEST_F(InputTest, FreshPressesAndClicksMarkThePlayerBusy) {
+    struct Case {
+        const char* name;
+        SDL_Event e;
+        bool panel;
+        bool busy;
+    } cases[] = {
+        {"a tool key", keyDown(SDLK_3), false, true},
+        {"a walking key", keyDown(SDLK_w), false, true},
+        {"a key that changes nothing", keyDown(SDLK_1), false, true},
+        {"a right click", button(SDL_BUTTON_RIGHT), false, true},
+        {"a click on a panel", button(SDL_BUTTON_LEFT, 400, 300), true, true},
+        {"a key repeat", keyDown(SDLK_w, 1), false, false},
+        {"a release", keyUp(SDLK_w), false, false},
+        {"the wheel", wheel(1), false, false},
+        {"a look", mouseMotion(410, 300, 10, 0), false, false},
+        {"a button let go", buttonUp(SDL_BUTTON_LEFT), false, false},
+    };
+    for (const Case& c : cases) {
+        setStatusScreen(world.get(), c.panel ? new StatusScreen("Test", vec3(0, 0, 0)) : nullptr);
+        p().quietTicks = Player::quietForDialog;
+        game(c.e);
+        EXPECT_EQ(p().busy(), c.busy) << c.name;
+    }
+    setStatusScreen(world.get(), nullptr);
+}
+
 TEST_F(InputTest, MovementKeysSetTheIntentUntilReleased) {
     struct Step {
         SDL_Event e;
@@ -580,6 +609,30 @@ TEST(DialogInput, ALineIsNotSkippedByAPressAlreadyUnderWay) {
     dialogEvent(quit, &held, at(buttonUp(SDL_BUTTON_LEFT), 6100));
     dialogEvent(quit, &held, at(button(SDL_BUTTON_LEFT), 6200));
     EXPECT_EQ(held.items.front().text, "two");
+}
+
+// A lesson that came while the player was still pressing on (it waited its longest) lets their next press,
+// meant for the game, go by: each of its lines takes a press only a second and a half after it appeared.
+TEST(DialogInput, ALineShownToABusyPlayerLetsTheirNextPressGoBy) {
+    struct Case {
+        const char* what;
+        unsigned int settle;
+        Uint32 pressAt;
+        const char* shown;
+    } cases[] = {
+        {"an idle player's press a second on", Dialog::settleMs, 1000, "two"},
+        {"a busy player's press a second on", Dialog::busySettleMs, 1000, "one"},
+        {"a busy player's press once the line has settled", Dialog::busySettleMs, 1600, "two"},
+    };
+    for (const Case& c : cases) {
+        Dialog d;
+        for (const char* t : {"one", "two"}) d.addItem(DialogItem("s", t, "face"));
+        d.open(0, {});
+        d.settle = c.settle;
+        int quit = 0;
+        dialogEvent(quit, &d, at(button(SDL_BUTTON_RIGHT), c.pressAt));
+        EXPECT_EQ(d.items.front().text, c.shown) << c.what;
+    }
 }
 
 TEST_F(InputTest, KeysLetGoDuringADialogStopWhatTheyStarted) {

@@ -31,6 +31,7 @@ public:
     bool live = false;
     int slowMs = 0;
     float scale = 1;  // the scene's size, held there whatever the frames take
+    int sceneWidthAtEnd = 0;  // the scene image's width the match's last frame was drawn at
     std::atomic<bool>* ended = nullptr;
     Hands(World* w) : ActiveBlock(w) {}
     void update(long long t) override {
@@ -40,6 +41,7 @@ public:
             world->renderScale.scale = scale;
             world->sizeSceneTargets();
         }
+        if (t == 150) sceneWidthAtEnd = world->sceneW;
         static const std::multimap<long long, SDL_Event> plan = {
             {5, keyEvent(SDLK_w, true)},
             {30, keyEvent(SDLK_w, false)},
@@ -104,7 +106,7 @@ std::unique_ptr<World> field(SDL_Window* win, Hands*& hands) {
 
 struct LiveRun {
     std::string replay;
-    float scale = 0;
+    int sceneWidth = 0;
 };
 
 LiveRun playLive(float scale, int slowMs) {
@@ -142,7 +144,8 @@ LiveRun playLive(float scale, int slowMs) {
     rec.finish(*w);
     LiveRun r;
     r.replay = rec.text();
-    r.scale = w->renderScale.scale;
+    // Not the render scale after the end screen: on a loaded machine it has adapted by then.
+    r.sceneWidth = hands->sceneWidthAtEnd;
     return r;
 }
 
@@ -177,8 +180,8 @@ TEST(ReplayLoop, TheSameInputMakesTheSameMatchAtAnySceneSizeAndFramePace) {
     // included, however its frames were drawn.
     EXPECT_EQ(half.replay, full.replay);
     EXPECT_EQ(slow.replay, full.replay);
-    EXPECT_EQ(full.scale, 1.0f);
-    EXPECT_EQ(half.scale, 0.5f);
+    EXPECT_EQ(full.sceneWidth, 800);
+    EXPECT_EQ(half.sceneWidth, 400);
     // And the recording plays back to it with no window: every check holds, to the same summary.
     unsigned long long hash = 0;
     const std::string summary = playBack(full.replay, hash);

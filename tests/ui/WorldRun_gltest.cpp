@@ -33,12 +33,27 @@ public:
 };
 
 // Clicks where the first button of a panel sits, every 50 ms, until stopped: harmless in the match
-// (nothing is under the reticle), it advances dialogs and presses "Back to Menu" on the end screen.
+// (nothing is under the reticle), it advances dialogs and presses "Back to Menu" on the end screen. Given a
+// tick count the match advances, it clicks only while the count stands still (a dialog or the end screen
+// holds the loop): a click in the match is a press that holds back a lesson falling due.
 class Clicker {
 public:
-    Clicker()
-        : worker([this] {
+    explicit Clicker(const std::atomic<long long>* ticks = nullptr)
+        : worker([this, ticks] {
+              long long seen = -1;
+              Clock::time_point since = Clock::now();
               while (!stop) {
+                  if (ticks) {
+                      const long long now = ticks->load();
+                      if (now != seen) {
+                          seen = now;
+                          since = Clock::now();
+                      }
+                      if (Clock::now() - since < std::chrono::milliseconds(300)) {
+                          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                          continue;
+                      }
+                  }
                   // A whole click, press and release: a dialog line takes only a fresh press.
                   for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
                       SDL_Event e{};
@@ -78,12 +93,14 @@ TEST(MatchLoop, NeverOutrunsSixtyTicksASecondAndEndsInVictoryWithItsEvents) {
     w.setActiveBlockAndUpdate(5, 1, 5, mind);
     w.setActiveBlockAndUpdate(25, 1, 25, ship);
     Clock::time_point at30, at120;
+    std::atomic<long long> ticked{0};
     mind->onTick = [&](long long t) {
+        ticked = t;
         if (t == 30) at30 = Clock::now();
         if (t == 120) at120 = Clock::now();
         if (t == 150) mind->alive = false;  // the last mind dies: victory
     };
-    Event talk;  // two lines at tick 130, clicked through
+    Event talk;  // two lines at tick 130, clicked through: no press comes before, so it shows on time
     talk.activate = &displayDialog;
     talk.time = 130;
     talk.items.emplace_back("Vovka", "The murk moves.", "face1");
@@ -99,7 +116,7 @@ TEST(MatchLoop, NeverOutrunsSixtyTicksASecondAndEndsInVictoryWithItsEvents) {
 
     unsigned int ticks;
     {
-        Clicker clicker;
+        Clicker clicker(&ticked);
         ticks = w.run();
     }
     gameOptions.properties.erase("SHADOWS");
@@ -108,9 +125,13 @@ TEST(MatchLoop, NeverOutrunsSixtyTicksASecondAndEndsInVictoryWithItsEvents) {
     // Never faster than the display's sixty; slower only when drawing itself takes longer than 1/60 s.
     EXPECT_LT(rate, 63);
     EXPECT_EQ(w.getResult(), 1);
-    EXPECT_GE(ticks, 151u);  // the count goes on through the end screen
+    // The victory's tick (the mind died in 150 and went, winning the match, in the next), not counting the end
+    // screen's frames: a best time must not depend on how long the player looked at "Victory".
+    EXPECT_EQ(ticks, 151u);
+    EXPECT_EQ(w.endTick, 151);
     EXPECT_EQ(firedAt, (std::vector<long long>{-1}));
     EXPECT_TRUE(w.events.empty());
+    EXPECT_EQ(w.lastDialogAt, 130);
     EXPECT_EQ(w.player.health, 100);  // a victory's end screen does not drain it red, as a failure's does
     universeWin = nullptr;
 }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <list>
 
 namespace {
 // An active block of any class id that counts its updates and deletions.
@@ -52,6 +53,15 @@ protected:
         for (int i = 0; i < tag; ++i) e.items.emplace_back("", "", "");
         return e;
     }
+    // A match with no dialog shown yet, whose player has been still long enough for one to show.
+    void calmMatch(std::list<Event> events) {
+        fired.clear();
+        w().result = 0;
+        w().lastDialogAt = 0;
+        w().player.quietTicks = Player::quietForDialog;
+        w().player.iVel = vec3(0);
+        w().events = std::move(events);
+    }
     ZovaVazi* mindBlock = nullptr;
 };
 
@@ -68,6 +78,77 @@ TEST_F(Tick, EventsFireAtTheirTickInListOrder) {
     w().fireEvents(-1);
     EXPECT_EQ(fired, std::vector<int>({2, 1, 4, 5}));
     EXPECT_TRUE(w().events.empty());
+}
+
+// A lesson due while the player is pressing, clicking or walking waits until they have been still for
+// Player::quietForDialog ticks, so it never lands in the middle of an act; it waits no longer than
+// Event::longestWait, and a victory never waits.
+TEST_F(Tick, ADialogDueWhileThePlayerIsBusyWaitsForTheirPause) {
+    void (*before)(Event*, World*) = dialogLoop;
+    dialogLoop = note;
+    const long long due = 200;
+    struct Case {
+        const char* name;
+        void (*act)(Event*, World*);
+        long long pressFrom, pressTo;  // the player presses a key in every tick of this span (0 0: never)
+        long long walkFrom, walkTo;    // and walks in every tick of this one
+        long long want;                // the tick the event fires in
+    } cases[] = {
+        {"idle: on time", displayDialog, 0, 0, 0, 0, due},
+        {"a press just before: after the pause", displayDialog, 190, 190, 0, 0, 190 + Player::quietForDialog},
+        {"the last press a pause before: on time", displayDialog, 50, due - Player::quietForDialog, 0, 0, due},
+        {"walking through it: after the walk", displayDialog, 0, 0, 150, 250, 250 + Player::quietForDialog},
+        {"pressing on and on: at most longestWait late", displayDialog, 1, 2000, 0, 0, due + Event::longestWait},
+        {"a victory: on time", victory, 190, 190, 0, 0, due},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calmMatch({event(due, c.act, 1)});
+        long long firedAt = 0;
+        for (long long t = 1; t <= due + Event::longestWait + 5 && firedAt == 0; ++t) {
+            // As the input handlers do before the tick.
+            if (t >= c.pressFrom && t <= c.pressTo) w().player.pressed();
+            w().player.iVel = t >= c.walkFrom && t <= c.walkTo ? vec3(0.05f, 0, 0) : vec3(0);
+            w().tick(t);
+            if (!fired.empty() || w().result == 1) firedAt = t;
+        }
+        EXPECT_EQ(firedAt, c.want);
+        EXPECT_TRUE(w().events.empty());
+        if (c.act == displayDialog) {
+            EXPECT_EQ(w().lastDialogAt, c.want) << "the tick a held lesson showed in";
+        }
+    }
+    dialogLoop = before;
+}
+
+// Lessons held back together do not then come one straight after the other: each waits a calm stretch after
+// the last one showed, even once they have waited their longest.
+TEST_F(Tick, HeldLessonsComeAPauseApart) {
+    void (*before)(Event*, World*) = dialogLoop;
+    dialogLoop = note;
+    const long long gap = Player::quietForDialog;
+    struct Case {
+        const char* name;
+        long long pressTo;  // the player presses in every tick from 150 to this one
+        long long want[2];  // the ticks the lessons due at 200 and 210 show in
+    } cases[] = {
+        {"a pause comes", 400, {400 + gap, 400 + 2 * gap}},
+        {"pressing on and on", 3000, {200 + Event::longestWait, 200 + Event::longestWait + gap}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calmMatch({event(200, displayDialog, 1), event(210, displayDialog, 2)});
+        std::vector<long long> shownAt;
+        for (long long t = 1; t <= 2000 && shownAt.size() < 2; ++t) {
+            if (t >= 150 && t <= c.pressTo) w().player.pressed();
+            const size_t before = fired.size();
+            w().tick(t);
+            if (fired.size() > before) shownAt.push_back(t);
+        }
+        EXPECT_EQ(shownAt, (std::vector<long long>{c.want[0], c.want[1]}));
+        EXPECT_EQ(fired, (std::vector<int>{1, 2})) << "in their order";
+    }
+    dialogLoop = before;
 }
 
 TEST_F(Tick, EndTestOrderLetsTheLastMindWin) {

@@ -1,5 +1,6 @@
 #include "app/GameOptions.h"
 #include "defence/Entity.h"
+#include "render/BlockRenderer.h"
 #include "world/WorldTestFixture.h"
 
 #include <sstream>
@@ -337,4 +338,26 @@ TEST_F(WorldTest, TheEndScreenReddensAFailureButClearsAVictory) {
         for (int i = 0; i < 30; ++i) w().endScreenStep();
         EXPECT_EQ(w().player.health, c.after) << c.result << " from " << c.health;
     }
+}
+
+// The land drawn around the map lies level with the map's own ground along its edge, whatever height that is:
+// a map whose ground is low must not sit in a pit below a landscape hung at a fixed height.
+TEST_F(WorldTest, TheLandscapeLiesLevelWithTheGroundAlongTheMapsEdge) {
+    EXPECT_EQ(w().edgeGround(), -1) << "an empty map: at its floor";
+    for (int x = 0; x < 30; ++x)
+        for (int z = 0; z < 30; ++z)
+            for (int y = 0; y <= 4; ++y) w().setBlock(x, y, z, 3, 0);
+    EXPECT_EQ(w().edgeGround(), 4);
+    // A tree at a corner, a wall along part of one side and a hill inside the map do not lift it.
+    for (int y = 5; y < 12; ++y) w().setBlock(0, y, 0, 3, 0);
+    for (int x = 0; x < 10; ++x) w().setBlock(x, 5, 29, 3, 0);
+    for (int y = 5; y < 19; ++y) w().setBlock(15, y, 15, 3, 0);
+    EXPECT_EQ(w().edgeGround(), 4);
+    // Ground that rises along most of the edge lifts it.
+    for (int x = 0; x < 30; ++x)
+        for (int z = 0; z < 30; ++z) w().setBlock(x, 5, z, 3, 0);
+    EXPECT_EQ(w().edgeGround(), 5);
+    // The landscape's top face is then the ground's top surface.
+    EXPECT_EQ(BlockRenderer::landscapeModel(vec3(30, w().edgeGround(), 30)) * glm::vec4(0, 1, 0, 1),
+              glm::vec4(-150, 6, -150, 1));
 }
