@@ -193,6 +193,11 @@ public:
     // map's edge (a tree or a wall there does not lift it), so the landscape meets the map's own ground. An
     // edge with nothing on it gives -1, the landscape then lying at the map's floor.
     int edgeGround() const;
+    // edgeGround as last worked out: the landscape is drawn every frame, but the edge changes only when a sector
+    // along it is rebuilt.
+    int landscapeLevel();
+    bool landscapeStale = true;
+    int landscapeHeight = 0;
     glm::mat4 lightProjection() const;
     glm::mat4 lightView() const;
     static glm::mat4 shadowBias();

@@ -230,8 +230,19 @@ void World::sizeSceneTargets() {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+int World::landscapeLevel() {
+    if (landscapeStale) {
+        landscapeHeight = edgeGround();
+        landscapeStale = false;
+    }
+    return landscapeHeight;
+}
+
 void World::refreshSector(SectorRenderer& s) {
     if (!s.needUpdate) return;
+    if (s.posX == 0 || s.posZ == 0 || (s.posX + 1) * 10 >= static_cast<int>(width) ||
+        (s.posZ + 1) * 10 >= static_cast<int>(depth))
+        landscapeStale = true;
     renderSector(s.posX, s.posZ, s);
     for (RData& r : s.rData) SectorRenderer::mergeRuns(r);
     s.genMesh();
@@ -352,7 +363,7 @@ void World::drawBackground() {
     glDepthRange(0.5, 1.0);
     glUseProgram(block);
     setUniform(block, "glass", inside ? BlockRenderer::glassTint(kWallDepth) : glm::vec4(0.0f));
-    blockRend.renderLandScape(glm::vec3(width, edgeGround(), depth));
+    blockRend.renderLandScape(glm::vec3(width, landscapeLevel(), depth));
     glUseProgram(block);
     setUniform(block, "mode", 8);
     blockRend.renderSun(sunPos, player);
@@ -491,7 +502,7 @@ void World::renderForSingle(unsigned int target) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glUseProgram(block);
-    blockRend.renderLandScape(glm::vec3(width, edgeGround(), depth));
+    blockRend.renderLandScape(glm::vec3(width, landscapeLevel(), depth));
     glClear(GL_DEPTH_BUFFER_BIT);
     // One pass over every sector's opaque batches, texture by texture, as the main scene draws them.
     std::vector<SectorRenderer*> all;
