@@ -196,8 +196,6 @@ public:
     // edgeGround as last worked out: the landscape is drawn every frame, but the edge changes only when a sector
     // along it is rebuilt.
     int landscapeLevel();
-    bool landscapeStale = true;
-    int landscapeHeight = 0;
     glm::mat4 lightProjection() const;
     glm::mat4 lightView() const;
     static glm::mat4 shadowBias();
@@ -266,6 +264,9 @@ public:
 private:
     std::vector<Block> grid;
     void markSector(int sx, int sz);
+    // landscapeLevel's answer, and whether a rebuilt edge sector may have changed it since.
+    bool landscapeStale = true;
+    int landscapeHeight = 0;
 };
 
 // Where the view points at `yaw` and `pitch` (degrees, pitch positive down): the direction of the crosshair's ray.
