@@ -89,6 +89,7 @@ struct NumberKey {
 const NumberKey kNumberKeys[] = {
     {"XRES", true, 1, 16384, "800"},   {"YRES", true, 1, 16384, "600"},  {"SHADOWS", true, 0, 3, "3"},
     {"FOV", false, 1, 179, "57"},      {"VOL", false, 0, 1, "0.5"},      {"SENSITIVITY", false, 0.0001, 100, "0.03"},
+    {"SCENE_SCALE", true, 0, 100, "0"},
 };
 
 // The whole text (blanks around it allowed) is one finite number in range.

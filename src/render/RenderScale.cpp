@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+void RenderScale::pin(float share) {
+    scale = std::clamp(share, kMin, 1.0f);
+    fixed = true;
+}
+
 bool RenderScale::frameDone(double ms) {
-    if (!(ms >= 0)) return false;
+    if (fixed || !(ms >= 0)) return false;
     sumMs += ms;
     if (++frames < kWindow) return false;
     double avg = sumMs / frames;

@@ -19,6 +19,10 @@ public:
 
     float scale = 1.0f;
 
+    // Holds the scene at this share of the window (within kMin and 1) whatever frames take: a player who
+    // prefers a steady picture to a steady pace, and screen tests that compare frames, set it.
+    void pin(float share);
+    bool pinned() const { return fixed; }
     // Takes the wall time one drawn frame took; true when the scale changed with it.
     bool frameDone(double ms);
     // The scene's side for a window side at the current scale; never below one pixel.
@@ -30,4 +34,5 @@ private:
     int calmWindows = 0;
     int patience = kPatience;
     bool trying = false;  // the last change was a try upwards
+    bool fixed = false;
 };

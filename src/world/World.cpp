@@ -26,6 +26,8 @@ World::World(unsigned w, unsigned h, unsigned d, SDL_Window* s)
         SHADOWBUFF_X = 512;
         SHADOWBUFF_Y = 1024;
     }
+    // 0 lets the scene's size follow the frame time; a percentage holds it there.
+    if (const int share = gameOptions.getInt("SCENE_SCALE", 0); share > 0) renderScale.pin(share / 100.0f);
     // Render targets are made at the first draw, so a world needs no GL context.
     grid.assign(static_cast<size_t>(w) * h * d, Block(0));
     resetSectors();

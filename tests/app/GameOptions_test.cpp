@@ -104,7 +104,7 @@ TEST(StringToKey, TranslatesEveryFamilyOfNames) {
 
 TEST(GameOptions, BadNumbersFallBackToTheirDefaultsWithOneLineEach) {
     ScratchDir dir;
-    const std::string text = "XRES=abc\nYRES=-1\nVOL=inf\nSHADOWS=99\nFOV=0\nSENSITIVITY=nan\nINVERT=maybe\n";
+    const std::string text = "XRES=abc\nYRES=-1\nVOL=inf\nSHADOWS=99\nFOV=0\nSENSITIVITY=nan\nINVERT=maybe\nSCENE_SCALE=150\n";
     dir.write("settings.ini", text);
     GameOptions o(dir.file("settings.ini"));
     std::ostringstream err;
@@ -112,13 +112,14 @@ TEST(GameOptions, BadNumbersFallBackToTheirDefaultsWithOneLineEach) {
     struct Case {
         const char* key;
         float value;
-    } cases[] = {{"XRES", 800}, {"YRES", 600}, {"VOL", 0.5f}, {"SHADOWS", 3}, {"FOV", 57}, {"SENSITIVITY", 0.03f}};
+    } cases[] = {{"XRES", 800}, {"YRES", 600}, {"VOL", 0.5f}, {"SHADOWS", 3}, {"FOV", 57}, {"SENSITIVITY", 0.03f},
+                  {"SCENE_SCALE", 0}};
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(o.getFloat(c.key, c.value), c.value) << c.key;
         EXPECT_NE(err.str().find(std::string("settings.ini: ") + c.key + "="), std::string::npos) << err.str();
     }
     const std::string lines = err.str();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 6) << lines;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 7) << lines;
     // Not a number key: left to its reader. And the file itself stays as the player wrote it.
     EXPECT_EQ(o.getString("INVERT", ""), "maybe");
     EXPECT_EQ(dir.read("settings.ini"), text);

@@ -8,6 +8,7 @@ make_scratch_game
 SHOTS=${E2E_SHOTS:-$SCRATCH}
 mkdir -p "$SHOTS"
 printf 'KEY_BACK=k\nKEY_FORWARD=nonsense\n' > "$SCRATCH/settings.ini"
+steady_scene
 
 shot() { import -window "$WIN" "$SHOTS/$1.png"; }
 # Pixels that differ by more than the fuzz between two shots in a region (WxH+X+Y).

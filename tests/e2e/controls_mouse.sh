@@ -6,6 +6,7 @@ GAME_DIR=$1
 . "$(dirname "$0")/menu.inc"
 
 make_scratch_game
+steady_scene
 SHOTS=${E2E_SHOTS:-$SCRATCH}
 mkdir -p "$SHOTS"
 

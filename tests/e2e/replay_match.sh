@@ -5,6 +5,7 @@ GAME_DIR=$1
 . "$(dirname "$0")/../support/e2e_lib.sh"
 
 make_scratch_game
+steady_scene
 SHOTS=${SHOTS:-$SCRATCH}
 mkdir -p "$SHOTS"
 shot() { import -window "$WIN" "$SHOTS/$1.png"; }

@@ -7,6 +7,7 @@ GAME_DIR=$1
 make_scratch_game
 SHOTS=${SHOTS:-$SCRATCH}
 mkdir -p "$SHOTS"
+steady_scene
 
 # Pixels that differ by more than the fuzz between two shots, over the whole window or one region (WxH+X+Y).
 diff_px() {  # a.png b.png [region]
@@ -98,4 +99,7 @@ wait_exit 20 || fail "the game did not finish after the end screen"
 # The ticks the match lasted, which a quit match has as much as a won one.
 grep -E '^Match over: failure after [1-9][0-9]* ticks$' "$SCRATCH/out.txt" ||
     fail "no match summary with its length: $(grep '^Match over' "$SCRATCH/out.txt")"
+# SCENE_SCALE held the scene at half the window however the frames ran.
+grep -E '^Match paced at .*, scene at 50%$' "$SCRATCH/out.txt" ||
+    fail "the pinned scene scale did not hold: $(grep '^Match paced' "$SCRATCH/out.txt")"
 echo "1 passed, 0 failed"

@@ -80,6 +80,21 @@ TEST(RenderScale, TriesTheNextSizeUpAfterAWhileWithinBudget) {
     }
 }
 
+// A pinned scale stays put whatever the frames take, and a share outside the bounds is brought within them.
+TEST(RenderScale, APinnedScaleIgnoresTheFrameTime) {
+    const struct {
+        float share, scale;
+    } cases[] = {{1.0f, 1.0f}, {0.75f, 0.75f}, {0.2f, RenderScale::kMin}, {3.0f, 1.0f}};
+    for (const auto& c : cases) {
+        RenderScale r;
+        r.pin(c.share);
+        EXPECT_TRUE(r.pinned());
+        EXPECT_EQ(feed(r, 20 * RenderScale::kWindow, 40), 0) << "slow frames, pinned at " << c.share;
+        EXPECT_EQ(feed(r, 20 * RenderScale::kWindow, 1), 0) << "quick frames, pinned at " << c.share;
+        EXPECT_FLOAT_EQ(r.scale, c.scale) << "pinned at " << c.share;
+    }
+}
+
 TEST(RenderScale, SceneSideIsRoundedAndAtLeastOnePixel) {
     RenderScale r;
     EXPECT_EQ(r.side(800), 800);

@@ -19,6 +19,10 @@ make_scratch_game() {
     trap 'kill -KILL $GAME_PID 2>/dev/null; rm -rf "$SCRATCH"' EXIT
 }
 
+# Holds the scene at half the window in the scratch game's matches. Left to follow the frame time, the scene
+# turns sharper or blurrier every few seconds on a loaded machine, and pixels behind the HUD change with it.
+steady_scene() { echo SCENE_SCALE=50 >>"$SCRATCH/settings.ini"; }
+
 # Starts the game in the scratch folder; output goes to $SCRATCH/out.txt.
 start_game() {
     (cd "$SCRATCH" && exec ./vovudid "$@" >out.txt 2>err.txt) &
