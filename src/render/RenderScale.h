@@ -6,8 +6,9 @@ class RenderScale {
 public:
     static constexpr float kMin = 0.5f;
     static constexpr float kStep = 0.85f;
-    // A drawn frame may take this long and still leave the tick its share of a sixtieth of a second.
-    static constexpr double kBudgetMs = 13.0;
+    // An iteration of the match loop (input, tick and the drawn frame) may take this long: the pacer draws every
+    // tick while iterations take under 16 whole milliseconds, and the last one is left for the odd slow one.
+    static constexpr double kBudgetMs = 15.0;
     // Frames averaged before a change is considered, and again after each change.
     static constexpr int kWindow = 20;
     // Part of a frame's cost does not shrink with the scene (meshes, draws, the HUD, the swap), so a scene
@@ -23,7 +24,7 @@ public:
     // prefers a steady picture to a steady pace, and screen tests that compare frames, set it.
     void pin(float share);
     bool pinned() const { return fixed; }
-    // Takes the wall time one drawn frame took; true when the scale changed with it.
+    // Takes the wall time of an iteration that drew a frame; true when the scale changed with it.
     bool frameDone(double ms);
     // The scene's side for a window side at the current scale; never below one pixel.
     int side(int windowSide) const;

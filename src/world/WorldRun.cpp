@@ -111,9 +111,10 @@ unsigned int World::run() {
         bool drew = !pacer.skip;
         if (drew) {
             holdShadows = pacer.late > 4;
-            Clock::time_point drawStart = Clock::now();
             render(counter);
-            if (renderScale.frameDone(msSince(drawStart))) sizeSceneTargets();
+            // The scale answers for the whole of the iteration's work, input and tick with the frame: a quick
+            // tick leaves the frame more of its sixtieth. A dialog shown inside the tick is no work.
+            if (renderScale.frameDone(msSince(start) - (dialogMs - dialogBefore))) sizeSceneTargets();
         }
         frames += drew;
         double wait = pacer.iterationDone(msSince(start), drew);

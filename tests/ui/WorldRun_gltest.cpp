@@ -132,6 +132,8 @@ TEST(MatchLoop, NeverOutrunsSixtyTicksASecondAndEndsInVictoryWithItsEvents) {
     EXPECT_EQ(firedAt, (std::vector<long long>{-1}));
     EXPECT_TRUE(w.events.empty());
     EXPECT_EQ(w.lastDialogAt, 130);
+    // The seconds the dialog stood open inside tick 130 were no slow frame: the scene kept the window's size.
+    EXPECT_FLOAT_EQ(w.renderScale.scale, 1.0f);
     EXPECT_EQ(w.player.health, 100);  // a victory's end screen does not drain it red, as a failure's does
     universeWin = nullptr;
 }
