@@ -53,12 +53,12 @@ const vec3 skyColor = vec3(0.5, 0.5, 1.0);
 
 // A program built with NO_SHADOWS (frames with shadows off) never looks the map up.
 // 1 where the sun reaches the fragment, 0 in full shadow. The lookup compares four texels of the map and
-// blends them, which softens an edge over a texel: a sixteenth of a block with the finest map.
+// blends them, which softens an edge over a texel: a sixteenth of a block with the finest map. The light's
+// projection is orthographic (w is 1), and beyond the map's edge the border reads as the far plane, lit: the
+// lookup needs no divide and no tests of its own. A zero bias (shadows off, or no map bound) gives w = 0: lit.
 float sunlight() {
     if (shadowCoord.w <= 0.0) return 1.0;
-    vec3 sc = shadowCoord.xyz / shadowCoord.w;
-    if (sc.x <= 0.0 || sc.x >= 1.0 || sc.y <= 0.0 || sc.y >= 1.0 || sc.z >= 1.0) return 1.0;
-    return texture(shadowMap, vec3(sc.xy, sc.z - 0.0015));
+    return texture(shadowMap, vec3(shadowCoord.xy, shadowCoord.z - 0.0015));
 }
 
 // x to the whole power n (1 to 127) by squaring: every highlight's power is a whole number, and a few products

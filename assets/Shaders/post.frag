@@ -25,19 +25,20 @@ out vec4 fragColor;
 const vec3 hurtColor = vec3(0.55, 0.0, 0.02);
 
 // How much red covers the screen here: it closes in from the corners and reaches further the less health is left.
-float hurtRed() {
+// uv: where on the window, 0 to 1 across.
+float hurtRed(vec2 uv) {
     float hurt = clamp(1.0 - hp, 0.0, 1.0);
-    float edge = length((texCoord - 0.5) * vec2(1.0, 1.15)) * 1.6;
+    float edge = length((uv - 0.5) * vec2(1.0, 1.15)) * 1.6;
     return smoothstep(1.05 - 0.75 * hurt, 1.35, edge) * min(hurt * 1.6, 0.92);
 }
 
 void main() {
     if (MODE == 0) {
         vec3 scene = texture(Scene, texCoord).rgb;
-        fragColor = vec4(mix(scene, hurtColor, hurtRed()), 1.0);
+        fragColor = vec4(mix(scene, hurtColor, hurtRed(texCoord)), 1.0);
     } else if (MODE == 6) {
-        // The same red blended over a scene that went straight to the window.
-        fragColor = vec4(hurtColor, hurtRed());
+        // The same red blended over a scene that went straight to the window, drawn in pieces of it.
+        fragColor = vec4(hurtColor, hurtRed(screenPos / 100.0));
     } else if (MODE == 2) {
         vec4 tex = texture(Sampler, texCoord);
         if (tex.a < 0.02) discard;

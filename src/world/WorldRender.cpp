@@ -187,6 +187,11 @@ void World::ensureRenderTargets() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Outside the map is sunlit: the border lies at the far plane.
+    const GLfloat far[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, far);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
@@ -465,7 +470,30 @@ void World::drawSceneQuad() {
 }
 
 void World::drawHurt() {
-    if (player.health < 100) drawScreenQuad(6);
+    if (player.health >= 100) return;
+    // The red closes in from the edges and leaves an ellipse in the middle untouched (see hurtRed in the post
+    // program); only the frame around the largest rectangle inside that ellipse is drawn, which spares a
+    // software rasteriser most of the window's pixels while the player is hurt.
+    const float hurt = std::clamp(1.0f - player.health / 100.0f, 0.0f, 1.0f);
+    const float reach = (1.05f - 0.75f * hurt) / 1.6f * 0.99f / std::sqrt(2.0f);
+    const float halfW = std::clamp(reach * 100.0f, 0.0f, 50.0f), halfH = std::clamp(reach / 1.15f * 100.0f, 0.0f, 50.0f);
+    const unsigned int post = shaders["post"];
+    const glm::vec4 bands[4] = {{0, 0, 100, 50 - halfH},
+                                {0, 50 + halfH, 100, 50 - halfH},
+                                {0, 50 - halfH, 50 - halfW, 2 * halfH},
+                                {50 + halfW, 50 - halfH, 50 - halfW, 2 * halfH}};
+    glUseProgram(post);
+    setUniform(post, "mode", 6);
+    setUniform(post, "hp", player.health / 100.0f);
+    glBindVertexArray(vao);
+    for (const glm::vec4& b : bands) {
+        if (b.z <= 0 || b.w <= 0) continue;
+        setUniform(post, "modelMatrix", glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(b.x, b.y, 0.0f)),
+                                                   glm::vec3(b.z / 100.0f, b.w / 100.0f, 1.0f)));
+        glDrawArrays(GL_QUADS, 0, 4);
+    }
+    glBindVertexArray(0);
+    setUniform(post, "modelMatrix", glm::mat4(1.0f));
 }
 
 void World::composeScene() {

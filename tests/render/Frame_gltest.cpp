@@ -495,7 +495,7 @@ TEST_F(FrameTest, SceneStraightInTheWindowLooksAsThroughTheSceneImage) {
         const char* shadows;
         int health;
     };
-    for (const Case& c : {Case{"0", 100}, Case{"3", 100}, Case{"0", 30}, Case{"3", 30}}) {
+    for (const Case& c : {Case{"0", 100}, Case{"3", 100}, Case{"0", 30}, Case{"3", 30}, Case{"0", 92}, Case{"0", 1}}) {
         SCOPED_TRACE(std::string("shadows ") + c.shadows + ", health " + std::to_string(c.health));
         ShadowSetting s(c.shadows);
         auto w = scenery();
@@ -518,9 +518,10 @@ TEST_F(FrameTest, SceneStraightInTheWindowLooksAsThroughTheSceneImage) {
                 differ += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 6;
             }
         EXPECT_LT(differ, 800 * 600 / 1000);
-        // The corners turn red only when hurt: the comparison above has something to compare there.
+        // The corners turn red only when badly hurt (a scratch tints them faintly): the comparison above has
+        // something to compare there.
         const Rgb corner = median(direct, 0, 0, 40, 40);
-        EXPECT_EQ(corner.r > corner.g + 60 && corner.r > corner.b + 60, c.health < 100)
+        EXPECT_EQ(corner.r > corner.g + 60 && corner.r > corner.b + 60, c.health <= 30)
             << corner.r << " " << corner.g << " " << corner.b;
     }
 }
