@@ -10,6 +10,10 @@ void RenderScale::pin(float share) {
 
 bool RenderScale::frameDone(double ms) {
     if (fixed || !(ms >= 0)) return false;
+    if (warmUp > 0) {
+        --warmUp;
+        return false;
+    }
     sumMs += ms;
     if (++frames < kWindow) return false;
     double avg = sumMs / frames;
@@ -19,8 +23,11 @@ bool RenderScale::frameDone(double ms) {
     const bool tried = trying;
     trying = false;
     if (avg > kBudgetMs) {
-        next = std::max(kMin, scale * kStep);
         calmWindows = 0;
+        if (tried || ++slowWindows >= kSlowWindows) {
+            next = std::max(kMin, scale * kStep);
+            slowWindows = 0;
+        }
         if (tried) patience = std::min(kMaxPatience, patience * 2);
     } else if (avg < 0.6 * kBudgetMs) {
         // Up at once only well under budget, so one scale does not flip back and forth at the edge.
@@ -31,6 +38,7 @@ bool RenderScale::frameDone(double ms) {
         calmWindows = 0;
         trying = true;
     }
+    if (avg <= kBudgetMs) slowWindows = 0;
     if (tried && avg <= kBudgetMs) patience = kPatience;
     if (std::fabs(next - scale) < 1e-4f) return false;
     scale = next;

@@ -17,6 +17,12 @@ public:
     // next one, up to kMaxPatience, so a machine that cannot afford it tries seldom.
     static constexpr int kPatience = 6;
     static constexpr int kMaxPatience = 48;
+    // Windows over budget in a row that lower the scale. A lone slow window (a burst of meshing as the player walks
+    // into new ground) is the pacer's to absorb; a try upwards that runs over goes back at once.
+    static constexpr int kSlowWindows = 2;
+    // A match's first frames mesh every sector and draw the whole shadow map: they say nothing about its pace and
+    // are not counted.
+    static constexpr int kWarmUpFrames = 60;
 
     float scale = 1.0f;
 
@@ -36,4 +42,6 @@ private:
     int patience = kPatience;
     bool trying = false;  // the last change was a try upwards
     bool fixed = false;
+    int warmUp = kWarmUpFrames;
+    int slowWindows = 0;
 };

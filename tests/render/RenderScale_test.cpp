@@ -14,11 +14,22 @@ int feed(RenderScale& r, int n, double ms) {
     for (int i = 0; i < n; ++i) changes += r.frameDone(ms);
     return changes;
 }
+
+// A scale past the match's first frames, which it does not count however slow they are.
+RenderScale warmed() {
+    RenderScale r;
+    EXPECT_EQ(feed(r, RenderScale::kWarmUpFrames, 1000), 0) << "a warm-up frame changed the scale";
+    EXPECT_FLOAT_EQ(r.scale, 1.0f);
+    return r;
+}
 }  // namespace
 
 TEST(RenderScale, FollowsTheFrameTimeWithinItsBounds) {
-    RenderScale r;
-    EXPECT_EQ(feed(r, RenderScale::kWindow - 1, 40), 0) << "no change before a whole window";
+    RenderScale r = warmed();
+    // One slow window between quick ones changes nothing; slow windows in a row do.
+    EXPECT_EQ(feed(r, RenderScale::kWindow, 40), 0);
+    EXPECT_EQ(feed(r, RenderScale::kWindow, 0.8 * RenderScale::kBudgetMs), 0);
+    EXPECT_EQ(feed(r, RenderScale::kSlowWindows * RenderScale::kWindow - 1, 40), 0) << "no change before whole windows";
     EXPECT_TRUE(r.frameDone(40));
     EXPECT_FLOAT_EQ(r.scale, RenderScale::kStep);
     // Slow frames keep lowering it down to the floor and no further.
@@ -51,28 +62,31 @@ TEST(RenderScale, TriesTheNextSizeUpAfterAWhileWithinBudget) {
         const char* what;
         std::vector<Run> runs;
     };
+    const int s = RenderScale::kSlowWindows;  // slow windows that take a scale down (a try goes back after one)
     const Case cases[] = {
         {"a quiet machine gets the full size back and keeps it",
-         {{slow, 1, down}, {within, p - 1, down}, {within, 1, 1.0f}, {within, 10 * p, 1.0f}}},
+         {{slow, s, down}, {within, p - 1, down}, {within, 1, 1.0f}, {within, 10 * p, 1.0f}}},
         {"a try that runs over goes back down and waits twice as long for the next",
-         {{slow, 1, down}, {within, p, 1.0f}, {slow, 1, down}, {within, 2 * p - 1, down}, {within, 1, 1.0f}}},
+         {{slow, s, down}, {within, p, 1.0f}, {slow, 1, down}, {within, 2 * p - 1, down}, {within, 1, 1.0f}}},
         {"a try that holds brings the wait back to its start",
-         {{slow, 1, down}, {within, p, 1.0f}, {slow, 1, down}, {within, 2 * p, 1.0f}, {within, 1, 1.0f},
-          {slow, 1, down}, {within, p, 1.0f}}},
+         {{slow, s, down}, {within, p, 1.0f}, {slow, 1, down}, {within, 2 * p, 1.0f}, {within, 1, 1.0f},
+          {slow, s, down}, {within, p, 1.0f}}},
         {"the wait grows no further than its cap",
-         {{slow, 1, down},
+         {{slow, s, down},
           {within, p, 1.0f}, {slow, 1, down},
           {within, 2 * p, 1.0f}, {slow, 1, down},
           {within, 4 * p, 1.0f}, {slow, 1, down},
           {within, 8 * p, 1.0f}, {slow, 1, down},
           {within, RenderScale::kMaxPatience - 1, down}, {within, 1, 1.0f}}},
         {"a scale two steps down comes back one try at a time",
-         {{slow, 2, down * down}, {within, p, down}, {within, p - 1, down}, {within, 1, 1.0f}}},
+         {{slow, 2 * s, down * down}, {within, p, down}, {within, p - 1, down}, {within, 1, 1.0f}}},
         {"slow frames take it down, not a try",
-         {{slow, 1, down}, {within, p - 1, down}, {slow, 1, down * down}, {within, p - 1, down * down}}},
+         {{slow, s, down}, {within, p - 1, down}, {slow, s, down * down}, {within, p - 1, down * down}}},
+        {"slow windows apart take nothing down",
+         {{slow, 1, 1.0f}, {within, 1, 1.0f}, {slow, 1, 1.0f}, {within, 1, 1.0f}, {slow, 1, 1.0f}}},
     };
     for (const Case& c : cases) {
-        RenderScale r;
+        RenderScale r = warmed();
         for (size_t i = 0; i < c.runs.size(); ++i) {
             feed(r, c.runs[i].windows * RenderScale::kWindow, c.runs[i].ms);
             EXPECT_NEAR(r.scale, c.runs[i].scaleAfter, 1e-4f) << c.what << ", after run " << i;
