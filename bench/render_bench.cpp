@@ -283,10 +283,7 @@ void BM_Frame(benchmark::State& state) {
     for (auto _ : state) {
         auto a = std::chrono::steady_clock::now();
         double ca = cpuMs();
-        if (shadows != 0) {
-            w->renderShadowSlice(static_cast<int>(w->shadowFrames % w->shadowSlices), w->shadowSlices);
-            ++w->shadowFrames;
-        }
+        if (shadows != 0) w->freshenShadows();
         glFinish();
         auto b = std::chrono::steady_clock::now();
         w->renderScene(t, w->sceneFitsWindow());

@@ -174,6 +174,9 @@ public:
     // the land and the sun change slowly, and the whole map at once is a slow frame).
     int shadowSlices = 1;
     long long shadowFrames = 0;
+    // Bands holding a sector rebuilt since the band was last drawn: drawn before the round comes to them.
+    std::vector<bool> shadowStale;
+    int shadowRound = 0;
     // Set while a match is more than a few milliseconds behind its pace: the next frame leaves the shadow map
     // as it is.
     bool holdShadows = false;
@@ -203,6 +206,12 @@ public:
     void renderShadowMap();
     // Redraws band `slice` of `slices` equal bands of the shadow map's columns.
     void renderShadowSlice(int slice, int slices);
+    // A frame's share of the shadow map: the whole map in a world's first frame; after that a band holding a
+    // rebuilt sector, or else every other frame the next band in turn (the sun moves a few hundredths of a degree a
+    // second). Nothing while holdShadows.
+    void freshenShadows();
+    // Marks the bands of the shadow map that the column of sector (sx, sz) falls in.
+    void markShadowBands(int sx, int sz);
     void renderPost(long long t);
     void renderForSingle(unsigned int target);
     void renderForDialog();

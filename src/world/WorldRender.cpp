@@ -252,6 +252,7 @@ void World::refreshSector(SectorRenderer& s) {
     for (RData& r : s.rData) SectorRenderer::mergeRuns(r);
     s.genMesh();
     s.needUpdate = false;
+    markShadowBands(s.posX, s.posZ);
 }
 
 void World::render(long long t) {
@@ -262,16 +263,7 @@ void World::render(long long t) {
     glUseProgram(block);
     setUniform(block, "shadowbMatrix", shadows ? shadowBias() : glm::mat4(0.0f));
     glUseProgram(0);
-    if (shadows) {
-        // The first frame draws the whole map; after that a slice a frame keeps it fresh without a slow frame.
-        if (shadowFrames == 0) {
-            renderShadowMap();
-            ++shadowFrames;
-        } else if (!holdShadows) {
-            renderShadowSlice(static_cast<int>(shadowFrames % shadowSlices), shadowSlices);
-            ++shadowFrames;
-        }
-    }
+    if (shadows) freshenShadows();
     // At full size the scene image would only be copied to the window as it is: the scene goes there itself,
     // which spares a software rasteriser a pass over every pixel and the memory of a second image.
     renderScene(t, sceneFitsWindow());
@@ -416,6 +408,44 @@ void World::drawSceneRest() {
 
 void World::renderShadowMap() { renderShadowSlice(0, 1); }
 
+void World::freshenShadows() {
+    if (shadowFrames == 0) {
+        renderShadowMap();
+        shadowStale.assign(static_cast<size_t>(std::max(1, shadowSlices)), false);
+        ++shadowFrames;
+        return;
+    }
+    if (holdShadows) return;
+    const int slices = std::max(1, shadowSlices);
+    shadowStale.resize(static_cast<size_t>(slices), false);
+    // Sectors changed since the last frame are rebuilt first, which marks their bands.
+    for (auto& column : sectors)
+        for (SectorRenderer& s : column) refreshSector(s);
+    int band = -1;
+    for (int b = 0; b < slices && band < 0; ++b)
+        if (shadowStale[static_cast<size_t>(b)]) band = b;
+    // A map of one band is redrawn whole every frame, as it always was.
+    if (band < 0 && (slices == 1 || shadowFrames % 2 == 1)) band = shadowRound++ % slices;
+    if (band >= 0) renderShadowSlice(band, slices);
+    ++shadowFrames;
+}
+
+void World::markShadowBands(int sx, int sz) {
+    if (shadowStale.empty()) return;
+    const glm::mat4 light = lightProjection() * lightView();
+    float lo = 1.0f, hi = -1.0f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec4 p(10.0f * (sx + (corner & 1)), (corner & 2) ? static_cast<float>(height) : 0.0f,
+                          10.0f * (sz + ((corner >> 2) & 1)), 1.0f);
+        const float x = (light * p).x;
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+    }
+    const int slices = static_cast<int>(shadowStale.size());
+    auto bandOf = [&](float x) { return std::clamp(static_cast<int>((x + 1.0f) * 0.5f * slices), 0, slices - 1); };
+    for (int b = bandOf(lo); b <= bandOf(hi); ++b) shadowStale[static_cast<size_t>(b)] = true;
+}
+
 void World::renderShadowSlice(int slice, int slices) {
     ensureRenderTargets();
     const unsigned int shadow = shaders["shadow"], block = shaders["block"];
@@ -449,6 +479,8 @@ void World::renderShadowSlice(int slice, int slices) {
     SectorRenderer::renderOpaque(inBand, shadow);
     for (ActiveBlock* a : actives) a->render(shadow);
     glDisable(GL_SCISSOR_TEST);
+    // This band now shows every sector as it is (those rebuilt just above included).
+    if (slices == static_cast<int>(shadowStale.size())) shadowStale[static_cast<size_t>(slice)] = false;
     glUseProgram(0);
     glViewport(0, 0, xres(), yres());
 }

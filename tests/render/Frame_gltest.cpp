@@ -242,6 +242,27 @@ TEST_F(FrameTest, HeldShadowsAreLeftForTheNextFrameWithTime) {
     EXPECT_NE(shadowDepths(*w), before);
 }
 
+// With the map drawn a band at a time, the bands a changed sector's column falls in are drawn one a frame ahead of
+// the round: the new shadow is in the map within a few frames, not after the round of 32 comes to it.
+TEST_F(FrameTest, TheShadowBandsOfAChangedBlockAreRedrawnFirst) {
+    ShadowSetting on("2");
+    auto w = scenery();
+    w->shadowSlices = 32;
+    w->render(0);
+    std::vector<float> before = shadowDepths(*w);
+    for (int y = 0; y < 40; ++y) w->setBlockAndUpdate(30, y, 30, 4, 0);
+    int frames = 0;
+    do w->render(++frames);
+    while (frames < 32 && std::count(w->shadowStale.begin(), w->shadowStale.end(), true) > 0);
+    EXPECT_LE(frames, 12);
+    EXPECT_NE(shadowDepths(*w), before);
+    // Nothing changed since: the frames that follow only go round the bands, every other frame.
+    before = shadowDepths(*w);
+    w->render(frames + 1);
+    w->render(frames + 2);
+    EXPECT_EQ(shadowDepths(*w), before);
+}
+
 TEST_F(FrameTest, FlaggedSectorIsRebuiltByWhicheverPassComesFirst) {
     auto w = scenery();
     {
