@@ -250,8 +250,9 @@ public:
     // The red that closes in as health falls, blended over a scene drawn straight to the window; nothing at
     // full health.
     void drawHurt();
-    // The screen quad in the "post" program with the given mode, "hp" from the player's health.
-    void drawScreenQuad(int mode);
+    // The screen quad in the "post" program with the given mode, "hp" from the player's health; `rect` is the part
+    // of the window it covers (x, y, width, height in the program's 0 to 100 units).
+    void drawScreenQuad(int mode, glm::vec4 rect = glm::vec4(0, 0, 100, 100));
 
     // Network.
     // Drops every link to n (and forgets the ship if n is the ship) so no node keeps a pointer to it.

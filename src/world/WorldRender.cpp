@@ -421,9 +421,8 @@ void World::freshenShadows() {
     // Sectors changed since the last frame are rebuilt first, which marks their bands.
     for (auto& column : sectors)
         for (SectorRenderer& s : column) refreshSector(s);
-    int band = -1;
-    for (int b = 0; b < slices && band < 0; ++b)
-        if (shadowStale[static_cast<size_t>(b)]) band = b;
+    const auto stale = std::find(shadowStale.begin(), shadowStale.end(), true);
+    int band = stale == shadowStale.end() ? -1 : static_cast<int>(stale - shadowStale.begin());
     // A map of one band is redrawn whole every frame, as it always was.
     if (band < 0 && (slices == 1 || shadowFrames % 2 == 1)) band = shadowRound++ % slices;
     if (band >= 0) renderShadowSlice(band, slices);
@@ -485,11 +484,12 @@ void World::renderShadowSlice(int slice, int slices) {
     glViewport(0, 0, xres(), yres());
 }
 
-void World::drawScreenQuad(int mode) {
+void World::drawScreenQuad(int mode, glm::vec4 rect) {
     const unsigned int post = shaders["post"];
     glUseProgram(post);
     setUniform(post, "mode", mode);
-    setUniform(post, "modelMatrix", glm::mat4(1.0f));
+    setUniform(post, "modelMatrix", glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(rect.x, rect.y, 0.0f)),
+                                               glm::vec3(rect.z / 100.0f, rect.w / 100.0f, 1.0f)));
     setUniform(post, "hp", player.health / 100.0f);
     glBindVertexArray(vao);
     glDrawArrays(GL_QUADS, 0, 4);
@@ -509,23 +509,14 @@ void World::drawHurt() {
     const float hurt = std::clamp(1.0f - player.health / 100.0f, 0.0f, 1.0f);
     const float reach = (1.05f - 0.75f * hurt) / 1.6f * 0.99f / std::sqrt(2.0f);
     const float halfW = std::clamp(reach * 100.0f, 0.0f, 50.0f), halfH = std::clamp(reach / 1.15f * 100.0f, 0.0f, 50.0f);
-    const unsigned int post = shaders["post"];
     const glm::vec4 bands[4] = {{0, 0, 100, 50 - halfH},
                                 {0, 50 + halfH, 100, 50 - halfH},
                                 {0, 50 - halfH, 50 - halfW, 2 * halfH},
                                 {50 + halfW, 50 - halfH, 50 - halfW, 2 * halfH}};
-    glUseProgram(post);
-    setUniform(post, "mode", 6);
-    setUniform(post, "hp", player.health / 100.0f);
-    glBindVertexArray(vao);
-    for (const glm::vec4& b : bands) {
-        if (b.z <= 0 || b.w <= 0) continue;
-        setUniform(post, "modelMatrix", glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(b.x, b.y, 0.0f)),
-                                                   glm::vec3(b.z / 100.0f, b.w / 100.0f, 1.0f)));
-        glDrawArrays(GL_QUADS, 0, 4);
-    }
-    glBindVertexArray(0);
-    setUniform(post, "modelMatrix", glm::mat4(1.0f));
+    for (const glm::vec4& b : bands)
+        if (b.z > 0 && b.w > 0) drawScreenQuad(6, b);
+    // The HUD that follows places its pieces in the same program.
+    setUniform(shaders["post"], "modelMatrix", glm::mat4(1.0f));
 }
 
 void World::composeScene() {
