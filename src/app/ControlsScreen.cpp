@@ -27,6 +27,7 @@ void ControlsScreen::open() {
     screen.selected = -1;
     screen.offset = 83;
     refused = false;
+    refusal.clear();
     opened.clear();
     for (const ActionInfo& a : keyActions()) opened[a.setting] = gameOptions.getString(a.setting, "");
     refresh();
@@ -41,6 +42,7 @@ void ControlsScreen::cancel() {
     }
     screen.selected = -1;
     refused = false;
+    refusal.clear();
     refresh();
 }
 
@@ -49,6 +51,7 @@ void ControlsScreen::refresh() {
         defaults = 0;
         screen.selected = -1;
         refused = false;
+        refusal.clear();
         restoreDefaultKeys(gameOptions);
     }
     const auto& actions = keyActions();
@@ -60,7 +63,9 @@ void ControlsScreen::refresh() {
         row.warn = clash[i] && !waits;
     }
     std::string& line = screen.note;
-    if (waiting() >= 0)
+    if (waiting() >= 0 && !refusal.empty())
+        line = refusal + ": press another";
+    else if (waiting() >= 0)
         line = refused ? "That key cannot be bound: press another"
                        : std::string("Press the new key for ") + actions[static_cast<size_t>(waiting())].caption;
     else if (std::find(clash.begin(), clash.end(), true) != clash.end())
@@ -72,10 +77,13 @@ void ControlsScreen::refresh() {
 bool ControlsScreen::press(SDL_Keycode k) {
     int row = waiting();
     if (row < 0 || static_cast<size_t>(row) >= keyActions().size()) return false;
+    const ActionInfo& action = keyActions()[static_cast<size_t>(row)];
     const std::string name = keyName(k);
     refused = name.empty();
-    if (!refused) {
-        gameOptions.setString(keyActions()[static_cast<size_t>(row)].setting, name);
+    // Two screens cannot open on one press: the row keeps its key and waits for another.
+    refusal = refused ? "" : bindRefusal(action.action, k, gameOptions);
+    if (!refused && refusal.empty()) {
+        gameOptions.setString(action.setting, name);
         screen.selected = -1;
     }
     refresh();

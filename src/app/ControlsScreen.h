@@ -13,6 +13,7 @@ public:
     int defaults = 0;  // "Defaults": every action back to its own key
     int back = 0;      // "Back": the owner saves and leaves
     bool refused = false;  // the last key pressed for a waiting row has no name
+    std::string refusal;   // or it already opens another screen where this row's action acts: which
     std::map<std::string, std::string> opened;  // the KEY_ entries of the live settings at open(), "" for unset
 
     ControlsScreen();

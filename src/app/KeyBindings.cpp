@@ -100,6 +100,29 @@ std::string keyLabel(SDL_Keycode k) {
     return s;
 }
 
+bool opensScreen(Action a) {
+    return a == Action::Pause || a == Action::Help || a == Action::Save || a == Action::Strength ||
+           a == Action::Dialogs;
+}
+
+std::string bindRefusal(Action a, SDL_Keycode k, const GameOptions& o) {
+    if (!opensScreen(a)) return "";
+    for (const ActionInfo& other : kActions) {
+        if (other.action == a || !opensScreen(other.action) || !(other.where & actionInfo(a).where)) continue;
+        if (boundKey(other.action, o) == k) return keyLabel(k) + " already opens " + other.caption;
+    }
+    return "";
+}
+
+bool screenKey(SDL_Keycode k, int where, Action& opens) {
+    for (const ActionInfo& a : kActions)
+        if (opensScreen(a.action) && (a.where & where) && isKey(a.action, k)) {
+            opens = a.action;
+            return true;
+        }
+    return false;
+}
+
 std::vector<bool> keyClashes(const GameOptions& o) {
     std::vector<SDL_Keycode> keys;
     for (const ActionInfo& a : kActions) keys.push_back(boundKey(a.action, o));

@@ -60,6 +60,14 @@ std::string keyName(SDL_Keycode k);
 // The name as the screen shows it, in capitals ("W", "SPACE", "F1").
 std::string keyLabel(SDL_Keycode k);
 
+// Pause, Help and the editor's Save, Strength and Dialogs each open a screen of their own, and only one screen
+// can be up: two of them may not share a key where both act.
+bool opensScreen(Action a);
+// Why k cannot be bound to a in the store: "" when it can, else which screen the key already opens there.
+std::string bindRefusal(Action a, SDL_Keycode k, const GameOptions& o);
+// The one screen a key opens where `where` (a KeyPlace) is: the first such action in list order bound to k
+// in the live settings; false when k opens none. A hand-written settings.ini may still pair two of them.
+bool screenKey(SDL_Keycode k, int where, Action& opens);
 // For each action of keyActions(), whether another action is bound to the same key.
 std::vector<bool> keyClashes(const GameOptions& o);
 // Binds every action to its default key in the store.

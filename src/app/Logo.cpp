@@ -13,41 +13,38 @@ const float kTitleStrength = 0.45f;
 const char* const logoCredit = "A game by the Vov Udid founders";
 
 const std::vector<LogoQuad>& logoQuads() {
-    // The lower line is drawn on five rows of 4 units, the same grid as the arms of the E above it.
+    // Each line is centred on x = 50: VOV spans 22.5..77.5, UDID 17.5..82.5. The bars of O and D are 4 units
+    // high, so their holes stay open at the menu's size.
     static const std::vector<LogoQuad> quads = {
-        // T
-        {15, 30, 85, 90},
-        {20, 25, 70, 85},
-        // H
-        {35, 40, 70, 90},
-        {45, 50, 70, 90},
-        {40, 45, 77.5f, 82.5f},
-        // E
-        {55, 60, 70, 90},
-        {60, 65, 86, 90},
-        {60, 65, 70, 74},
-        {60, 65, 78, 82},
-        // M: two stems with a V between them, its arms half a stroke wide
-        {10, 15, 40, 60},
-        {25, 30, 40, 60},
-        {15, 17.5f, 52, 60},
-        {17.5f, 22.5f, 46, 54},
-        {22.5f, 25, 52, 60},
+        // V: two arms that meet in a point, joined along its sides
+        {22.5f, 27.5f, 76, 90},
+        {32.5f, 37.5f, 76, 90},
+        {27.5f, 32.5f, 70, 80},
+        // O
+        {42.5f, 47.5f, 70, 90},
+        {52.5f, 57.5f, 70, 90},
+        {47.5f, 52.5f, 86, 90},
+        {47.5f, 52.5f, 70, 74},
+        // V
+        {62.5f, 67.5f, 76, 90},
+        {72.5f, 77.5f, 76, 90},
+        {67.5f, 72.5f, 70, 80},
         // U
-        {35, 40, 40, 60},
-        {45, 50, 40, 60},
-        {40, 45, 40, 44},
-        // R: stem, top, bowl side, waist, leg
-        {55, 60, 40, 60},
-        {60, 70, 56, 60},
-        {65, 70, 52, 56},
-        {60, 65, 48, 52},
-        {65, 70, 40, 48},
-        // K: stem, upper arm, joint, lower leg
-        {75, 80, 40, 60},
-        {85, 90, 52, 60},
-        {80, 85, 48, 52},
-        {85, 90, 40, 48},
+        {17.5f, 22.5f, 40, 60},
+        {27.5f, 32.5f, 40, 60},
+        {22.5f, 27.5f, 40, 44},
+        // D: stem, top and bottom arms, and a bow with its corners cut
+        {37.5f, 42.5f, 40, 60},
+        {42.5f, 47.5f, 56, 60},
+        {42.5f, 47.5f, 40, 44},
+        {47.5f, 52.5f, 44, 56},
+        // I
+        {57.5f, 62.5f, 40, 60},
+        // D
+        {67.5f, 72.5f, 40, 60},
+        {72.5f, 77.5f, 56, 60},
+        {72.5f, 77.5f, 40, 44},
+        {77.5f, 82.5f, 44, 56},
     };
     return quads;
 }
@@ -101,7 +98,7 @@ void LogoVAO::render() {
         setUniform(post, "modelMatrix", glm::translate(glm::mat4(1.0f), glm::vec3(5, 5, 0)));
         TextRenderer text("TextAB");
         text.setRenderSize(1.6f, kCreditTop - kCreditBottom);
-        // Just under MURK, whose bottom edge is at y = 40.
+        // Just under UDID, whose bottom edge is at y = 40.
         text.renderString(logoCredit, kCreditTop - 5.0f);
         setUniform(post, "modelMatrix", glm::mat4(1.0f));
         glBindVertexArray(0);

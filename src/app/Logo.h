@@ -1,4 +1,4 @@
-// The animated title drawn behind every menu screen: THE over MURK in block letters, and the credit line.
+// The animated title drawn behind every menu screen: VOV over UDID in block letters, and the credit line.
 #pragma once
 
 #include <string>
@@ -9,7 +9,7 @@ struct LogoQuad {
     float left, right, bottom, top;
 };
 
-// The title's blocks: THE on the upper line (y 70..90), then MURK on the lower line (y 40..60).
+// The title's blocks: VOV on the upper line (y 70..90), then UDID on the lower line (y 40..60).
 const std::vector<LogoQuad>& logoQuads();
 // The same blocks as quad corners (x, y, z; z = -20), four per block, in drawing order.
 std::vector<float> logoVertices();

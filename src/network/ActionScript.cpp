@@ -370,14 +370,14 @@ bool ActionScript::apply(World* w, long long tick) {
                 break;
             }
             case ScriptAction::Dig:
-                if (!blockAttribs.flags(type).minable) break;
+                if (!blockAttribs.flags(type).minable || isShipCore(w, c)) break;
                 p.remBlock = c;
                 p.remStatus = 30;
                 soundManager.play("RM2", 0.7f);
                 recordAct(w, a.verb, 0, c);
                 break;
             case ScriptAction::Break:
-                if (!blockAttribs.flags(type).machine) break;
+                if (!blockAttribs.flags(type).machine || isShipCore(w, c)) break;
                 setBlockWithNotify(w, x, y, z, 8, 0);
                 soundManager.play("place1", 1.0f);
                 recordAct(w, a.verb, 0, c);

@@ -126,8 +126,6 @@ void getComposition(vec3 pos, World* w, resourceStruct& comp, resourceStruct& le
 
 std::set<vec3, veccomp> asSet(const CellSet& cells) { return std::set<vec3, veccomp>(cells.begin(), cells.end()); }
 
-namespace {
-const char* const kNoMachine = "No machine here";
 const char* const kShipStays = "The ship stays whole";
 
 bool isShipCore(World* w, vec3 c) {
@@ -135,6 +133,9 @@ bool isShipCore(World* w, vec3 c) {
         if (a->getType() == 2 && a->pos == c) return true;
     return false;
 }
+
+namespace {
+const char* const kNoMachine = "No machine here";
 
 bool holdsCore(World* w, const CellSet& blocks, bool shipOnly) {
     for (const vec3& c : blocks)

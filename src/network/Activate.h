@@ -20,6 +20,9 @@ using CellSet = std::vector<vec3>;
 void getComposition(vec3 pos, World* w, resourceStruct& comp, resourceStruct& levels, CellSet& blocks);
 // The cells as the ordered set a machine keeps.
 std::set<vec3, veccomp> asSet(const CellSet& cells);
+// The ship's core is never dug, broken or taken apart by the player: the base is the match. The refusal says so.
+extern const char* const kShipStays;
+bool isShipCore(World* w, vec3 c);
 // Both answer why nothing was done, for the player to read; empty when a machine was built or taken apart.
 // The ship's core is never taken apart: the base is the match.
 std::string activate(vec3 loc, World* w);

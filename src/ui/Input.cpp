@@ -163,7 +163,9 @@ void gameRightClick(Player& p) {
     switch (p.mode) {
         case 0: {
             int type = typeAt(w, c);
-            if (p.remMode == 0) {
+            if (isShipCore(w, c)) {
+                p.refuse(kShipStays);
+            } else if (p.remMode == 0) {
                 if (!blockAttribs.flags(type).minable) {
                     p.refuse(type == 2 ? "Murk blocks this" : "Cannot dig this");
                     break;
@@ -281,7 +283,7 @@ void editorRightClick(Player& p) {
 
 void openSavePanel(World* w) {
     auto* s = new StatusScreen("Save", glm::vec3(0, 0, 0));
-    s->addBox(SNumBox("Save as", "test", true));
+    s->addBox(SNumBox("Save as", saveAsName(*w), true));
     s->addButton(SButton("Save", kButtonTex, &w->saveButton, 2, 0));
     setStatusScreen(w, s);
 }
@@ -317,7 +319,9 @@ void statusEvent(int& quit, Player& p, const SDL_Event& e) {
             quit = 2;
             break;
         case SDL_KEYDOWN: {
-            if (s) s->keyInput(e);
+            // A key typed into a text box is text, whatever it is bound to: a name with a P in it must not
+            // close the panel it is typed into.
+            if (s && s->keyInput(e)) break;
             if (e.key.repeat) break;
             SDL_Keycode k = e.key.keysym.sym;
             if (isKey(Action::Screenshot, k)) w->screenshotWanted = true;
@@ -374,9 +378,12 @@ void editorKey(Player& p, SDL_Keycode k) {
             p.menu = p.mode;
         }
     }
-    if (isKey(Action::Save, k)) openSavePanel(w);
-    if (isKey(Action::Strength, k)) openStrengthPanel(w, p);
-    if (isKey(Action::Dialogs, k)) DialogMenu(p);
+    // One press opens one screen, even where a hand-written settings.ini gives two of them the key.
+    Action opens = Action::Save;
+    if (!screenKey(k, InEditor, opens)) return;
+    if (opens == Action::Save) openSavePanel(w);
+    if (opens == Action::Strength) openStrengthPanel(w, p);
+    if (opens == Action::Dialogs) DialogMenu(p);
 }
 
 // What differs between a match and the editor: the tool keys, the wheel and the right click.
@@ -401,8 +408,11 @@ void worldEvent(int& quit, Player& p, const SDL_Event& e, const Tools& tools) {
             SDL_Keycode k = e.key.keysym.sym;
             movementKey(p, k, true);
             if (e.key.repeat) break;
-            if (isKey(Action::Pause, k)) quit = -1;
-            if (isKey(Action::Help, k)) p.world->helpWanted = true;
+            Action opens = Action::Pause;
+            if (screenKey(k, p.world->editorMode ? InEditor : InMatch, opens)) {
+                if (opens == Action::Pause) quit = -1;
+                if (opens == Action::Help) p.world->helpWanted = true;
+            }
             if (isKey(Action::Screenshot, k)) p.world->screenshotWanted = true;
             tools.key(p, k);
             break;
@@ -433,6 +443,8 @@ void gameEvent(int& quit, Player& p, const SDL_Event& e) {
 void editorEvent(int& quit, Player& p, const SDL_Event& e) {
     worldEvent(quit, p, e, {editorKey, editorWheel, editorRightClick});
 }
+
+std::string saveAsName(const World& w) { return w.mapName.empty() ? "test" : w.mapName; }
 
 void menuEvent(int& quit, StatusScreen* s, const SDL_Event& e) {
     switch (e.type) {

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <set>
+#include <string>
 
 union SDL_Event;
 class Player;
+class World;
 class StatusScreen;
 class Dialog;
 
@@ -24,6 +26,8 @@ void dialogInput(int& quit, Dialog* d, Player* p = nullptr);
 std::set<int> inputsHeld();
 
 // One event each; the functions above poll the queue and call these. Tests feed them directly.
+// The name the editor offers to save under: the open map's own, or "test" for a map never saved.
+std::string saveAsName(const World& w);
 void gameEvent(int& quit, Player& p, const SDL_Event& e);
 void editorEvent(int& quit, Player& p, const SDL_Event& e);
 void statusEvent(int& quit, Player& p, const SDL_Event& e);

@@ -39,9 +39,10 @@ public:
     // Why the last act was refused, shown on the HUD while refusalTicks counts down.
     std::string refusal;
     int refusalTicks = 0;
-    // The pointer roamed while a panel, the pause screen or a dialog was up: the next motion turns the
-    // view by its own step only and brings the pointer back to the centre.
-    bool lookResumed = false;
+    // The pointer roamed while a panel, the pause screen, the help or a dialog was up, or before the match
+    // started (the menu left it anywhere): the next motion turns the view by its own step only and brings the
+    // pointer back to the centre.
+    bool lookResumed = true;
     // Ticks since the player last pressed a key or a button, or walked or flew. A lesson that falls due while
     // this is short waits for the player's pause: it must not land in the middle of an act, and the next press,
     // meant for the game, must not skip it unread. Only what the match itself takes in per tick counts (the

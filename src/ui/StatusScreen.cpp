@@ -306,21 +306,22 @@ char typedChar(SDL_Keycode k, bool shift, bool textBox) {
 }
 }  // namespace
 
-void StatusScreen::keyInput(const SDL_Event& e) {
-    if (selected < 0 || static_cast<size_t>(selected) >= boxes.size()) return;
+bool StatusScreen::keyInput(const SDL_Event& e) {
+    if (selected < 0 || static_cast<size_t>(selected) >= boxes.size()) return false;
     SNumBox& box = boxes[static_cast<size_t>(selected)];
     SDL_Keycode k = e.key.keysym.sym;
     if (k == SDLK_BACKSPACE) {
         if (!box.text.empty()) box.text.pop_back();
         replaceOnType = false;
-        return;
+        return true;
     }
     bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
-    if (char c = typedChar(k, shift, box.mode)) {
-        if (replaceOnType) box.text.clear();
-        replaceOnType = false;
-        box.text.push_back(c);
-    }
+    char c = typedChar(k, shift, box.mode);
+    if (!c) return false;
+    if (replaceOnType) box.text.clear();
+    replaceOnType = false;
+    box.text.push_back(c);
+    return true;
 }
 
 void StatusScreen::setOffset(int d) {

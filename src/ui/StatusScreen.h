@@ -123,8 +123,8 @@ public:
     std::vector<PanelItem> layout() const;
     // A mouse button press: selects a box, steps a button or calls a campaign row's action.
     void input(const SDL_Event& e);
-    // A key press typed into the selected box.
-    void keyInput(const SDL_Event& e);
+    // A key press typed into the selected box; true when the box took it as text.
+    bool keyInput(const SDL_Event& e);
     // Offers a key press to the keyCatcher; true when it took it.
     bool catchKey(const SDL_Event& e) const { return keyCatcher && keyCatcher(e); }
     // Scrolls a screen of more than 18 rows; the offset stays within [83, max(83, 5 x rows)], or, with pinned

@@ -8,6 +8,8 @@
 
 void World::help() {
     helpWanted = false;
+    // The pointer is free while the help is up: looking starts again from where the view is.
+    player.lookResumed = true;
     if (!SDL_GL_GetCurrentContext()) return;
     // The release of a key held now would come while the help is up and be lost: stand still instead.
     player.iVel = vec3(0, 0, 0);

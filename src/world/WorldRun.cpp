@@ -171,7 +171,7 @@ bool World::confirmLeave(long long count) {
     if (!unsaved) return true;
     int save = 0, discard = 0, cancel = 0, closed = 0;
     auto* s = new StatusScreen("Unsaved changes", vec3(0, 0, 0));
-    s->addBox(SNumBox("Save as", mapName.empty() ? "test" : mapName, true));
+    s->addBox(SNumBox("Save as", saveAsName(*this), true));
     s->addButton(SButton("Save", kButtonTex, &save, 2, 0));
     s->addButton(SButton("Discard", kButtonTex, &discard, 2, 0));
     s->addButton(SButton("Cancel", kButtonTex, &cancel, 2, 0));

@@ -74,10 +74,10 @@ TEST_F(ControlsScreenTest, ShowsEveryActionsKeyAndBindsAClickedRowToTheNextKeyAt
 }
 
 TEST_F(ControlsScreenTest, EscapeCanBeBoundWhileARowWaitsAndOtherwiseReachesTheMenu) {
-    clickAction(Action::Help);
+    clickAction(Action::Discard);
     pressKey(SDLK_ESCAPE);
     EXPECT_EQ(quit, 0);
-    EXPECT_EQ(gameOptions.getString("KEY_HELP", ""), "esc");
+    EXPECT_EQ(gameOptions.getString("KEY_DISCARD", ""), "esc");
     pressKey(SDLK_ESCAPE);
     EXPECT_NE(quit, 0);
 }
@@ -114,6 +114,43 @@ TEST_F(ControlsScreenTest, AKeyBoundTwiceShowsOnBothRowsUntilOneChangesAndDefaul
     EXPECT_EQ(row(Action::Forward).text, "W");
     EXPECT_EQ(row(Action::Chooser).text, "E");
     EXPECT_EQ(boundKey(Action::Forward), SDLK_w);
+}
+
+// Only one screen can be up: a key that already opens one where the row's action acts is refused for a second,
+// and the row keeps its key and waits. Screens that never meet (the editor's Save and a match's tool keys) may
+// share it.
+TEST_F(ControlsScreenTest, TwoScreensCannotShareAKeyWhereBothOpen) {
+    struct Case {
+        Action row;
+        SDL_Keycode key;
+        const char* refusal;  // "" when the key is bound
+    } cases[] = {
+        {Action::Strength, SDLK_g, "G already opens Editor: save"},
+        {Action::Dialogs, SDLK_v, "V already opens Editor: murk"},
+        {Action::Pause, SDLK_b, "B already opens Editor: events"},
+        {Action::Save, SDLK_F1, "F1 already opens Help"},
+        {Action::Help, SDLK_ESCAPE, "ESC already opens Pause"},
+        {Action::Save, SDLK_1, ""},     // tool 1 opens nothing, and acts in matches only
+        {Action::Chooser, SDLK_g, ""},  // the chooser is no screen: it does both
+    };
+    for (const Case& k : cases) {
+        gameOptions = GameOptions();
+        c.open();
+        const std::string setting = actionInfo(k.row).setting;
+        clickAction(k.row);
+        pressKey(k.key);
+        if (*k.refusal) {
+            EXPECT_EQ(c.waiting(), static_cast<int>(k.row)) << k.refusal;
+            EXPECT_EQ(c.screen.note, std::string(k.refusal) + ": press another");
+            EXPECT_FALSE(gameOptions.properties.count(setting)) << k.refusal;
+            // Another key is taken as ever.
+            pressKey(SDLK_F9);
+            EXPECT_EQ(gameOptions.getString(setting, ""), "f9");
+        } else {
+            EXPECT_EQ(c.waiting(), -1) << setting;
+            EXPECT_EQ(boundKey(k.row), k.key) << setting;
+        }
+    }
 }
 
 TEST_F(ControlsScreenTest, SavingWritesTheBindingsInKeyOrderAndKeepsEveryOtherEntryOfTheFile) {

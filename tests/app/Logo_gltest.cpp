@@ -84,15 +84,16 @@ TEST(LogoGL, DrawsTheLettersTheirGapsStayEmptyAndTheCreditShowsUnderneath) {
         bool drawn;
     };
     const Probe probes[] = {
-        {"T bar", 17, 87.5f, true},        {"T stem", 22.5f, 75, true},     {"between T and H", 32.5f, 80, false},
-        {"H bar", 42.5f, 80, true},        {"E middle arm", 62.5f, 80, true}, {"E gap", 62.5f, 84, false},
-        {"M point", 20, 48, true},         {"under M point", 20, 44, false}, {"above M point", 20, 58, false},
-        {"U bottom", 42.5f, 42, true},     {"inside U", 42.5f, 50, false},  {"R top", 67.5f, 58, true},
-        {"R eye", 62.5f, 54, false},       {"K stem", 77.5f, 50, true},     {"left of M", 7, 50, false},
+        {"V arm", 25, 85, true},           {"V point", 30, 72, true},        {"inside V", 30, 85, false},
+        {"beside V point", 25, 72, false}, {"between V and O", 40, 80, false}, {"O top", 50, 88, true},
+        {"inside O", 50, 80, false},       {"O bottom", 50, 72, true},        {"U bottom", 25, 42, true},
+        {"inside U", 25, 50, false},       {"D stem", 40, 50, true},          {"inside D", 45, 50, false},
+        {"D bow", 50, 50, true},           {"D cut corner", 50, 58, false},   {"I", 60, 50, true},
+        {"between I and D", 65, 50, false}, {"left of U", 10, 50, false},     {"right of D", 87, 50, false},
     };
     for (const Probe& p : probes) EXPECT_EQ(LogoTarget::lit(px, p.x, p.y) > 0, p.drawn) << p.where;
 
-    // The credit line: some glyph pixels lie in the band just under MURK, none far right of it.
+    // The credit line: some glyph pixels lie in the band just under UDID, none far right of it.
     int creditPixels = 0;
     for (float y = 32.5f; y < 35; y += 0.5f)
         for (float x = 5; x < 55; x += 0.5f) creditPixels += LogoTarget::lit(px, x, y) > 0;

@@ -54,11 +54,11 @@ std::vector<LogoQuad> line(float bottom, float top) {
 
 }  // namespace
 
-TEST(Logo, UpperLineIsTheTabledThe) {
+TEST(Logo, UpperLineIsTheTabledVov) {
     const std::vector<LogoQuad> expected = {
-        {15, 30, 85, 90}, {20, 25, 70, 85},                                         // T
-        {35, 40, 70, 90}, {45, 50, 70, 90}, {40, 45, 77.5f, 82.5f},                 // H
-        {55, 60, 70, 90}, {60, 65, 86, 90}, {60, 65, 70, 74}, {60, 65, 78, 82},     // E
+        {22.5f, 27.5f, 76, 90}, {32.5f, 37.5f, 76, 90}, {27.5f, 32.5f, 70, 80},                         // V
+        {42.5f, 47.5f, 70, 90}, {52.5f, 57.5f, 70, 90}, {47.5f, 52.5f, 86, 90}, {47.5f, 52.5f, 70, 74},  // O
+        {62.5f, 67.5f, 76, 90}, {72.5f, 77.5f, 76, 90}, {67.5f, 72.5f, 70, 80},                         // V
     };
     const std::vector<LogoQuad> upper = line(70, 90);
     ASSERT_EQ(upper.size(), expected.size());
@@ -78,7 +78,7 @@ TEST(Logo, BothLinesAreBlockLettersTwentyHighFiveApart) {
         size_t letterCount;
         float firstLeft;
     };
-    const Case cases[] = {{"THE", 70, 90, 3, 15}, {"MURK", 40, 60, 4, 10}};
+    const Case cases[] = {{"VOV", 70, 90, 3, 22.5f}, {"UDID", 40, 60, 4, 17.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
         const std::vector<LogoQuad> quads = line(c.bottom, c.top);
@@ -93,6 +93,8 @@ TEST(Logo, BothLinesAreBlockLettersTwentyHighFiveApart) {
                 EXPECT_FLOAT_EQ(boxes[i].left - boxes[i - 1].right, 5.0f);
             }
         }
+        // The word stands in the middle of the screen, give or take a stroke.
+        EXPECT_NEAR((boxes.front().left + boxes.back().right) / 2, 50.0f, 2.5f);
     }
     // The lower line's stems are full-height strokes of the upper line's width, and it stays on the screen.
     int stems = 0;
@@ -103,7 +105,7 @@ TEST(Logo, BothLinesAreBlockLettersTwentyHighFiveApart) {
         }
         EXPECT_LE(q.right, 90.0f);
     }
-    EXPECT_EQ(stems, 6);  // M and U have two, R and K one
+    EXPECT_EQ(stems, 5);  // U has two, each D and the I one
 }
 
 TEST(Logo, BlocksNeverOverlapAndEveryBlockIsAQuadAtDepthMinus20) {

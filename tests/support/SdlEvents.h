@@ -22,7 +22,7 @@ inline SDL_Event mouseDown(Uint8 button, int x = 400, int y = 300) {
 
 // The pointer moved to a window position (the match's mouse look measures it from the window's middle), by
 // (xrel, yrel) since the last motion.
-inline SDL_Event mouseMotion(int x, int y, int xrel = 0, int yrel = 0) {
+inline SDL_Event mouseMotion(int x, int y, int xrel, int yrel) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.x = x;
@@ -31,3 +31,5 @@ inline SDL_Event mouseMotion(int x, int y, int xrel = 0, int yrel = 0) {
     e.motion.yrel = yrel;
     return e;
 }
+// A motion to (x, y) from the centre of an 800 x 600 window, where the game keeps the pointer.
+inline SDL_Event mouseMotion(int x, int y) { return mouseMotion(x, y, x - 400, y - 300); }

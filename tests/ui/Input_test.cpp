@@ -2,6 +2,7 @@
 #include "app/GameOptions.h"
 #include "graphics/Sound.h"
 #include "murk/ZovaVazi.h"
+#include "network/ActionScript.h"
 #include "network/Factory.h"
 #include "network/Ship.h"
 #include "ui/Dialog.h"
@@ -13,6 +14,7 @@
 #include <SDL2/SDL.h>
 
 #include <functional>
+#include <sstream>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -314,21 +316,58 @@ TEST_F(InputTest, EscapeClosesAnOpenPanelFirstAndThenAsksForThePauseScreen) {
     EXPECT_EQ(result, -1);
 }
 
-TEST_F(InputTest, EClosesAPanelInAMatchButTypesInTheEditor) {
-    for (bool editor : {false, true}) {
-        w().editorMode = editor;
+// E closes a machine panel in a match; in the editor, or typed into a text box anywhere, it is a letter.
+TEST_F(InputTest, EClosesAPanelInAMatchButTypesInTheEditorAndIntoAnyTextBox) {
+    struct Case {
+        bool editor, textBox;
+        bool closes;
+        const char* text;
+    } cases[] = {
+        {false, false, true, "7"},
+        {false, true, false, "e"},
+        {true, false, false, "7"},
+        {true, true, false, "e"},
+    };
+    for (const Case& c : cases) {
+        w().editorMode = c.editor;
         auto* s = new StatusScreen("Save");
-        s->addBox(SNumBox("Save as", "", true));
+        s->addBox(SNumBox("Save as", c.textBox ? "" : "7", c.textBox));
         s->selected = 0;
         setStatusScreen(world.get(), s);
         gameEvent(result, p(), keyDown(SDLK_e));
-        if (editor) {
-            ASSERT_EQ(getStatusScreen(world.get()), s);
-            EXPECT_EQ(s->getText("Save as"), "e");
+        const std::string where = std::string(c.editor ? "editor" : "match") + (c.textBox ? ", text box" : ", number box");
+        if (c.closes) {
+            EXPECT_EQ(getStatusScreen(world.get()), nullptr) << where;
         } else {
-            EXPECT_EQ(getStatusScreen(world.get()), nullptr);
+            ASSERT_EQ(getStatusScreen(world.get()), s) << where;
+            EXPECT_EQ(s->getText("Save as"), c.text) << where;
         }
-        EXPECT_EQ(p().menu, -1);
+        EXPECT_EQ(p().menu, -1) << where;
+    }
+    setStatusScreen(world.get(), nullptr);
+}
+
+// A match, the editor or the help starts with the pointer wherever the menu or the help left it: the first
+// motion turns the view by its own step, not by the pointer's distance from the centre.
+TEST_F(InputTest, StartingAndClosingTheHelpLeaveTheViewWhereItIs) {
+    for (bool inEditor : {false, true}) {
+        world = std::make_unique<World>(30, 20, 30, nullptr);
+        w().editorMode = inEditor;
+        for (const char* when : {"at the start", "after the help"}) {
+            if (std::string(when) == "after the help") {
+                w().helpWanted = true;
+                w().help();
+            }
+            p().yaw = 20;
+            p().pit = 5;
+            const SDL_Event nudge = mouseMotion(701, 102, 1, 2);  // far from the centre
+            if (inEditor)
+                editor(nudge);
+            else
+                game(nudge);
+            EXPECT_NEAR(p().yaw, 20.03f, 1e-4) << when << (inEditor ? " in the editor" : " in a match");
+            EXPECT_NEAR(p().pit, 5.06f, 1e-4) << when << (inEditor ? " in the editor" : " in a match");
+        }
     }
 }
 
@@ -869,6 +908,48 @@ TEST_F(InputWithShipTest, ADugBlockDisappearsThirtyTicksAfterTheClick) {
     EXPECT_EQ(p().remBlock, vec3(0, 0, 0));
 }
 
+// The base is the match: neither the Remove tool nor a script's dig or break takes the ship's core away.
+TEST_F(InputWithShipTest, TheShipsCoreIsNeitherDugNorBrokenByAClickOrAScript) {
+    struct Case {
+        const char* what;
+        int remMode;
+        const char* script;  // "" for a right click with the Remove tool
+    } cases[] = {
+        {"a click of the dig tool", 0, ""},
+        {"a click of the break tool", 1, ""},
+        {"a script's dig", 0, "1 dig 25 3 25\n"},
+        {"a script's break", 0, "1 break 25 3 25\n"},
+    };
+    for (const Case& c : cases) {
+        world = std::make_unique<World>(30, 20, 30, nullptr);
+        Ship* ship = addShip({25, 3, 25});
+        // A mind far off keeps the match going.
+        w().setActiveBlockAndUpdate(2, 10, 2, new ZovaVazi(world.get(), 0, 10, 50, 1));
+        p().pos = vec3(25.5f, 8, 22.5f);
+        p().iVel = vec3(0, 0.04f, 0);
+        SoundSpy spy;
+        if (*c.script) {
+            ActionScript script;
+            std::istringstream in(c.script);
+            std::string err;
+            ASSERT_TRUE(script.parse(in, err)) << err;
+            ASSERT_TRUE(script.apply(world.get(), 1)) << c.what;
+        } else {
+            p().mode = 0;
+            p().remMode = c.remMode;
+            p().selected = vec3(25, 3, 25);
+            p().selFace = vec3(0, 0, -1);
+            game(button(SDL_BUTTON_RIGHT));
+            EXPECT_EQ(p().refusal, "The ship stays whole") << c.what;
+            EXPECT_EQ(spy.played(), (Played{{"OFF", 1}})) << c.what;
+        }
+        for (long long t = 1; t <= 40; ++t) w().tick(t);
+        EXPECT_EQ(type(25, 3, 25), 14) << c.what;
+        EXPECT_EQ(getActiveBlock(world.get(), vec3(25, 3, 25)), ship) << c.what;
+        EXPECT_EQ(w().result, 0) << c.what;
+    }
+}
+
 // Bindings in the live settings, restored after each test.
 class BoundInputTest : public InputTest {
 protected:
@@ -953,4 +1034,72 @@ TEST_F(BoundInputTest, EditorPanelKeysFollowTheirBindings) {
     editor(keyDown(SDLK_h));
     ASSERT_NE(getStatusScreen(world.get()), nullptr);
     EXPECT_EQ(getStatusScreen(world.get())->name, "Save");
+}
+
+// A key typed into a text box is text, whatever it is bound to: the panel stays and keeps every letter.
+TEST_F(BoundInputTest, AKeyTypedIntoATextBoxIsTextWhateverItIsBoundTo) {
+    bind("KEY_PAUSE", "p");
+    bind("KEY_SCREENSHOT", "x");
+    w().editorMode = true;
+    auto* s = new StatusScreen("Save");
+    s->addBox(SNumBox("Save as", "", true));
+    s->selected = 0;
+    setStatusScreen(world.get(), s);
+    for (SDL_Keycode k : {SDLK_p, SDLK_x, SDLK_g, SDLK_v}) editor(keyDown(k));
+    ASSERT_EQ(getStatusScreen(world.get()), s);
+    EXPECT_EQ(s->getText("Save as"), "pxgv");
+    EXPECT_FALSE(w().screenshotWanted);
+    EXPECT_EQ(result, 0);
+    // With no box taking letters, the same key is the pause key again and closes the panel.
+    s->selected = -1;
+    editor(keyDown(SDLK_p));
+    EXPECT_EQ(getStatusScreen(world.get()), nullptr);
+}
+
+// Where a hand-written settings.ini gives two screens one key, a press opens the first of them only.
+TEST_F(BoundInputTest, OneKeyOpensOneScreen) {
+    struct Case {
+        const char* what;
+        bool editor;
+        std::vector<const char*> settings;  // bound to k
+        const char* panel;                  // the panel left open, "" for none
+        int result;
+        bool help;
+    } cases[] = {
+        {"save, strength and dialogs", true, {"KEY_SAVE", "KEY_STRENGTH", "KEY_DIALOGS"}, "Save", 0, false},
+        {"strength and dialogs", true, {"KEY_STRENGTH", "KEY_DIALOGS"}, "Meta?", 0, false},
+        {"pause and save in the editor", true, {"KEY_PAUSE", "KEY_SAVE"}, "", -1, false},
+        {"help and dialogs in the editor", true, {"KEY_HELP", "KEY_DIALOGS"}, "", 0, true},
+        {"pause and help in a match", false, {"KEY_PAUSE", "KEY_HELP"}, "", -1, false},
+        {"save and help in a match: save is the editor's", false, {"KEY_SAVE", "KEY_HELP"}, "", 0, true},
+    };
+    for (const Case& c : cases) {
+        gameOptions = saved;
+        world = std::make_unique<World>(30, 20, 30, nullptr);
+        w().editorMode = c.editor;
+        result = 0;
+        for (const char* setting : c.settings) bind(setting, "k");
+        if (c.editor)
+            editor(keyDown(SDLK_k));
+        else
+            game(keyDown(SDLK_k));
+        StatusScreen* open = getStatusScreen(world.get());
+        EXPECT_EQ(open ? open->name : std::string(), c.panel) << c.what;
+        EXPECT_EQ(result, c.result) << c.what;
+        EXPECT_EQ(w().helpWanted, c.help) << c.what;
+        setStatusScreen(world.get(), nullptr);
+    }
+}
+
+// The editor offers to save under the open map's own name, not always "test".
+TEST_F(InputTest, TheEditorsSavePanelOffersTheOpenMapsName) {
+    w().editorMode = true;
+    for (const char* name : {"castle", ""}) {
+        w().mapName = name;
+        editor(keyDown(SDLK_g));
+        StatusScreen* s = getStatusScreen(world.get());
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->getText("Save as"), *name ? name : "test");
+        setStatusScreen(world.get(), nullptr);
+    }
 }
