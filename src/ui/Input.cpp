@@ -254,6 +254,12 @@ void editorRightClick(Player& p) {
             }
             break;
         case 1: {
+            // A ship, mind or gun put on the world's top or side face would lie outside it, in a map no reader
+            // takes back.
+            if (!w->inside(static_cast<int>(t.x), static_cast<int>(t.y), static_cast<int>(t.z))) {
+                p.refuse("Outside the world");
+                break;
+            }
             ActiveBlock* a = nullptr;
             if (p.actMode == 0) a = new Ship(w);
             if (p.actMode == 1) a = new ZovaVazi(w, 0, 10, 50, 1);

@@ -840,6 +840,25 @@ TEST_F(InputWithShipTest, TheEditorPlacesShipsMindsAndAutoTurretsInFrontOfTheCli
     }
 }
 
+// A ship, mind or gun put against the world's top or side face would lie outside it: the editor refuses.
+TEST_F(InputWithShipTest, TheEditorPutsNothingOutsideTheWorld) {
+    w().editorMode = true;
+    const size_t before = w().actives.size();
+    struct Case {
+        vec3 cell, face;
+    } cases[] = {{{7, 19, 7}, {0, 1, 0}}, {{29, 5, 7}, {1, 0, 0}}, {{0, 5, 7}, {-1, 0, 0}}, {{7, 5, 29}, {0, 0, 1}}};
+    for (const Case& c : cases)
+        for (int actMode : {0, 1, 2}) {
+            p().mode = 1;
+            p().actMode = actMode;
+            p().selected = c.cell;
+            p().selFace = c.face;
+            editor(button(SDL_BUTTON_RIGHT));
+            EXPECT_EQ(p().refusal, "Outside the world") << c.cell.x << " " << c.cell.y << " " << c.cell.z;
+            EXPECT_EQ(w().actives.size(), before);
+        }
+}
+
 TEST_F(InputWithShipTest, EveryRefusedActSaysWhyForAboutTwoSeconds) {
     struct Case {
         const char* what;
