@@ -311,7 +311,9 @@ bool Build::command(const std::vector<std::string>& t, const std::string& raw) {
         for (size_t i = 5; i < t.size(); i += 2) {
             int* v = t[i] == "strength" ? &strength : t[i] == "speed" ? &speed : t[i] == "size" ? &size : nullptr;
             if (!v) return fail("a mind has strength, speed and size, not " + t[i]);
-            if (!toInt(t[i + 1], 1, t[i] == "size" ? ZovaVazi::kMaxSize : 1000000, *v))
+            // A map holds a mind's strength only up to what a cell does.
+            const long hi = t[i] == "size" ? ZovaVazi::kMaxSize : t[i] == "strength" ? ZovaVazi::kMaxStrength : 1000000;
+            if (!toInt(t[i + 1], 1, hi, *v))
                 return fail(t[i] + " \"" + t[i + 1] + "\" is out of range");
         }
         w.setActiveBlockAndUpdate(x, y, z, new ZovaVazi(&w, ai, strength, speed, size));
