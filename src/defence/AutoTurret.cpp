@@ -117,6 +117,8 @@ void AutoTurret::read(std::istream& in) {
     rate = readInt(in);
     range = readFloat(in);
     ammo = readInt(in);
+    // A cut record is reported as cut, not as the zeros the missing bytes read as.
+    checkRead(in, "an active block record");
     // The pace divides the tick counter; a negative damage would feed the murk it hits.
     checkRange("auto turret damage", dmg, 0, kMaxDamage);
     checkRange("auto turret rate", rate, 2, INT_MAX);

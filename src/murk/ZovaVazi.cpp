@@ -456,6 +456,8 @@ void ZovaVazi::read(std::istream& in) {
     speed = readInt(in);
     strength = readInt(in);
     ai = readInt(in);
+    // A cut record is reported as cut, not as the zeros the missing bytes read as.
+    checkRead(in, "an active block record");
     // The tick counter is divided by the speed, every action scans cubes of the size, and the strength goes
     // into 16-bit cells: the file gets what the editor's panel allows, or nothing.
     checkRange("mind size", size, 1, kMaxSize);

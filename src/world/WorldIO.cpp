@@ -89,7 +89,7 @@ ActiveBlock* World::getActBlock(int id) {
 bool World::write(const std::string& path, std::string* why) {
     std::ostringstream out(std::ios::binary);
     // A world whose player was never placed still has the body's first spawn, which lies outside a small
-    // world: it is written at the nearest place the reader takes, where the first step would pull it anyway.
+    // world: it is written at the nearest place the reader takes, so whatever is written reads back.
     const glm::vec3 reach(width, static_cast<float>(height) + kPlayerHeadroom, depth);
     for (int a = 0; a < 3; ++a) writeFloat(out, std::isnan(player.pos[a]) ? 0.0f : std::clamp(player.pos[a], 0.0f, reach[a]));
     writeInt(out, static_cast<int>(width));

@@ -272,6 +272,8 @@ TEST_F(MapFiles, BrokenFilesAreRefusedWithAReason) {
         {"negative active count", Bytes().header(2, 2, 2).i32(-3).u8(0).i32(0).s, "negative active block count"},
         {"active count beyond the file", Bytes().header(2, 2, 2).i32(2000000000).u8(0).i32(0).s, "more than the file holds"},
         {"mind cut short", Bytes().header(2, 2, 2).i32(1).u8(0).mind(1, 1, 1, 1, 20, 10, 0).s.substr(0, 70), "file ends inside an active block record"},
+        {"mind cut in its settings", Bytes().header(2, 2, 2).i32(1).u8(0).mind(1, 1, 1, 1, 20, 10, 0).s.substr(0, 75), "file ends inside an active block record"},
+        {"gun cut in its settings", Bytes().header(2, 2, 2).i32(1).u8(0).i32(15).f32(1).f32(1).f32(1).i32(1).i32(50).s, "file ends inside an active block record"},
         {"mind outside the world", Bytes().header(2, 2, 2).i32(1).u8(0).mind(1, 5, 1, 1, 20, 10, 0).i32(0).s, "active block 1 at 1 5 1 is not on a cell of the world"},
         {"mind at infinity", Bytes().header(2, 2, 2).i32(1).u8(0).mind(INFINITY, 1, 1, 1, 20, 10, 0).i32(0).s, "active block 1 at inf 1 1 is not on a cell"},
         {"unknown class", Bytes().header(2, 2, 2).i32(1).u8(0).i32(77).f32(1).f32(1).f32(1).i32(0).s, "unknown active block class 77"},
