@@ -5,11 +5,13 @@
 #include "graphics/Textures.h"
 #include "network/Activate.h"
 #include "ui/StatusScreen.h"
+#include "world/MapRecord.h"
 #include "world/World.h"
 
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -70,10 +72,13 @@ void AutoTurret::editorUpdate() {
     edited = 0;
     // Only this turret's own panel is read: another one's entries are not ours to take.
     StatusScreen* s = getStatusScreen(world);
+    const int was[3] = {dmg, rate, ammo};
+    const float wasRange = range;
     if (s && s->source == pos && s->name == "AutoTurret")
         applySettings(s->getText("Damage"), s->getText("Rate"), s->getText("Range"), s->getText("Type"));
     else
         correctSettings();
+    if (dmg != was[0] || rate != was[1] || ammo != was[2] || range != wasRange) world->unsaved = true;
     closePanelOf(world, pos, "AutoTurret");
 }
 
@@ -98,9 +103,12 @@ void AutoTurret::applySettings(const std::string& damage, const std::string& pac
 
 void AutoTurret::correctSettings() {
     if (dmg < 0) dmg = 1;
+    dmg = std::min(dmg, kMaxDamage);
     if (rate <= 1) rate = 50;
-    // Not a number counts as too short a reach.
+    // Not a number counts as too short a reach; an endless one would see the player from anywhere.
     if (!(range >= 1)) range = 2;
+    range = std::min(range, kMaxRange);
+    if (ammo < 0 || ammo > 2) ammo = 1;
 }
 
 void AutoTurret::read(std::istream& in) {
@@ -109,8 +117,13 @@ void AutoTurret::read(std::istream& in) {
     rate = readInt(in);
     range = readFloat(in);
     ammo = readInt(in);
-    // The pace divides the tick counter: a file's 0 or less would stop the match.
-    if (rate < 1) rate = 50;
+    // A cut record is reported as cut, not as the zeros the missing bytes read as.
+    checkRead(in, "an active block record");
+    // The pace divides the tick counter; a negative damage would feed the murk it hits.
+    checkRange("auto turret damage", dmg, 0, kMaxDamage);
+    checkRange("auto turret rate", rate, 2, INT_MAX);
+    checkReal("auto turret range", range, 1.0f, kMaxRange);
+    checkRange("auto turret type", ammo, 0, 2);
 }
 
 void AutoTurret::write(std::ostream& out) {

@@ -38,7 +38,7 @@ public:
     void render(unsigned int program) override;
     void onClick() override;
     // The record only; the world calls setPos once the file's cells are in the grid, since the head is
-    // gathered from them.
+    // gathered from them. A setting the panel could not have left (see correctSettings) throws, naming it.
     void read(std::istream& in) override;
     void write(std::ostream& out) override;
     // Gathers the head from the cluster above the core; in a match the head cells leave the grid.
@@ -49,6 +49,12 @@ public:
     // Takes the editor panel's entries as decimal numbers and corrects the ones that cannot work.
     void applySettings(const std::string& damage, const std::string& pace, const std::string& reach,
                        const std::string& type);
-    // Damage below 0 becomes 1, a pace of 1 or less 50, a reach below 1 (or no number) 2.
+    // Damage below 0 becomes 1, a pace of 1 or less 50, a reach below 1 (or no number) 2; a damage or reach
+    // past its largest is held there, and a type other than 0, 1 or 2 (which shot kinetically) becomes 1.
     void correctSettings();
+
+    // The largest damage and reach the panel and the mission builder give. No murk is stronger than
+    // kMaxDamage, and kMaxRange spans the widest map a mission may have.
+    static constexpr int kMaxDamage = 32767;
+    static constexpr float kMaxRange = 1000;
 };

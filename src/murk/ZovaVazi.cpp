@@ -3,8 +3,10 @@
 #include "graphics/Sound.h"
 #include "network/Netable.h"
 #include "ui/StatusScreen.h"
+#include "world/MapRecord.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -384,12 +386,9 @@ int ZovaVazi::cellStrength(double s) {
     return s >= INT16_MAX ? INT16_MAX : static_cast<int>(s);
 }
 
-void ZovaVazi::clampFromFile() {
-    // The tick counter is divided by the speed, and every action scans cubes of the size.
-    if (speed <= 0) speed = 1;
-    if (size < 1) size = 1;
-    if (size > kMaxSize) size = kMaxSize;
-    strength = cellStrength(strength);
+int ZovaVazi::typedStrength(double typed) {
+    if (!(typed >= 1)) return 1;
+    return cellStrength(typed);
 }
 
 namespace {
@@ -416,15 +415,18 @@ void ZovaVazi::editorUpdate() {
     if (edited == 0) return;
     edited = 0;
     if (StatusScreen* s = getStatusScreen(world)) {
-        strength = boxNumber(*s, "Strength");
+        const int was[4] = {strength, speed, size, ai};
+        strength = typedStrength(std::atof(s->getText("Strength").c_str()));
         speed = boxNumber(*s, "Speed");
         size = boxNumber(*s, "Size");
         ai = boxNumber(*s, "Type");
         if (speed <= 0) speed = 10;
-        if (strength <= 0) strength = 1;
-        strength = cellStrength(strength);
         if (size <= 0) size = 1;
         if (size > kMaxSize) size = kMaxSize;
+        // Any other number was a vine already: saved as one, the map reads back.
+        if (ai < 0 || ai >= kBehaviours) ai = 0;
+        const int now[4] = {strength, speed, size, ai};
+        if (!std::equal(was, was + 4, now)) world->unsaved = true;
     }
     setStatusScreen(world, nullptr);
 }
@@ -454,5 +456,12 @@ void ZovaVazi::read(std::istream& in) {
     speed = readInt(in);
     strength = readInt(in);
     ai = readInt(in);
-    clampFromFile();
+    // A cut record is reported as cut, not as the zeros the missing bytes read as.
+    checkRead(in, "an active block record");
+    // The tick counter is divided by the speed, every action scans cubes of the size, and the strength goes
+    // into 16-bit cells: the file gets what the editor's panel allows, or nothing.
+    checkRange("mind size", size, 1, kMaxSize);
+    checkRange("mind speed", speed, 1, INT_MAX);
+    checkRange("mind strength", strength, 1, kMaxStrength);
+    checkRange("mind type", ai, 0, kBehaviours - 1);
 }

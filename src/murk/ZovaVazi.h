@@ -31,8 +31,8 @@ public:
     void render(unsigned int) override {}
     // In the editor: the panel with the four settings and "Save".
     void onClick() override;
-    // Record: base, size, speed, strength, ai. A speed of 0 or below reads as 1, a size outside 1..kMaxSize is clamped,
-    // and so is a strength outside what a cell holds.
+    // Record: base, size, speed, strength, ai. A field outside what the editor or the mission builder can give
+    // (size 1..kMaxSize, speed from 1, strength 1..kMaxStrength, ai 0..kBehaviours-1) throws, naming it.
     void read(std::istream& in) override;
     void write(std::ostream& out) override;
 
@@ -74,9 +74,14 @@ public:
     // Murk keeps its strength in a cell's 16-bit data: a mind's strength is held within 0..32767, so the murk it
     // lays is never weaker than it says nor negative.
     static int cellStrength(double s);
+    static const int kMaxStrength = 32767;
+    // Behaviours 0 to 15; any other number acts as the vine.
+    static const int kBehaviours = 16;
+    // A strength typed into an editor box (a mind's "Strength", the "Murk Strength" of placed murk): 1 to
+    // kMaxStrength, with nothing, no number or a number below 1 taken as 1.
+    static int typedStrength(double typed);
 
 private:
-    void clampFromFile();
     int typeAt(int x, int y, int z);
     int typeAt(glm::vec3 p);
     void lay(int x, int y, int z, int data);

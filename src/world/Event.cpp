@@ -30,6 +30,13 @@ long long readLong(std::istream& in) {
 }
 }  // namespace
 
+long long Event::typedTime(double typed) {
+    if (!(typed == typed)) return 0;
+    if (typed <= -1) return -1;
+    if (typed >= static_cast<double>(lastTick)) return lastTick;
+    return static_cast<long long>(typed);
+}
+
 void Event::write(std::ostream& out) const {
     writeLong(out, time);
     char action = activate == &victory ? 1 : 0;
@@ -45,6 +52,8 @@ void Event::read(std::istream& in) {
     in.get(action);
     int count = readInt(in);
     checkRead(in, "event record");
+    checkRange("event time", time, -1, lastTick);
+    checkRange("event action", static_cast<unsigned char>(action), 0, 1);
     activate = action == 1 ? &victory : &displayDialog;
     // An empty dialog item is 12 bytes: a count the rest of the file cannot hold is a broken file.
     needBytes(in, count, 12, "dialog item count");

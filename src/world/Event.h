@@ -23,11 +23,19 @@ public:
     // stops still gets the line.
     static constexpr long long longestWait = 600;
 
+    // The latest tick an event may name: over five centuries of play, and far enough from the counter's end
+    // that the waiting sums on a time never wrap. -1 stands for "on victory".
+    static constexpr long long lastTick = 1000000000000LL;
+
     Event() = default;
     // Record: time (8 bytes), action byte (1 = victory), item count, items.
     void write(std::ostream& out) const;
-    // Replaces the items and sets the action; throws std::runtime_error on a record the file cannot hold.
+    // Replaces the items and sets the action; throws std::runtime_error on a record the file cannot hold, or
+    // on a time outside -1..lastTick or an action byte other than 0 and 1.
     void read(std::istream& in);
+    // A time typed into the editor's "Time" box: truncated, no number reads as 0, and anything outside
+    // -1..lastTick is held at the nearer end.
+    static long long typedTime(double typed);
 };
 
 // Wins the match.

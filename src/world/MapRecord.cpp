@@ -4,6 +4,7 @@
 
 #include <istream>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 
 long long bytesLeft(std::istream& in) {
@@ -25,6 +26,19 @@ void needBytes(std::istream& in, long long count, long long each, const char* wh
 
 void checkRead(std::istream& in, const char* what) {
     if (!in) throw std::runtime_error(std::string("file ends inside ") + what);
+}
+
+void checkRange(const std::string& field, long long v, long long lo, long long hi) {
+    if (v < lo || v > hi)
+        throw std::runtime_error(field + " " + std::to_string(v) + " is outside " + std::to_string(lo) + " to " +
+                                 std::to_string(hi));
+}
+
+void checkReal(const std::string& field, float v, float lo, float hi) {
+    if (v >= lo && v <= hi) return;
+    std::ostringstream why;
+    why << field << " " << v << " is outside " << lo << " to " << hi;
+    throw std::runtime_error(why.str());
 }
 
 std::string readString(std::istream& in, const char* what) {

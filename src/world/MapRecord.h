@@ -13,3 +13,7 @@ std::string readString(std::istream& in, const char* what);
 void writeString(std::ostream& out, const std::string& s);
 // Throws when the last read ran past the end of the file.
 void checkRead(std::istream& in, const char* what);
+// Throws std::runtime_error naming the field and its range unless lo <= v <= hi ("mind size 99 is outside
+// 1 to 50"). checkReal does the same for a float and also refuses infinities and NaN.
+void checkRange(const std::string& field, long long v, long long lo, long long hi);
+void checkReal(const std::string& field, float v, float lo, float hi);

@@ -1,5 +1,6 @@
 // The map editor's tick: what keeps running while a map is edited, and what the editor panels' buttons do.
 #include "app/SaveNotice.h"
+#include "murk/ZovaVazi.h"
 #include "ui/Dialog.h"
 #include "ui/StatusScreen.h"
 #include "world/World.h"
@@ -7,8 +8,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -19,22 +18,7 @@ const std::map<int, std::string> kPanelTex = {{0, "button"}, {1, "unbutton"}};
 
 SButton panelButton(const std::string& name, int* toggle) { return SButton(name, kPanelTex, toggle, 2, 0); }
 
-// A typed tick time: non-numbers read as 0 and anything beyond the counter's range is held at its ends.
-long long boxTicks(const StatusScreen& s) {
-    const double v = std::atof(s.getText("Time").c_str());
-    if (std::isnan(v)) return 0;
-    if (v >= static_cast<double>(LLONG_MAX)) return LLONG_MAX;
-    if (v <= static_cast<double>(LLONG_MIN)) return LLONG_MIN;
-    return static_cast<long long>(v);
-}
-
-int boxInt(const StatusScreen& s, const std::string& name) {
-    const double v = std::atof(s.getText(name).c_str());
-    if (std::isnan(v)) return 0;
-    if (v >= INT_MAX) return INT_MAX;
-    if (v <= INT_MIN) return INT_MIN;
-    return static_cast<int>(v);
-}
+long long boxTicks(const StatusScreen& s) { return Event::typedTime(std::atof(s.getText("Time").c_str())); }
 
 // A typed time that differs from the event's own is an edit of the map.
 void setEventTime(World* w, Event& e, long long t) {
@@ -117,7 +101,9 @@ void World::editorTick(long long) {
     }
     if (strengthButton) {
         strengthButton = 0;
-        if (StatusScreen* panel = getStatusScreen(this)) player.placeData = boxInt(*panel, "Murk Strength");
+        // The strength goes into each placed cell's 16-bit data: held as a mind's is, never negative.
+        if (StatusScreen* panel = getStatusScreen(this))
+            player.placeData = ZovaVazi::typedStrength(std::atof(panel->getText("Murk Strength").c_str()));
         setStatusScreen(this, nullptr);
     }
     if (addEventButton) {

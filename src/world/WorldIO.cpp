@@ -7,11 +7,13 @@
 #include "world/MapRecord.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -27,10 +29,34 @@ void putShort(std::string& out, int16_t v) {
 
 int16_t getShort(const unsigned char* p) { return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8))); }
 
-// Far beyond any map, yet small enough that every walk over the body in whole steps ends.
-bool sanePosition(glm::vec3 p) {
+// The fixed block type ids; the table never grows past them.
+const int kLastBlockType = 53;
+// The largest worlds anything makes: the mission builder's 1000 x 500 x 1000 sides, and the editor's
+// 256 x 256 x 256 for the cells.
+const unsigned kMaxSide = 1000, kMaxHeight = 500;
+const uint64_t kMaxCells = 256ull * 256 * 256;
+// A generated world drops the player 8 cells above the ship, which may stand on the top layer.
+const float kPlayerHeadroom = 8;
+// Kinds a map may have: 0 a plain built map, 1 a generated world or an editor save, 3 locked to the editor;
+// 2 plays as a plain map.
+const int kLastMapKind = 3;
+
+std::string cellName(size_t i, unsigned h, unsigned d) {
+    return std::to_string(i / (static_cast<size_t>(h) * d)) + " " + std::to_string(i / d % h) + " " +
+           std::to_string(i % d);
+}
+
+std::string posName(glm::vec3 p) {
+    std::ostringstream s;
+    s << p.x << " " << p.y << " " << p.z;
+    return s.str();
+}
+
+// Every block the game places sits on a whole cell inside the world.
+bool onACell(glm::vec3 p, unsigned w, unsigned h, unsigned d) {
+    const float ext[3] = {static_cast<float>(w), static_cast<float>(h), static_cast<float>(d)};
     for (int a = 0; a < 3; ++a)
-        if (!std::isfinite(p[a]) || std::fabs(p[a]) > 1e6f) return false;
+        if (!(p[a] >= 0 && p[a] < ext[a]) || p[a] != std::floor(p[a])) return false;
     return true;
 }
 
@@ -62,9 +88,10 @@ ActiveBlock* World::getActBlock(int id) {
 
 bool World::write(const std::string& path, std::string* why) {
     std::ostringstream out(std::ios::binary);
-    writeFloat(out, player.pos.x);
-    writeFloat(out, player.pos.y);
-    writeFloat(out, player.pos.z);
+    // A world whose player was never placed still has the body's first spawn, which lies outside a small
+    // world: it is written at the nearest place the reader takes, so whatever is written reads back.
+    const glm::vec3 reach(width, static_cast<float>(height) + kPlayerHeadroom, depth);
+    for (int a = 0; a < 3; ++a) writeFloat(out, std::isnan(player.pos[a]) ? 0.0f : std::clamp(player.pos[a], 0.0f, reach[a]));
     writeInt(out, static_cast<int>(width));
     writeInt(out, static_cast<int>(height));
     writeInt(out, static_cast<int>(depth));
@@ -101,8 +128,16 @@ bool World::read(const std::string& path) {
         auto d = static_cast<unsigned>(readInt(in));
         checkRead(in, "the header");
         std::cout << w << " " << h << " " << d << "\n";
-        if (!sanePosition(p)) throw std::runtime_error("player position out of range");
         if (w == 0 || h == 0 || d == 0) throw std::runtime_error("a world needs at least one cell on each axis");
+        checkRange("width", w, 1, kMaxSide);
+        checkRange("height", h, 1, kMaxHeight);
+        checkRange("depth", d, 1, kMaxSide);
+        if (static_cast<uint64_t>(w) * h * d > kMaxCells)
+            throw std::runtime_error("dimensions " + std::to_string(w) + " " + std::to_string(h) + " " +
+                                     std::to_string(d) + " are more than " + std::to_string(kMaxCells) + " cells");
+        checkReal("player x", p.x, 0.0f, static_cast<float>(w));
+        checkReal("player y", p.y, 0.0f, static_cast<float>(h) + kPlayerHeadroom);
+        checkReal("player z", p.z, 0.0f, static_cast<float>(d));
         // Every cell takes at least two bytes: the file's size bounds the grid before anything is allocated.
         uint64_t maxCells = static_cast<uint64_t>(bytesLeft(in)) / 2;
         if (w > maxCells || h > maxCells / w || d > maxCells / (static_cast<uint64_t>(w) * h))
@@ -120,10 +155,16 @@ bool World::read(const std::string& path) {
                 if (at + 2 > rest.size()) throw std::runtime_error("file ends inside the cells");
                 cells[i].type = getShort(&rest[at]);
                 at += 2;
+                // The name is built only for a refusal: a big map has millions of cells.
+                if (cells[i].type < 0 || cells[i].type > kLastBlockType)
+                    checkRange("cell " + cellName(i, h, d) + " type", cells[i].type, 0, kLastBlockType);
                 if (cells[i].type == kMurk) {
                     if (at + 2 > rest.size()) throw std::runtime_error("file ends inside the cells");
                     cells[i].data = getShort(&rest[at]);
                     at += 2;
+                    // Weapons wear murk down to 0 at the least; below that it would heal from every hit.
+                    if (cells[i].data < 0)
+                        checkRange("cell " + cellName(i, h, d) + " murk strength", cells[i].data, 0, INT16_MAX);
                 }
             }
             in.clear();
@@ -133,7 +174,10 @@ bool World::read(const std::string& path) {
         char kind = 0;
         in.get(kind);
         checkRead(in, "the active block count");
+        checkRange("map kind", static_cast<unsigned char>(kind), 0, kLastMapKind);
         needBytes(in, n, 16, "active block count");
+        // Machines never move, so only the editor could stack two; minds tunnel and may meet anything.
+        std::set<glm::vec3, veccomp> machineCells;
         for (int i = 0; i < n; ++i) {
             int id = readInt(in);
             checkRead(in, "an active block record");
@@ -148,8 +192,12 @@ bool World::read(const std::string& path) {
             a->read(in);
             checkRead(in, "an active block record");
             glm::vec3 ap = a->pos;
-            if (!(ap.x >= 0 && ap.y >= 0 && ap.z >= 0 && ap.x < w && ap.y < h && ap.z < d))
-                throw std::runtime_error("active block " + std::to_string(id) + " lies outside the world");
+            if (!onACell(ap, w, h, d))
+                throw std::runtime_error("active block " + std::to_string(id) + " at " + posName(ap) +
+                                         " is not on a cell of the world");
+            if (a->getType() != 1 && !machineCells.insert(ap).second)
+                throw std::runtime_error("active block " + std::to_string(id) + " at " + posName(ap) +
+                                         " shares its cell with another machine");
             newActives.push_back(std::move(a));
         }
         int m = readInt(in);

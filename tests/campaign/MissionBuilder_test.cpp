@@ -154,6 +154,10 @@ TEST(MissionBuilder, NamesTheLineItCannotUse) {
         {head + "autoturret 3 s 3 laser\n", "line 5: an auto turret is beam, kinetic or hostile"},
         {head + "autoturret 19 s 3 beam\n", "line 5: the auto turret's head leaves the map"},
         {head + "autoturret 3 s 3 beam rate 1\n", "line 5: rate \"1\" is out of range"},
+        // What a map cannot hold: a mind stronger than a cell, two machines on one cell.
+        {head + "mind vine 3 s 3 strength 40000\n", "line 5: strength \"40000\" is out of range"},
+        {head + "autoturret 10 6 4 beam\n", "line 5: a machine stands at 10 6 4 already"},
+        {"title T\nsize 20 16 20\nground 6\nautoturret 10 6 4 beam\nship 10 6 4\n", "line 5: a machine stands at 10 6 4 already"},
         {head + "size 30 30 30\n", "line 5: size must be the first command"},
         {head + "say 0 | A | pilot | too early\n", "line 5: say needs a tick from 1 on"},
         {head + "say 3 | A | text without a portrait\n", "line 5: a dialog line is"},

@@ -4,6 +4,7 @@
 #include "defence/EntityProjectile.h"
 
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 const vec3 kCore{10, 5, 10};
@@ -91,8 +92,11 @@ TEST_F(AutoTurrets, PanelEntriesAreCorrectedWhenTheyCannotWork) {
         int ammo;
     } cases[] = {
         {"1", "1", "0.5", "0", 1, 50, 2, 0},    {"0", "7", "12.5", "2", 0, 7, 12.5f, 2},
-        {"-3", "0", "abc", "2.9", 1, 50, 2, 2}, {"1e12", "-5", "1", "1", 2147483647, 50, 1, 1},
+        {"-3", "0", "abc", "2.9", 1, 50, 2, 2}, {"1e12", "-5", "1", "1", 32767, 50, 1, 1},
         {"", "", "", "", 0, 50, 2, 0},
+        // No endless reach (a hostile gun would see the player from anywhere), and no type but the three.
+        {"5", "9", "1e30", "-1", 5, 9, 1000, 1}, {"5", "9", "inf", "7", 5, 9, 1000, 1},
+        {"5", "9", "nan", "3", 5, 9, 2, 1},
     };
     for (const Case& c : cases) {
         AutoTurret a(world.get());
@@ -104,7 +108,7 @@ TEST_F(AutoTurrets, PanelEntriesAreCorrectedWhenTheyCannotWork) {
     }
 }
 
-TEST_F(AutoTurrets, RecordHoldsItsFourSettingsAndABadPaceIsRepaired) {
+TEST_F(AutoTurrets, RecordHoldsItsFourSettingsAndRefusesAPaceThatWouldStopTheMatch) {
     AutoTurret a(world.get());
     a.pos = vec3(3, 4, 5);
     a.dmg = 4;
@@ -127,8 +131,12 @@ TEST_F(AutoTurrets, RecordHoldsItsFourSettingsAndABadPaceIsRepaired) {
     bytes.replace(20, 4, std::string(4, '\0'));  // a pace of 0 would stop the match at its first tick
     std::istringstream zero(bytes.substr(4));
     AutoTurret c(world.get());
-    c.read(zero);
-    EXPECT_EQ(c.rate, 50);
+    try {
+        c.read(zero);
+        ADD_FAILURE() << "a pace of 0 was read";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "auto turret rate 0 is outside 2 to 2147483647");
+    }
 }
 
 TEST_F(AutoTurrets, HeadLeavesTheGridInAMatchAndStaysInTheEditor) {

@@ -483,8 +483,8 @@ TEST_F(Minds, EditorPanelShowsAndSavesTheSettings) {
         int wantSize, wantSpeed, wantStrength, wantAi;
     } cases[] = {
         {"3", "12.9", "25", "4", 3, 12, 25, 4},
-        {"0", "0", "0", "17", 1, 10, 1, 17},     // non-positive settings get safe values
-        {"-2", "-5", "x", "-1", 1, 10, 1, -1},   // text reads as 0
+        {"0", "0", "0", "17", 1, 10, 1, 0},      // non-positive settings get safe values; no behaviour 17
+        {"-2", "-5", "x", "-1", 1, 10, 1, 0},    // text reads as 0, and a type past the sixteen is the vine
         {"900", "1e30", "7", "2", ZovaVazi::kMaxSize, 2147483647, 7, 2},
         {"1", "1", "70000", "0", 1, 1, 32767, 0},  // no stronger than a cell holds
     };

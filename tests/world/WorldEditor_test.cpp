@@ -1,3 +1,4 @@
+#include "defence/AutoTurret.h"
 #include "murk/ZovaVazi.h"
 #include "ui/Dialog.h"
 #include "ui/Input.h"
@@ -86,11 +87,64 @@ TEST_F(WorldEditorTest, MurkStrengthSevenIsPlacedAndSavedAsData7InAKindOneMap) {
     EXPECT_EQ(getWBlock(back.get(), 6, 2, 6).type, 5);
 }
 
+TEST_F(WorldEditorTest, StrongMurkIsHeldAtWhatACellHoldsAndSavedSo) {
+    // 40000 would wrap to -25536 in the cell's 16 bits.
+    openPanel("Meta?", "Murk Strength", "40000", &world->strengthButton);
+    world->strengthButton = 1;
+    tick();
+    world->setBlockAndUpdate(3, 2, 3, 2, world->player.placeData);
+    EXPECT_EQ(data(3, 2, 3), 32767);
+    openPanel("Save", "Save as", "strong", &world->saveButton);
+    world->saveButton = 1;
+    tick();
+    std::unique_ptr<World> back = reread("Maps/strong.map");
+    EXPECT_EQ(getWBlock(back.get(), 3, 2, 3).data, 32767);
+}
+
+// A panel's "Save" that changes a mind or a gun is an edit like any other: leaving asks first. One that
+// changes nothing leaves the map as saved.
+TEST_F(WorldEditorTest, PanelChangesToMindsAndGunsMarkTheMapUnsaved) {
+    auto* mind = new ZovaVazi(world.get(), 0, 10, 50, 1);
+    world->setActiveBlockAndUpdate(4, 2, 4, mind);
+    auto* gun = new AutoTurret(world.get());
+    world->setActiveBlockAndUpdate(8, 2, 8, gun);
+    struct Case {
+        ActiveBlock* block;
+        int* edited;
+        const char* box;
+        const char* typed;
+        bool unsaved;
+    } cases[] = {
+        {mind, &mind->edited, "Strength", "10", false}, {mind, &mind->edited, "Strength", "25", true},
+        {mind, &mind->edited, "Speed", "7", true},      {mind, &mind->edited, "Size", "3", true},
+        {mind, &mind->edited, "Type", "5", true},       {gun, &gun->edited, "Damage", "1", false},
+        {gun, &gun->edited, "Damage", "4", true},       {gun, &gun->edited, "Rate", "20", true},
+        {gun, &gun->edited, "Range", "12.5", true},     {gun, &gun->edited, "Type", "2", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        world->unsaved = false;
+        c.block->onClick();
+        ASSERT_NE(panel(), nullptr);
+        bool found = false;
+        for (SNumBox& b : panel()->boxes)
+            if (b.name == c.box) {
+                b.text = c.typed;
+                found = true;
+            }
+        ASSERT_TRUE(found);
+        *c.edited = 1;
+        tick();
+        EXPECT_EQ(panel(), nullptr);
+        EXPECT_EQ(world->unsaved, c.unsaved);
+    }
+}
+
 TEST_F(WorldEditorTest, StrengthAndSaveReadOddTextsSafely) {
     struct Case {
         const char* typed;
         int strength;
-    } cases[] = {{"abc", 0}, {"12.9", 12}, {"-3", -3}, {"99999999999", 2147483647}};
+    } cases[] = {{"abc", 1}, {"12.9", 12}, {"-3", 1}, {"0", 1}, {"99999999999", 32767}, {"40000", 32767}};
     for (const Case& c : cases) {
         openPanel("Meta?", "Murk Strength", c.typed, &world->strengthButton);
         world->strengthButton = 1;
@@ -207,7 +261,7 @@ TEST_F(WorldEditorTest, BackStoresTheTypedTimeAndTheSavedMapFiresThere) {
     struct Case {
         const char* typed;
         long long time;
-    } cases[] = {{"soon", 0}, {"1e30", LLONG_MAX}, {"250", 250}};
+    } cases[] = {{"soon", 0}, {"1e30", Event::lastTick}, {"-5", -1}, {"-1", -1}, {"250", 250}};
     for (const Case& c : cases) {
         e.menuInt = 1;
         tick();

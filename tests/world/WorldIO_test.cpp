@@ -87,22 +87,30 @@ TEST_F(MapFiles, SmallestMurkWorldIs37Bytes) {
     EXPECT_EQ(loaded->sectors[0].size(), 1u);
 }
 
-// Murk keeps its strength in 16 bits: a mind's strength from a file is held to 0..32767, so the murk it lays
-// is as strong as it says (70000 would wrap to 4464) and never negative.
-TEST_F(MapFiles, MindStrengthReadsWithinWhatACellHolds) {
+// Murk keeps its strength in 16 bits: a mind's strength from a file must be 1..32767, so the murk it lays is
+// as strong as it says (70000 would wrap to 4464) and never negative; a file with more is refused.
+TEST_F(MapFiles, MindStrengthReadsOnlyWithinWhatACellHolds) {
     struct Case {
-        int strength, want, laid;
-    } cases[] = {{70000, 32767, 32767}, {-500, 0, 10}, {40, 40, 40}, {32767, 32767, 32767}};
+        int strength;
+        bool reads;
+    } cases[] = {{70000, false}, {-500, false}, {0, false}, {1, true}, {40, true}, {32767, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.strength);
-        ASSERT_TRUE(load(Bytes().header(5, 5, 5).i32(1).u8(0).mind(1, 1, 1, 1, 50, c.strength, 0).i32(0).s));
+        testing::internal::CaptureStderr();
+        const bool ok = load(Bytes().header(5, 5, 5).i32(1).u8(0).mind(1, 1, 1, 1, 50, c.strength, 0).i32(0).s);
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(ok, c.reads) << err;
+        if (!ok) {
+            EXPECT_NE(err.find("mind strength " + std::to_string(c.strength) + " is outside 1 to 32767"), std::string::npos) << err;
+            continue;
+        }
         ZovaVazi* m = mindAt(*loaded, 0);
         ASSERT_NE(m, nullptr);
-        EXPECT_EQ(m->strength, c.want);
+        EXPECT_EQ(m->strength, c.strength);
         loaded->setBlock(0, 1, 1, 0, 0);  // the one air cell beside it, where the vine lays at its strength
         m->update(0);
         ASSERT_EQ(getWBlock(loaded.get(), 0, 1, 1).type, 2);
-        EXPECT_EQ(getWBlock(loaded.get(), 0, 1, 1).data, c.laid);
+        EXPECT_EQ(getWBlock(loaded.get(), 0, 1, 1).data, c.strength);
     }
 }
 
@@ -111,9 +119,10 @@ TEST_F(MapFiles, OnlyMurkKeepsItsDataAndTheGridRoundTrips) {
     w().mapType = 1;
     w().setBlock(0, 0, 0, 5, 25);
     w().setBlock(3, 1, 2, 2, 25);
-    w().setBlock(11, 3, 22, 2, -4);
+    w().setBlock(11, 3, 22, 2, 25);
+    w().setBlockData(11, 3, 22, 0);  // worn to nothing by a singularity, yet still murk
     w().setBlock(4, 2, 20, 53, 9);
-    w().setBlock(5, 2, 20, 4000, 0);  // an id no table knows still round-trips
+    w().setBlock(5, 2, 20, 1, 0);
     ASSERT_TRUE(w().write(path()));
     ASSERT_TRUE(load(dir.read("m.map")));
     World& l = *loaded;
@@ -125,7 +134,7 @@ TEST_F(MapFiles, OnlyMurkKeepsItsDataAndTheGridRoundTrips) {
     EXPECT_EQ(l.maxy, 4);
     struct Cell {
         int x, y, z, type, data;
-    } cells[] = {{0, 0, 0, 5, 0}, {3, 1, 2, 2, 25}, {11, 3, 22, 2, -4}, {4, 2, 20, 53, 0}, {5, 2, 20, 4000, 0}, {6, 2, 20, 0, 0}};
+    } cells[] = {{0, 0, 0, 5, 0}, {3, 1, 2, 2, 25}, {11, 3, 22, 2, 0}, {4, 2, 20, 53, 0}, {5, 2, 20, 1, 0}, {6, 2, 20, 0, 0}};
     for (const Cell& c : cells) {
         SCOPED_TRACE(c.type);
         EXPECT_EQ(getWBlock(&l, c.x, c.y, c.z).type, c.type);
@@ -164,17 +173,22 @@ TEST_F(MapFiles, MindsKeepTheirSettingsButNotTheirState) {
     EXPECT_EQ(getWBlock(loaded.get(), 4, 5, 6).type, 5);
 }
 
-TEST_F(MapFiles, SpeedAndSizeFromAFileAreMadeSafe) {
+TEST_F(MapFiles, SpeedAndSizeFromAFileAreHeldToWhatTheEditorGives) {
     struct Case {
-        int size, speed, wantSize, wantSpeed;
-    } cases[] = {{1, 0, 1, 1}, {1, -7, 1, 1}, {3, 1, 3, 1}, {0, 9, 1, 9}, {-2, 9, 1, 9}, {2000000000, 9, ZovaVazi::kMaxSize, 9}};
+        int size, speed;
+        bool reads;
+    } cases[] = {{1, 0, false}, {1, -7, false}, {3, 1, true}, {0, 9, false}, {-2, 9, false},
+                 {ZovaVazi::kMaxSize, 9, true}, {2000000000, 9, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.speed);
-        ASSERT_TRUE(load(Bytes().header(2, 2, 2).i32(1).u8(0).mind(1, 1, 1, c.size, c.speed, 10, 0).i32(0).s));
+        SCOPED_TRACE(std::to_string(c.size) + " " + std::to_string(c.speed));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(load(Bytes().header(2, 2, 2).i32(1).u8(0).mind(1, 1, 1, c.size, c.speed, 10, 0).i32(0).s), c.reads);
+        testing::internal::GetCapturedStderr();
+        if (!c.reads) continue;
         ZovaVazi* m = mindAt(*loaded, 0);
-        EXPECT_EQ(m->size, c.wantSize);
-        EXPECT_EQ(m->speed, c.wantSpeed);
-        m->update(7);  // must not divide by zero
+        EXPECT_EQ(m->size, c.size);
+        EXPECT_EQ(m->speed, c.speed);
+        m->update(7);
     }
 }
 
@@ -247,18 +261,21 @@ TEST_F(MapFiles, BrokenFilesAreRefusedWithAReason) {
         {"empty file", "", "file ends inside the header"},
         {"truncated header", Bytes().f32(1).f32(1).f32(1).i32(2).s, "file ends inside the header"},
         {"zero width", Bytes().header(0, 3, 3).i32(0).u8(0).i32(0).s, "at least one cell"},
-        {"huge dimensions", Bytes().f32(1).f32(1).f32(1).i32(-1).i32(-1).i32(-1).i32(0).s, "need more cells than the file holds"},
+        {"huge dimensions", Bytes().f32(1).f32(1).f32(1).i32(-1).i32(-1).i32(-1).i32(0).s, "width 4294967295 is outside 1 to 1000"},
+        {"more cells than any map", Bytes().f32(1).f32(1).f32(1).i32(1000).i32(500).i32(1000).i32(0).s, "dimensions 1000 500 1000 are more than 16777216 cells"},
         {"dimensions beyond the file", Bytes().header(2, 2, 2).i32(0).u8(0).i32(0).i32(0).s.replace(12, 4, Bytes().i32(40).s), "need more cells"},
-        {"player at NaN", Bytes().f32(NAN).f32(1).f32(1).i32(1).i32(1).i32(1).i16(0).i32(0).u8(0).i32(0).s, "player position"},
-        {"player far away", Bytes().f32(1e30f).f32(1).f32(1).i32(1).i32(1).i32(1).i16(0).i32(0).u8(0).i32(0).s, "player position"},
+        {"player at NaN", Bytes().f32(NAN).f32(1).f32(1).i32(1).i32(1).i32(1).i16(0).i32(0).u8(0).i32(0).s, "player x nan is outside 0 to 1"},
+        {"player far away", Bytes().f32(1e30f).f32(1).f32(1).i32(1).i32(1).i32(1).i16(0).i32(0).u8(0).i32(0).s, "player x 1e+30 is outside 0 to 1"},
         {"cells cut short", Bytes().header(2, 2, 2).s.substr(0, 30), "need more cells"},
         {"murk data cut short", Bytes().f32(1).f32(1).f32(1).i32(1).i32(1).i32(3).i16(2).i16(5).i16(2).i16(5).i16(2).s, "file ends inside the cells"},
         {"no active count", Bytes().header(2, 2, 2).s, "file ends inside the active block count"},
         {"negative active count", Bytes().header(2, 2, 2).i32(-3).u8(0).i32(0).s, "negative active block count"},
         {"active count beyond the file", Bytes().header(2, 2, 2).i32(2000000000).u8(0).i32(0).s, "more than the file holds"},
         {"mind cut short", Bytes().header(2, 2, 2).i32(1).u8(0).mind(1, 1, 1, 1, 20, 10, 0).s.substr(0, 70), "file ends inside an active block record"},
-        {"mind outside the world", Bytes().header(2, 2, 2).i32(1).u8(0).mind(1, 5, 1, 1, 20, 10, 0).i32(0).s, "outside the world"},
-        {"mind at infinity", Bytes().header(2, 2, 2).i32(1).u8(0).mind(INFINITY, 1, 1, 1, 20, 10, 0).i32(0).s, "outside the world"},
+        {"mind cut in its settings", Bytes().header(2, 2, 2).i32(1).u8(0).mind(1, 1, 1, 1, 20, 10, 0).s.substr(0, 75), "file ends inside an active block record"},
+        {"gun cut in its settings", Bytes().header(2, 2, 2).i32(1).u8(0).i32(15).f32(1).f32(1).f32(1).i32(1).i32(50).s, "file ends inside an active block record"},
+        {"mind outside the world", Bytes().header(2, 2, 2).i32(1).u8(0).mind(1, 5, 1, 1, 20, 10, 0).i32(0).s, "active block 1 at 1 5 1 is not on a cell of the world"},
+        {"mind at infinity", Bytes().header(2, 2, 2).i32(1).u8(0).mind(INFINITY, 1, 1, 1, 20, 10, 0).i32(0).s, "active block 1 at inf 1 1 is not on a cell"},
         {"unknown class", Bytes().header(2, 2, 2).i32(1).u8(0).i32(77).f32(1).f32(1).f32(1).i32(0).s, "unknown active block class 77"},
         {"no event count", Bytes().header(2, 2, 2).i32(0).u8(0).s, "file ends inside the event count"},
         {"negative event count", Bytes().header(2, 2, 2).i32(0).u8(0).i32(-1).s, "negative event count"},
@@ -299,7 +316,6 @@ TEST_F(MapFiles, MissingFileAndUnwritablePathReportFailure) {
 
 TEST_F(MapFiles, ShipAndGeneratorComeBackAndTheShipIsTheWorlds) {
     auto* ship = new Ship(world.get());
-    ship->special = 3;
     w().theShip = ship;
     w().setActiveBlockAndUpdate(10, 5, 10, ship);
     w().setActiveBlockAndUpdate(20, 5, 10, new Generator(world.get(), 0, 0, 0, {}));
@@ -313,7 +329,7 @@ TEST_F(MapFiles, ShipAndGeneratorComeBackAndTheShipIsTheWorlds) {
     auto it = loaded->actives.begin();
     EXPECT_EQ((*it)->getType(), 2);
     EXPECT_EQ(static_cast<ActiveBlock*>(loaded->theShip), *it);
-    EXPECT_EQ(loaded->theShip->special, 3);
+    EXPECT_EQ(loaded->theShip->special, 0);
     EXPECT_EQ(loaded->theShip->pos, vec3(10, 5, 10));
     EXPECT_EQ((*++it)->getType(), 4);
     EXPECT_EQ((*it)->pos, vec3(20, 5, 10));

@@ -152,6 +152,15 @@ public:
             if (w.inside(x, y, z)) w.setBlock(x, y, z, 17, 0);
     }
 
+    // A map holds one machine to a cell: a second on the same cell is refused.
+    bool machineFree(int x, int y, int z) {
+        for (ActiveBlock* a : world->actives)
+            if (a->getType() != 1 && a->pos == vec3(x, y, z))
+                return fail("a machine stands at " + std::to_string(x) + " " + std::to_string(y) + " " +
+                            std::to_string(z) + " already");
+        return true;
+    }
+
     bool command(const std::vector<std::string>& t, const std::string& raw);
     bool dialog(const std::string& raw, bool onWin, bool lesson = false);
 };
@@ -285,6 +294,7 @@ bool Build::command(const std::vector<std::string>& t, const std::string& raw) {
         int x, y, z;
         if (!cellAt(t, 1, x, y, z)) return false;
         if (w.theShip) return fail("a mission has one ship");
+        if (!machineFree(x, y, z)) return false;
         // The ship's hull reaches two cells to the sides and four along z: keep that room clear.
         for (int dx = -2; dx <= 2; ++dx)
             for (int dz = 0; dz <= 3; ++dz)
@@ -311,7 +321,9 @@ bool Build::command(const std::vector<std::string>& t, const std::string& raw) {
         for (size_t i = 5; i < t.size(); i += 2) {
             int* v = t[i] == "strength" ? &strength : t[i] == "speed" ? &speed : t[i] == "size" ? &size : nullptr;
             if (!v) return fail("a mind has strength, speed and size, not " + t[i]);
-            if (!toInt(t[i + 1], 1, t[i] == "size" ? ZovaVazi::kMaxSize : 1000000, *v))
+            // A map holds a mind's strength only up to what a cell does.
+            const long hi = t[i] == "size" ? ZovaVazi::kMaxSize : t[i] == "strength" ? ZovaVazi::kMaxStrength : 1000000;
+            if (!toInt(t[i + 1], 1, hi, *v))
                 return fail(t[i] + " \"" + t[i + 1] + "\" is out of range");
         }
         w.setActiveBlockAndUpdate(x, y, z, new ZovaVazi(&w, ai, strength, speed, size));
@@ -328,6 +340,7 @@ bool Build::command(const std::vector<std::string>& t, const std::string& raw) {
         int x, y, z;
         if (!cellAt(t, 1, x, y, z)) return false;
         if (!w.inside(x, y + 1, z) || !w.inside(x + 1, y + 1, z)) return fail("the auto turret's head leaves the map");
+        if (!machineFree(x, y, z)) return false;
         int dmg = 1, rate = 50, range = 10;
         for (size_t i = 5; i < t.size(); i += 2) {
             int* v = t[i] == "damage" ? &dmg : t[i] == "rate" ? &rate : t[i] == "range" ? &range : nullptr;
