@@ -118,6 +118,7 @@ BENCHMARK(BM_FingerprintWholeGridPass)->Unit(benchmark::kMicrosecond)->Repetitio
 // counter is the longest the notes after one tick took (a check every 120 ticks among them), in milliseconds.
 void BM_RecordedTwoMinutes(benchmark::State& state) {
     double longest = 0;
+    long long ticks = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto w = skirmish();
@@ -126,6 +127,7 @@ void BM_RecordedTwoMinutes(benchmark::State& state) {
         state.ResumeTiming();
         Quiet q;
         for (long long t = 1; t <= 7200 && w->result == 0; ++t) {
+            ticks = t;
             rec.beginTick(t);
             w->tick(t);
             const auto start = std::chrono::steady_clock::now();
@@ -136,6 +138,7 @@ void BM_RecordedTwoMinutes(benchmark::State& state) {
         benchmark::DoNotOptimize(rec.actions.size());
     }
     state.counters["longest_check_ms"] = longest;
+    state.counters["ticks"] = static_cast<double>(ticks);
 }
 BENCHMARK(BM_RecordedTwoMinutes)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 }  // namespace
