@@ -1,8 +1,13 @@
-// Costs of the headless simulation: generating a skirmish world, ten thousand ticks of a match, map files.
+// Costs of the headless simulation: generating a skirmish world, ten thousand ticks of a match, map files, and the
+// fingerprint a recording checks every two seconds.
+#include "network/Replay.h"
 #include "world/World.h"
 #include "world/WorldMaker.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include <cstdio>
 #include <cstdlib>
@@ -94,4 +99,46 @@ void BM_MapRead(benchmark::State& state) {
     std::remove(path.c_str());
 }
 BENCHMARK(BM_MapRead)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The fingerprint a recording checks inside the match loop, on the skirmish world; the pass over every cell that the
+// fingerprint once made is the baseline it is compared with.
+void BM_Fingerprint(benchmark::State& state) {
+    auto w = skirmish();
+    for (auto _ : state) benchmark::DoNotOptimize(w->stateHash());
+}
+BENCHMARK(BM_Fingerprint)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_FingerprintWholeGridPass(benchmark::State& state) {
+    auto w = skirmish();
+    for (auto _ : state) benchmark::DoNotOptimize(w->blocks().fingerprintFromScratch());
+}
+BENCHMARK(BM_FingerprintWholeGridPass)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Two minutes of a recorded skirmish as the match loop runs it, tick then the recording's notes and checks; the
+// counter is the longest the notes after one tick took (a check every 120 ticks among them), in milliseconds.
+void BM_RecordedTwoMinutes(benchmark::State& state) {
+    double longest = 0;
+    long long ticks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = skirmish();
+        ReplayRecorder rec;
+        rec.attach(*w);
+        state.ResumeTiming();
+        Quiet q;
+        for (long long t = 1; t <= 7200 && w->result == 0; ++t) {
+            ticks = t;
+            rec.beginTick(t);
+            w->tick(t);
+            const auto start = std::chrono::steady_clock::now();
+            rec.afterTick(*w, w->result);
+            longest = std::max(longest,
+                               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        benchmark::DoNotOptimize(rec.actions.size());
+    }
+    state.counters["longest_check_ms"] = longest;
+    state.counters["ticks"] = static_cast<double>(ticks);
+}
+BENCHMARK(BM_RecordedTwoMinutes)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 }  // namespace

@@ -4,16 +4,27 @@
 
 class FramePacer {
 public:
-    float avg = 50;     // smoothed frames per second
+    float avg = 50;     // smoothed frames per second the work alone allows
     bool skip = false;  // draw nothing in the next iteration
-    // How far drawn frames and waits have run past their sixtieths: the early frames that follow wait that much
-    // less, so the pace holds on average. Capped, so a long stall is not made up in a burst of ticks.
+    // How far the match's work has run past its sixtieths: the early frames that follow wait that much less, so the
+    // pace holds on average, and a tick drawn nothing for catches up some of it. Capped, so a long stall is not made
+    // up in a burst of ticks. Waiting for the display is no work and never counts here.
     double late = 0;
     static constexpr double kMaxLateMs = 50;
+    // Behind by more than this, a frame leaves the shadow map as it is, but never more than kMaxShadowHolds frames
+    // in a row: a machine that stays behind still gets its shadows redrawn, only less often.
+    static constexpr double kHoldShadowsMs = 4;
+    static constexpr int kMaxShadowHolds = 3;
 
-    // Feeds one iteration's wall time in milliseconds (the work, not the wait) and whether it drew a frame;
-    // updates the average and the skip flag, and returns how many milliseconds to wait before the next tick.
-    double iterationDone(double elapsedMs, bool drew);
+    // Feeds one iteration's work in milliseconds of wall time (input, tick, drawing, checks: not the waits) and
+    // whether it drew a frame, with how long that frame's swap blocked waiting for the display; updates the average
+    // and the skip flag, and returns how many milliseconds to wait before the next tick.
+    double iterationDone(double workMs, bool drew, double displayMs = 0);
     // Takes how much longer than asked the last wait took.
     void overslept(double ms);
+    // Asked once for each frame about to be drawn: whether it should leave the shadow map as it is.
+    bool holdShadows();
+
+private:
+    int shadowHolds = 0;  // frames in a row that held the shadow map
 };

@@ -49,14 +49,12 @@ void World::setBlock(int x, int y, int z, int type, int data) {
     if (!inside(x, y, z)) return;
     bool murky = type == 2 || type == 5;
     if (murky && data == 0) data = 10;
-    Block& b = cell(x, y, z);
-    b.type = static_cast<int16_t>(type);
-    b.data = static_cast<int16_t>(data);
+    grid.set(cellIndex(x, y, z), static_cast<int16_t>(type), static_cast<int16_t>(data));
     if (murky) murkDamage(x, y, z);
 }
 
 void World::setBlockData(int x, int y, int z, int data) {
-    if (inside(x, y, z)) cell(x, y, z).data = static_cast<int16_t>(data);
+    if (inside(x, y, z)) grid.setData(cellIndex(x, y, z), static_cast<int16_t>(data));
 }
 
 void World::markSector(int sx, int sz) {

@@ -10,6 +10,7 @@
 #include "ui/Player.h"
 #include "world/ActiveBlock.h"
 #include "world/Block.h"
+#include "world/BlockGrid.h"
 #include "world/Event.h"
 #include "world/MatchRandom.h"
 
@@ -85,9 +86,11 @@ public:
         return x >= 0 && y >= 0 && z >= 0 && static_cast<unsigned>(x) < width && static_cast<unsigned>(y) < height &&
                static_cast<unsigned>(z) < depth;
     }
-    // Unchecked cell access for code that has already tested `inside`.
-    Block& cell(int x, int y, int z) { return grid[(static_cast<size_t>(x) * height + y) * depth + z]; }
-    const Block& cell(int x, int y, int z) const { return grid[(static_cast<size_t>(x) * height + y) * depth + z]; }
+    // Unchecked cell access for code that has already tested `inside`. Read only: a write goes through setBlock,
+    // which keeps the grid's fingerprint and the meshes right.
+    const Block& cell(int x, int y, int z) const { return grid[cellIndex(x, y, z)]; }
+    size_t cellIndex(int x, int y, int z) const { return (static_cast<size_t>(x) * height + y) * depth + z; }
+    const BlockGrid& blocks() const { return grid; }
 
     Block getBlock(vec3 v) const {
         // The bounds test is on the unconverted coordinate: -0.5 is outside, not cell 0.
@@ -124,7 +127,7 @@ public:
     void fireEvents(long long time);
     void checkEnd();
     // A fingerprint of the match's state (cells, body, machines, ship's store): two runs that agree on it have
-    // played alike so far.
+    // played alike so far. The cells' part is kept up to date as they change, so it costs next to nothing.
     unsigned long long stateHash() const;
     // Scales every mind's strength by a difficulty factor (truncated).
     void applyDif(float f);
@@ -178,8 +181,11 @@ public:
     std::vector<bool> shadowStale;
     int shadowRound = 0;
     // Set while a match is more than a few milliseconds behind its pace: the next frame leaves the shadow map
-    // as it is.
+    // as it is (the match loop lets only a few frames in a row do so).
     bool holdShadows = false;
+    // How long the last frame's buffer swap blocked, in milliseconds, with the drawing finished before it: the wait
+    // for the display, which the match loop does not count as the frame's work.
+    double swapWaitMs = 0;
 
     // Fills the sector's batches with the visible faces of its cells (CPU only).
     void renderSector(int sx, int sz, SectorRenderer& s);
@@ -272,7 +278,7 @@ public:
     bool saveMap(const std::string& name);
 
 private:
-    std::vector<Block> grid;
+    BlockGrid grid;
     void markSector(int sx, int sz);
     // landscapeLevel's answer, and whether a rebuilt edge sector may have changed it since.
     bool landscapeStale = true;

@@ -11,6 +11,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <vector>
 
@@ -544,7 +545,14 @@ void World::renderPost(long long) {
         screenshotWanted = false;
         takeScreenshot();
     }
-    if (screen) SDL_GL_SwapWindow(screen);
+    if (screen) {
+        // The drawing is finished first, so what the swap blocks for is the display alone: a frame's work is judged
+        // without it, and a slow GPU still shows as work.
+        glFinish();
+        const auto before = std::chrono::steady_clock::now();
+        SDL_GL_SwapWindow(screen);
+        swapWaitMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+    }
 }
 
 void World::renderForSingle(unsigned int target) {

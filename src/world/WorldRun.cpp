@@ -108,25 +108,31 @@ unsigned int World::run() {
             tick(counter);
         }
         const int resultAfterTick = result;
-        bool drew = !pacer.skip;
+        const bool drew = !pacer.skip;
+        double displayMs = 0;
         if (drew) {
-            holdShadows = pacer.late > 4;
+            holdShadows = pacer.holdShadows();
             render(counter);
-            // The scale answers for the whole of the iteration's work, input and tick with the frame: a quick
-            // tick leaves the frame more of its sixtieth. A dialog shown inside the tick is no work.
-            if (renderScale.frameDone(msSince(start) - (dialogMs - dialogBefore))) sizeSceneTargets();
+            displayMs = swapWaitMs;
         }
-        frames += drew;
-        double wait = pacer.iterationDone(msSince(start), drew);
-        Clock::time_point waitStart = Clock::now();
-        waitMs(wait);
-        if (wait > 0) pacer.overslept(msSince(waitStart) - wait);
-        playedMs += msSince(start) - (dialogMs - dialogBefore);
+        // The iteration's work, input and tick with the frame: a quick tick leaves the frame more of its sixtieth.
+        // A dialog shown inside the tick is no work, nor is the swap's wait for the display.
+        double workMs = msSince(start) - (dialogMs - dialogBefore) - displayMs;
         if (result == -1) pause(counter);
         if (helpWanted) help();
         // Leaving the editor (its pause screen's Quit, or the window closing) first offers to save the edits.
         if (editorMode && result == 2 && !restartRequested && !confirmLeave(counter)) result = 0;
+        // The recording's checks are work of the match like any other, and the pace answers for them.
+        Clock::time_point noted = Clock::now();
         if (recorder) recorder->afterTick(*this, resultAfterTick);
+        workMs += msSince(noted);
+        if (drew && renderScale.frameDone(workMs)) sizeSceneTargets();
+        frames += drew;
+        const double wait = pacer.iterationDone(workMs, drew, displayMs);
+        Clock::time_point waitStart = Clock::now();
+        waitMs(wait);
+        if (wait > 0) pacer.overslept(msSince(waitStart) - wait);
+        playedMs += workMs + displayMs + msSince(waitStart);
     }
     endTick = counter;
     if (playedMs > 0)

@@ -70,7 +70,9 @@ void World::tick(long long l) {
 }
 
 unsigned long long World::stateHash() const {
-    // FNV-1a over what a diverging match shows first: the cells, the body, the machines and the ship's store.
+    // FNV-1a over what a diverging match shows first: the cells, the body, the machines and the ship's store. The
+    // cells come in as the grid's own fingerprint, kept as they change: a pass over them all would stall the match
+    // loop of a recorded match every time it checks.
     unsigned long long h = 1469598103934665603ULL;
     auto mix = [&h](unsigned long long v) {
         for (int i = 0; i < 8; ++i) {
@@ -78,8 +80,8 @@ unsigned long long World::stateHash() const {
             h *= 1099511628211ULL;
         }
     };
-    for (const Block& b : grid) mix(static_cast<unsigned long long>(static_cast<uint16_t>(b.type)) << 16 |
-                                    static_cast<uint16_t>(b.data));
+    mix(static_cast<unsigned long long>(width) << 42 ^ static_cast<unsigned long long>(height) << 21 ^ depth);
+    mix(grid.fingerprint());
     auto bits = [](float f) {
         uint32_t u;
         std::memcpy(&u, &f, sizeof u);

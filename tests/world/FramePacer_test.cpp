@@ -1,7 +1,13 @@
 // The match loop's frame-rate average, skip rule and wait.
 #include "world/FramePacer.h"
 
+#include "render/RenderScale.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 TEST(FramePacer, TheAverageUsesWholeMillisecondsAndDecidesTheSkip) {
     struct Case {
@@ -84,5 +90,87 @@ TEST(FramePacer, LateFramesAreMadeUpByTheEarlyOnesAfterThem) {
             if (wait > 0) p.overslept(c.oversleep);
         }
         EXPECT_NEAR(total, c.total, 1e-6) << c.what;
+    }
+}
+
+namespace {
+// The match loop on a simulated clock: each iteration's input and tick take `tickMs`, a drawn frame `frameMs` more,
+// its swap then blocks until the display's next refresh (every `refreshMs`; 0 for a swap that does not wait), and
+// the pacer's wait follows.
+struct LoopRun {
+    float scale = 1;
+    int scaleChanges = 0;
+    int drawn = 0, iterations = 0;
+    int heldShadows = 0, longestHold = 0;
+    double seconds = 0;
+};
+
+LoopRun runLoop(double refreshMs, double tickMs, double frameMs, int iterations) {
+    FramePacer pacer;
+    RenderScale scale;
+    LoopRun r;
+    double now = 0;
+    int holdRun = 0;
+    for (int i = 0; i < iterations; ++i) {
+        // A little jitter, as a real machine has.
+        const double jitter = 1.0 + 0.05 * ((i * 7) % 5 - 2);
+        const bool drew = !pacer.skip;
+        const double w = (tickMs + (drew ? frameMs : 0)) * jitter;
+        bool hold = false;
+        double swap = 0;
+        now += w;
+        if (drew) {
+            hold = pacer.holdShadows();
+            if (refreshMs > 0) swap = std::ceil(now / refreshMs) * refreshMs - now;
+            now += swap;
+            // As the match loop does: the scale and the pacer judge the work, and the pacer hears of the swap's wait.
+            r.scaleChanges += scale.frameDone(w);
+            holdRun = hold ? holdRun + 1 : 0;
+            r.heldShadows += hold;
+            r.longestHold = std::max(r.longestHold, holdRun);
+        }
+        const double wait = pacer.iterationDone(w, drew, swap);
+        now += wait;
+        r.drawn += drew;
+    }
+    r.iterations = iterations;
+    r.scale = scale.scale;
+    r.seconds = now / 1000;
+    return r;
+}
+}  // namespace
+
+// A display with vertical sync makes the swap wait for its refresh: that wait is no work. Where the work is small
+// the scene stays at full size, every tick is drawn and the shadow map keeps being redrawn, whatever the refresh.
+TEST(FramePacer, ABlockingSwapIsNotCountedAsTheFramesWork) {
+    const struct {
+        const char* what;
+        double refreshMs, tickMs, frameMs;
+    } cases[] = {
+        {"59.94 Hz, light work", 1000 / 59.94, 1, 2},
+        {"50 Hz, light work", 1000.0 / 50, 1, 2},
+        {"50 Hz, work near the budget", 1000.0 / 50, 2, 10},
+        {"60 Hz, no wait in the swap", 0, 1, 2},
+    };
+    for (const auto& c : cases) {
+        const LoopRun r = runLoop(c.refreshMs, c.tickMs, c.frameMs, 3000);
+        EXPECT_FLOAT_EQ(r.scale, 1.0f) << c.what;
+        EXPECT_EQ(r.scaleChanges, 0) << c.what;
+        EXPECT_EQ(r.heldShadows, 0) << c.what;
+        // The average starts at 50 frames a second: only an opening tick or two may go undrawn.
+        EXPECT_GE(r.drawn, r.iterations - 2) << c.what;
+        // The display sets the pace, never faster than 60 ticks a second.
+        const double rate = c.refreshMs > 0 ? std::min(60.0, 1000 / c.refreshMs) : 60.0;
+        EXPECT_NEAR(r.iterations / r.seconds, rate, 0.5) << c.what;
+    }
+}
+
+// A machine that cannot keep the pace stays behind it for good: the shadow map then waits some frames, never all.
+TEST(FramePacer, ASlowMachineStillRedrawsItsShadowsNowAndThen) {
+    for (double refreshMs : {0.0, 1000.0 / 60}) {
+        const LoopRun r = runLoop(refreshMs, 2, 28, 600);
+        EXPECT_GT(r.heldShadows, 0) << "a slow machine spares some frames the shadow map";
+        EXPECT_LE(r.longestHold, FramePacer::kMaxShadowHolds) << refreshMs;
+        EXPECT_GE(r.drawn - r.heldShadows, r.drawn / (FramePacer::kMaxShadowHolds + 1)) << refreshMs;
     }
 }

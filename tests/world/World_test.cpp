@@ -1,8 +1,15 @@
 #include "app/GameOptions.h"
 #include "defence/Entity.h"
+#include "murk/ZovaVazi.h"
+#include "network/Ship.h"
 #include "render/BlockRenderer.h"
+#include "world/WorldMaker.h"
 #include "world/WorldTestFixture.h"
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <iostream>
 #include <sstream>
 
 namespace {
@@ -360,4 +367,132 @@ TEST_F(WorldTest, TheLandscapeLiesLevelWithTheGroundAlongTheMapsEdge) {
     // The landscape's top face is then the ground's top surface.
     EXPECT_EQ(BlockRenderer::landscapeModel(vec3(30, w().edgeGround(), 30)) * glm::vec4(0, 1, 0, 1),
               glm::vec4(-150, 6, -150, 1));
+}
+
+// A recording checks the fingerprint every two seconds inside the match loop: on the largest skirmish world it
+// must cost far less than a frame, not a pass over millions of cells.
+TEST(WorldFingerprint, CostsWellUnderAMillisecondOnALargeWorld) {
+    ensureBlockTypes();
+    World w(200, 64, 200, nullptr);
+    for (int x = 0; x < 200; ++x)
+        for (int z = 0; z < 200; ++z)
+            for (int y = 0; y < 20 + (x * z) % 7; ++y) w.setBlock(x, y, z, 3, 0);
+    // The quickest of a few tries, so a busy machine does not fail it.
+    double best = 1e9;
+    unsigned long long h = 0;
+    for (int i = 0; i < 5; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        h ^= w.stateHash();
+        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    EXPECT_NE(h, 0u);
+    EXPECT_LT(best, 1.0) << "ms for one fingerprint of 200 x 64 x 200 cells";
+}
+
+// Every change of a cell, the body or the ship's store changes the fingerprint, and undoing it gives the old one
+// back; the fingerprint kept as cells change always equals one worked out from the cells.
+TEST_F(WorldTest, TheFingerprintFollowsEveryChangeOfTheMatch) {
+    for (int x = 0; x < 30; ++x)
+        for (int z = 0; z < 30; ++z) w().setBlock(x, 0, z, 3, 0);
+    w().setBlock(5, 1, 5, 24, 0);
+    w().setBlock(6, 1, 5, 2, 40);
+    auto* ship = new Ship(world.get());
+    w().theShip = ship;
+    w().setActiveBlockAndUpdate(25, 1, 25, ship);
+    w().player.setPos(vec3(15, 6, 15));
+    const unsigned long long base = w().stateHash();
+    const struct {
+        const char* what;
+        std::function<void(World&)> change, undo;
+    } cases[] = {
+        {"a cell's type", [](World& v) { v.setBlockAndUpdate(3, 4, 3, 3, 0); },
+         [](World& v) { v.setBlockAndUpdate(3, 4, 3, 0, 0); }},
+        {"a cell dug out", [](World& v) { v.setBlock(7, 0, 7, 0, 0); }, [](World& v) { v.setBlock(7, 0, 7, 3, 0); }},
+        {"a murk cell's strength", [](World& v) { v.setBlockData(6, 1, 5, 39); },
+         [](World& v) { v.setBlockData(6, 1, 5, 40); }},
+        {"data on an empty cell", [](World& v) { v.setBlockData(9, 9, 9, 1); },
+         [](World& v) { v.setBlockData(9, 9, 9, 0); }},
+        {"two cells trade places",
+         [](World& v) {
+             v.setBlock(5, 1, 5, 2, 40);
+             v.setBlock(6, 1, 5, 24, 0);
+         },
+         [](World& v) {
+             v.setBlock(5, 1, 5, 24, 0);
+             v.setBlock(6, 1, 5, 2, 40);
+         }},
+        {"the body moves", [](World& v) { v.player.pos.x += 0.25f; }, [](World& v) { v.player.pos.x -= 0.25f; }},
+        {"the body is hurt", [](World& v) { v.player.health -= 2; }, [](World& v) { v.player.health += 2; }},
+        {"the ship's matter", [](World& v) { v.theShip->store.matter += 1; },
+         [](World& v) { v.theShip->store.matter -= 1; }},
+        {"the ship's energy", [](World& v) { v.theShip->store.energy += 0.5f; },
+         [](World& v) { v.theShip->store.energy -= 0.5f; }},
+    };
+    for (const auto& c : cases) {
+        c.change(w());
+        EXPECT_NE(w().stateHash(), base) << c.what;
+        EXPECT_EQ(w().blocks().fingerprint(), w().blocks().fingerprintFromScratch()) << c.what;
+        c.undo(w());
+        EXPECT_EQ(w().stateHash(), base) << c.what << " undone";
+    }
+}
+
+// Cells written one by one, with the meshes told, or read from a map all at once: one fingerprint for one grid.
+TEST(WorldFingerprint, IsTheSameHoweverTheCellsWereWritten) {
+    ensureBlockTypes();
+    auto build = [](World& v, bool update) {
+        for (int x = 0; x < 12; ++x)
+            for (int z = 0; z < 9; ++z)
+                for (int y = 0; y <= (x + z) % 4; ++y) {
+                    const int type = y == 0 ? 3 : (x * z) % 5 == 0 ? 2 : 24;
+                    const int data = type == 2 ? 1 + x + z : 0;
+                    if (update)
+                        v.setBlockAndUpdate(x, y, z, type, data);
+                    else
+                        v.setBlock(x, y, z, type, data);
+                }
+        v.player.setPos(vec3(4, 7, 4));
+    };
+    World one(12, 8, 9, nullptr), two(12, 8, 9, nullptr), loaded(30, 30, 30, nullptr), other(12, 8, 9, nullptr);
+    build(one, false);
+    build(two, true);
+    ScratchDir dir;
+    std::ostringstream quiet;
+    std::streambuf* was = std::cout.rdbuf(quiet.rdbuf());
+    const bool ok = one.write(dir.file("m.map")) && loaded.read(dir.file("m.map"));
+    std::cout.rdbuf(was);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(one.stateHash(), two.stateHash());
+    EXPECT_EQ(one.stateHash(), loaded.stateHash()) << "a map read whole";
+    EXPECT_EQ(loaded.blocks().fingerprint(), loaded.blocks().fingerprintFromScratch());
+    // The same cells in a grid of another shape are another world.
+    build(other, false);
+    World wider(13, 8, 9, nullptr);
+    build(wider, false);
+    EXPECT_EQ(one.stateHash(), other.stateHash());
+    EXPECT_NE(one.stateHash(), wider.stateHash());
+}
+
+// A generated skirmish played for a while (murk laid and spreading, grass turning, cells dug by minds): the kept
+// fingerprint never strays from the cells.
+TEST(WorldFingerprint, StaysTrueThroughAGeneratedMatch) {
+    ensureBlockTypes();
+    World w(40, 80, 40, nullptr);
+    makeSettings = skirmishSettings();
+    makeSettings.enemies = 3;
+    w.rng.reseed(5);
+    std::ostringstream quiet;
+    std::streambuf* was = std::cout.rdbuf(quiet.rdbuf());
+    w.genRandomWorld();
+    makeSettings = skirmishSettings();
+    const unsigned long long start = w.blocks().fingerprint();
+    EXPECT_EQ(start, w.blocks().fingerprintFromScratch()) << "after generation";
+    for (long long t = 1; t <= 600 && w.result == 0; ++t) {
+        w.tick(t);
+        if (t % 100 == 0) {
+            ASSERT_EQ(w.blocks().fingerprint(), w.blocks().fingerprintFromScratch()) << "tick " << t;
+        }
+    }
+    std::cout.rdbuf(was);
+    EXPECT_NE(w.blocks().fingerprint(), start) << "the match changed no cell: the test shows nothing";
 }
