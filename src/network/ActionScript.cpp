@@ -70,6 +70,13 @@ bool toFloat(const std::string& s, float& v) {
     return ec == std::errc() && end == e && std::isfinite(v);
 }
 
+// A limit as a person writes it ("0.05").
+std::string shortNumber(float f) {
+    std::ostringstream o;
+    o << f;
+    return o.str();
+}
+
 // The words of a line, split at blanks.
 void splitWords(const std::string& text, std::vector<std::string>& tok) {
     tok.clear();
@@ -247,7 +254,12 @@ bool ActionScript::parse(std::istream& in, std::string& error) {
                     a.at[cell++] = f;
                     break;
                 case 'f':
-                    if (!toFloat(t, f) || std::fabs(f) > 1) return fail("a walking speed is a number from -1 to 1");
+                    // What the keys can hold: nothing else ever reaches the body's step.
+                    if (cell == 1 && (!toFloat(t, f) || f < 0 || f > Player::liftKey))
+                        return fail("the lift is a number from 0 to " + shortNumber(Player::liftKey));
+                    if (cell != 1 && (!toFloat(t, f) || std::fabs(f) > Player::walkKey))
+                        return fail("a walking key is a number from " + shortNumber(-Player::walkKey) + " to " +
+                                    shortNumber(Player::walkKey));
                     a.at[cell++] = f;
                     break;
                 case 'r':

@@ -113,7 +113,11 @@ TEST(ReplayFormat, RefusesHostileAndBrokenFilesNamingTheLine) {
         {"replay 1\n1 dig 1 2 3\nseed 4\n", "line 3: the tick must be a whole number, 0 or more"},
         {"replay 1\n1 look 181 0\n", "line 2: a yaw is a number from -180 to 180"},
         {"replay 1\n1 look 0 nan\n", "line 2: a pitch is a number from -90 to 90"},
-        {"replay 1\n1 move 0 0 5 0\n", "line 2: a walking speed is a number from -1 to 1"},
+        // The walking keys set 0.05 across and forward, and the lift 0.04 up: nothing else reaches the step.
+        {"replay 1\n1 move 0 0 5 0\n", "line 2: a walking key is a number from -0.05 to 0.05"},
+        {"replay 1\n1 move -0.0500001 0 0 0\n", "line 2: a walking key is a number from -0.05 to 0.05"},
+        {"replay 1\n1 move 0 -0.04 0 0\n", "line 2: the lift is a number from 0 to 0.04"},
+        {"replay 1\n1 move 0 0.0400001 0 0\n", "line 2: the lift is a number from 0 to 0.04"},
         {"replay 1\n1 move 0 0 0 2\n", "line 2: run is 0 or 1"},
         {"replay 1\n1 tool 9 0 0 0 0 0\n", "line 2: tool choice 1 is from 0 to 3"},
         {"replay 1\n1 tool 0 0 0 0 7 0\n", "line 2: tool choice 5 is from 0 to 4"},
