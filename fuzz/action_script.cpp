@@ -1,5 +1,7 @@
-// The reader of --actions scripts on any bytes.
+// The reader of --actions scripts on any bytes, and what it reads played for a while, as a person would (--human)
+// and as written.
 #include "FuzzInput.h"
+#include "FuzzMatch.h"
 
 #include "network/ActionScript.h"
 
@@ -10,6 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     ActionScript script;
     std::string error;
-    script.parse(in, error);
+    if (!script.parse(in, error)) return 0;
+    // The first byte chooses: held to a person's rules, or played as written.
+    script.human = size > 0 && (data[0] & 1);
+    playForFuzz(script);
     return 0;
 }

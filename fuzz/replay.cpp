@@ -1,6 +1,7 @@
 // The replay reader on any bytes: a replay is outside input, shared between players. What it reads must also
-// write back into lines it reads again as the same actions.
+// write back into lines it reads again as the same actions, and play for a while without a hang or a crash.
 #include "FuzzInput.h"
+#include "FuzzMatch.h"
 
 #include "network/ActionScript.h"
 
@@ -21,5 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto a = script.actions.begin();
     for (auto b = second.actions.begin(); b != second.actions.end(); ++a, ++b)
         if (scriptLine(a->second) != scriptLine(b->second)) std::abort();
+    playForFuzz(script);
     return 0;
 }

@@ -71,6 +71,10 @@ void silenceAudio() {
 // The map as a mission loads it: a 100-cube world that takes the file's size when read. Null, with a
 // reason, when the file is missing or broken; `what` names what is then not done.
 std::unique_ptr<World> loadMap(const std::string& path, SDL_Window* window, const char* what, std::ostream& err) {
+    if (fileKind(path) == FileKind::Other) {
+        err << "Could not open map " << path << ": it is not a regular file\n";
+        return nullptr;
+    }
     if (!std::ifstream(path, std::ios::binary)) {
         err << "Could not open map " << path << "\n";
         return nullptr;
@@ -91,6 +95,16 @@ int simulate(const CommandLine& c, std::ostream& out, std::ostream& err) {
     std::string why;
     if (!c.actions.empty() && !script.load(c.actions, why)) {
         err << "Not simulating: actions " << why << "\n";
+        return 1;
+    }
+    why = script.outsideOf(getDims(&w));
+    if (!why.empty()) {
+        err << "Not simulating: actions " << why << "\n";
+        return 1;
+    }
+    // A replay names its map within the game folder, or it could not be played back.
+    if (!c.record.empty() && pathInGameFolder(c.map).empty()) {
+        err << "Not simulating: " << c.map << " lies outside the game folder, and a replay names its map within it\n";
         return 1;
     }
     script.human = c.human;
@@ -200,7 +214,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& a) {
         } else if (o == "--generate") {
             ok = setMode(CommandLine::Generate, o) && takeValue(a, i, c, c.out);
         } else if (o == "--trees" || o == "--enemies" || o == "--smoothness" || o == "--height" || o == "--floor") {
-            ok = takeInteger(a, i, c, -1, 1000000, n);
+            ok = takeInteger(a, i, c, ReplayHeader::kSettingLow, ReplayHeader::kSettingHigh, n);
             int s = static_cast<int>(n);
             if (o == "--trees") c.settings.trees = s;
             if (o == "--enemies") c.settings.enemies = s;

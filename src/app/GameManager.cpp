@@ -395,11 +395,12 @@ void GameManager::skirmish(int, bool edit) {
     // "Restart" on the pause screen plays a new world made with the same options.
     for (bool again = true; again;) {
         World w(100, 100, 100, window);
-        makeSettings.trees = boxInt(options, "Trees");
-        makeSettings.enemies = boxInt(options, "Enemies");
-        makeSettings.smoothness = boxInt(options, "Smoothness");
-        makeSettings.height = boxInt(options, "Height");
-        makeSettings.bed = boxInt(options, "Floor");
+        // Held within the range the replay's reader takes, so the match and its replay make the same world.
+        makeSettings.trees = skirmishSetting(boxInt(options, "Trees"));
+        makeSettings.enemies = skirmishSetting(boxInt(options, "Enemies"));
+        makeSettings.smoothness = skirmishSetting(boxInt(options, "Smoothness"));
+        makeSettings.height = skirmishSetting(boxInt(options, "Height"));
+        makeSettings.bed = skirmishSetting(boxInt(options, "Floor"));
         w.editorMode = edit;
         w.rng.reseed(chooseMatchSeed());
         w.genRandomWorld();

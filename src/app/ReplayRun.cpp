@@ -7,6 +7,7 @@
 #include "world/World.h"
 #include "world/WorldMaker.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -33,6 +34,10 @@ std::unique_ptr<World> replayWorld(const ReplayHeader& h, SDL_Window* window, st
         return w;
     }
     unsigned long long hash = 0;
+    if (fileKind(h.map) == FileKind::Other) {
+        err << "Cannot play the replay: its map " << h.map << " is not a regular file\n";
+        return nullptr;
+    }
     if (!fileHash(h.map, hash)) {
         err << "Cannot play the replay: its map " << h.map << " is missing\n";
         return nullptr;
@@ -50,8 +55,42 @@ std::unique_ptr<World> replayWorld(const ReplayHeader& h, SDL_Window* window, st
     return w;
 }
 
-void startRecording(ReplayRecorder& r, World& w, const std::string& map, int difficulty) {
+std::unique_ptr<World> replayWorld(const std::string& path, const ActionScript& script, SDL_Window* window,
+                                   std::ostream& err) {
+    std::unique_ptr<World> w = replayWorld(script.header, window, err);
+    if (!w) return nullptr;
+    // Checked against the map before a tick plays: a body put millions of cells away would never end its step.
+    const std::string outside = script.outsideOf(getDims(w.get()));
+    if (!outside.empty()) {
+        err << "Cannot play the replay " << path << ": " << outside << "\n";
+        return nullptr;
+    }
+    return w;
+}
+
+std::string pathInGameFolder(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path p = fs::path(path).lexically_normal();
+    if (p.is_absolute()) {
+        // Only an absolute path needs resolving; a relative one is kept as given, so a folder of the game that is
+        // a link elsewhere (an installed campaign) still reads as the game's own.
+        const fs::path here = fs::weakly_canonical(fs::current_path(ec), ec);
+        const fs::path file = ec ? fs::path() : fs::weakly_canonical(p, ec);
+        if (ec) return "";
+        p = file.lexically_relative(here);
+    }
+    const std::string s = p.generic_string();
+    return mapPathRefusal(s).empty() ? s : "";
+}
+
+bool startRecording(ReplayRecorder& r, World& w, const std::string& map, int difficulty) {
     ReplayHeader& h = r.header;
+    const std::string named = map.empty() ? "" : pathInGameFolder(map);
+    if (!map.empty() && named.empty()) {
+        std::cerr << "No replay of this match: " << map << " lies outside the game folder\n";
+        return false;
+    }
     h.format = ReplayHeader::kFormat;
     h.game = gameVersion();
     h.difficulty = difficulty;
@@ -62,17 +101,19 @@ void startRecording(ReplayRecorder& r, World& w, const std::string& map, int dif
         const int settings[5] = {s.trees, s.enemies, s.smoothness, s.height, s.bed};
         std::copy(settings, settings + 5, h.settings);
     } else {
-        h.map = map;
-        fileHash(map, h.mapHash);
+        h.map = named;
+        fileHash(named, h.mapHash);
     }
     r.attach(w);
+    return true;
 }
 
 std::string finishRecording(ReplayRecorder& r, World& w, const std::string& map, std::ostream& out) {
     w.recorder = nullptr;
     w.beforePlayerStep = nullptr;
-    // A match that never ticked (the editor, a test's stand-in for the loop) has nothing to watch.
-    if (w.editorMode || w.endTick < 1) return "";
+    // A match that never ticked (the editor, a test's stand-in for the loop) has nothing to watch, nor one that
+    // was never taken down.
+    if (w.editorMode || w.endTick < 1 || r.header.format == 0) return "";
     r.finish(w);
     return saveReplay(r, map.empty() ? "skirmish" : map, out);
 }
@@ -115,7 +156,7 @@ int verifyReplay(const std::string& path, std::ostream& out, std::ostream& err) 
     ActionScript script;
     if (!loadReplay(path, script, err)) return 1;
     const ReplayHeader& h = script.header;
-    std::unique_ptr<World> w = replayWorld(h, nullptr, err);
+    std::unique_ptr<World> w = replayWorld(path, script, nullptr, err);
     if (!w) return 1;
     w->beforePlayerStep = [&script, world = w.get()](long long t) { script.applyBody(world, t); };
     long long t = 0, diverged = 0;

@@ -13,6 +13,9 @@ struct SDL_Window;
 // The world a replay was recorded on, rebuilt: its map at its difficulty, or its generated skirmish, with the
 // match's seed. A map that is missing or not the one played is refused: null, with the reason on `err`.
 std::unique_ptr<World> replayWorld(const ReplayHeader& h, SDL_Window* window, std::ostream& err);
+// The same for the replay read from `path`, with every act of `script` checked against the map it plays on.
+std::unique_ptr<World> replayWorld(const std::string& path, const ActionScript& script, SDL_Window* window,
+                                   std::ostream& err);
 // Reads a replay file; false with "<path> line N: ..." on `err` when it is not one the game can play.
 bool loadReplay(const std::string& path, ActionScript& script, std::ostream& err);
 
@@ -21,9 +24,12 @@ bool loadReplay(const std::string& path, ActionScript& script, std::ostream& err
 bool replayTick(World& w, ActionScript& script, long long t);
 
 class ReplayRecorder;
-// Starts recording the match `w` is about to play: from the map file `map` (relative to the game folder) at the
-// difficulty level, or, with no map, the skirmish just generated from makeSettings.
-void startRecording(ReplayRecorder& r, World& w, const std::string& map, int difficulty);
+// `path` as the game folder (the working folder) names it, relative and without "..", when the file lies within
+// it; empty when it does not, for a replay could not name it.
+std::string pathInGameFolder(const std::string& path);
+// Starts recording the match `w` is about to play: from the map file `map` at the difficulty level, or, with no
+// map, the skirmish just generated from makeSettings. A map outside the game folder is not recorded (false).
+bool startRecording(ReplayRecorder& r, World& w, const std::string& map, int difficulty);
 // The match is over: its replay goes to Replays/ ("Replay saved: <path>" on `out`). The path, or empty when the
 // match never ran or the file could not be written.
 std::string finishRecording(ReplayRecorder& r, World& w, const std::string& map, std::ostream& out);

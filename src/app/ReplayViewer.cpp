@@ -56,7 +56,7 @@ int watchReplay(const std::string& path, SDL_Window* window, std::ostream& out, 
     ActionScript script;
     if (!loadReplay(path, script, err)) return 1;
     const ReplayHeader& h = script.header;
-    std::unique_ptr<World> w = replayWorld(h, window, err);
+    std::unique_ptr<World> w = replayWorld(path, script, window, err);
     if (!w) return 1;
     out << "Watching " << path << std::endl;
     w->beforePlayerStep = [&script, world = w.get()](long long t) { script.applyBody(world, t); };

@@ -10,11 +10,15 @@
 #include "world/World.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -49,16 +53,40 @@ const VerbInfo verbs[] = {
     {"press", ScriptAction::Press, ""},
 };
 
-// A whole token as a number, nothing left over.
+// A whole token as a number, nothing left over (a leading '+' allowed, as a stream reads it). Read without a
+// stream: a replay holds hundreds of thousands of lines and must be refused or taken in a blink.
 bool toLong(const std::string& s, long long& v) {
-    std::istringstream in(s);
-    in >> v;
-    return !in.fail() && in.eof();
+    const char* b = s.data();
+    const char* e = b + s.size();
+    if (e - b > 1 && *b == '+' && b[1] != '-') ++b;
+    const auto [end, ec] = std::from_chars(b, e, v);
+    return ec == std::errc() && end == e;
 }
 bool toFloat(const std::string& s, float& v) {
-    std::istringstream in(s);
-    in >> v;
-    return !in.fail() && in.eof() && std::isfinite(v);
+    const char* b = s.data();
+    const char* e = b + s.size();
+    if (e - b > 1 && *b == '+' && b[1] != '-') ++b;
+    const auto [end, ec] = std::from_chars(b, e, v);
+    return ec == std::errc() && end == e && std::isfinite(v);
+}
+
+// A limit as a person writes it ("0.05").
+std::string shortNumber(float f) {
+    std::ostringstream o;
+    o << f;
+    return o.str();
+}
+
+// The words of a line, split at blanks.
+void splitWords(const std::string& text, std::vector<std::string>& tok) {
+    tok.clear();
+    auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    for (size_t i = 0; i < text.size();) {
+        while (i < text.size() && blank(text[i])) ++i;
+        const size_t from = i;
+        while (i < text.size() && !blank(text[i])) ++i;
+        if (i > from) tok.emplace_back(text, from, i - from);
+    }
 }
 bool toHash(const std::string& s, unsigned long long& v) {
     if (s.size() != 16 || s.find_first_not_of("0123456789abcdef") != std::string::npos) return false;
@@ -98,16 +126,8 @@ bool headerLine(ReplayHeader& h, const std::vector<std::string>& tok, const std:
         return true;
     }
     if (key == "map") {
-        // A map's path: printable, and no longer than any path the game makes.
-        if (rest.empty() || rest.size() > 200) {
-            why = "map takes the map's path";
-            return false;
-        }
-        for (unsigned char c : rest)
-            if (c < 32 || c > 126) {
-                why = "map takes the map's path";
-                return false;
-            }
+        why = mapPathRefusal(rest);
+        if (!why.empty()) return false;
         h.map = rest;
         return true;
     }
@@ -122,8 +142,9 @@ bool headerLine(ReplayHeader& h, const std::vector<std::string>& tok, const std:
             return false;
         }
         for (int i = 0; i < 5; ++i) {
-            if (!toLong(tok[1 + i], n) || n < -1 || n > 1000000) {
-                why = "a skirmish setting is a whole number from -1 to 1000000";
+            if (!toLong(tok[1 + i], n) || n < ReplayHeader::kSettingLow || n > ReplayHeader::kSettingHigh) {
+                why = "a skirmish setting is a whole number from " + std::to_string(ReplayHeader::kSettingLow) +
+                      " to " + std::to_string(ReplayHeader::kSettingHigh);
                 return false;
             }
             h.settings[i] = static_cast<int>(n);
@@ -160,17 +181,22 @@ bool headerLine(ReplayHeader& h, const std::vector<std::string>& tok, const std:
 bool ActionScript::parse(std::istream& in, std::string& error) {
     std::string text;
     int lineNo = 0;
+    long long bytes = 0;
     bool acted = false;
+    std::set<std::string> said;  // the header's keys so far
+    std::vector<std::string> tok;
     while (std::getline(in, text)) {
         ++lineNo;
-        std::istringstream words(text);
-        std::vector<std::string> tok;
-        for (std::string w; words >> w;) tok.push_back(w);
-        if (tok.empty() || tok[0][0] == '#') continue;
         auto fail = [&](const std::string& why) {
             error = "line " + std::to_string(lineNo) + ": " + why;
             return false;
         };
+        // Bounded before anything is kept: millions of short lines would each cost far more held than read.
+        bytes += static_cast<long long>(text.size()) + 1;
+        if (lineNo > kMostLines) return fail("a script holds at most " + std::to_string(kMostLines) + " lines");
+        if (bytes > kMostBytes) return fail("a script holds at most " + std::to_string(kMostBytes) + " bytes");
+        splitWords(text, tok);
+        if (tok.empty() || tok[0][0] == '#') continue;
         ScriptAction a;
         a.line = lineNo;
         const char first = tok[0][0];
@@ -180,11 +206,21 @@ bool ActionScript::parse(std::istream& in, std::string& error) {
             size_t begin = text.find_first_not_of(" \t", from);
             size_t last = text.find_last_not_of(" \t\r");
             std::string rest = begin == std::string::npos || last < begin ? "" : text.substr(begin, last - begin + 1);
+            const std::string& key = tok[0];
+            if (!said.insert(key).second && header.format != 0) return fail("a second \"" + key + "\" line");
+            const bool ofMap = key == "map" || key == "maphash";
+            if ((ofMap && said.count("skirmish")) || (key == "skirmish" && (said.count("map") || said.count("maphash"))))
+                return fail("a replay is of a map or of a skirmish, not both");
             std::string why;
             if (!headerLine(header, tok, rest, why)) return fail(why);
             continue;
         }
         if (!toLong(tok[0], a.tick) || a.tick < 0) return fail("the tick must be a whole number, 0 or more");
+        if (a.tick > ReplayHeader::kLongestMatch)
+            return fail("a tick is at most " + std::to_string(ReplayHeader::kLongestMatch) + " (a day of play)");
+        // The recorder takes nothing down after the match's end.
+        if (header.format != 0 && header.endTick > 0 && a.tick > header.endTick)
+            return fail("the tick is after the replay's end (" + std::to_string(header.endTick) + ")");
         if (tok.size() < 2) return fail("a verb must follow the tick");
         const VerbInfo* info = nullptr;
         for (const VerbInfo& v : verbs)
@@ -218,7 +254,12 @@ bool ActionScript::parse(std::istream& in, std::string& error) {
                     a.at[cell++] = f;
                     break;
                 case 'f':
-                    if (!toFloat(t, f) || std::fabs(f) > 1) return fail("a walking speed is a number from -1 to 1");
+                    // What the keys can hold: nothing else ever reaches the body's step.
+                    if (cell == 1 && (!toFloat(t, f) || f < 0 || f > Player::liftKey))
+                        return fail("the lift is a number from 0 to " + shortNumber(Player::liftKey));
+                    if (cell != 1 && (!toFloat(t, f) || std::fabs(f) > Player::walkKey))
+                        return fail("a walking key is a number from " + shortNumber(-Player::walkKey) + " to " +
+                                    shortNumber(Player::walkKey));
                     a.at[cell++] = f;
                     break;
                 case 'r':
@@ -262,10 +303,39 @@ bool ActionScript::parse(std::istream& in, std::string& error) {
     return true;
 }
 
+int skirmishSetting(int typed) { return std::clamp(typed, ReplayHeader::kSettingLow, ReplayHeader::kSettingHigh); }
+
+std::string mapPathRefusal(const std::string& path) {
+    // Printable, and no longer than any path the game makes.
+    bool printable = !path.empty() && path.size() <= 200;
+    for (unsigned char c : path) printable = printable && c >= 32 && c <= 126;
+    if (!printable) return "map takes the map's path";
+    // A file of the game folder: a replay from someone else must not make the game read whatever it names.
+    bool inside = path[0] != '/' && path[0] != '\\';
+    for (size_t from = 0; inside && from <= path.size();) {
+        size_t end = path.find_first_of("/\\", from);
+        if (end == std::string::npos) end = path.size();
+        inside = path.compare(from, end - from, "..") != 0;
+        from = end + 1;
+    }
+    return inside ? "" : "map takes a path within the game folder (relative, without ..)";
+}
+
 bool ActionScript::load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
+    const FileKind kind = fileKind(path);
+    if (kind == FileKind::Other) {
+        error = path + " is not a regular file";
+        return false;
+    }
+    std::ifstream in;
+    if (kind == FileKind::Regular) in.open(path);
+    if (kind == FileKind::Missing || !in) {
         error = "cannot open " + path;
+        return false;
+    }
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) > static_cast<std::uintmax_t>(kMostBytes) && !ec) {
+        error = path + " holds more than " + std::to_string(kMostBytes) + " bytes";
         return false;
     }
     return parse(in, error);
@@ -497,6 +567,32 @@ std::string cellText(vec3 c) {
            std::to_string(static_cast<long long>(c.z));
 }
 }  // namespace
+
+std::string ActionScript::outsideOf(vec3 dims) const {
+    // Only the cells of the grid can be acted on, and the body is only ever put inside the map's box.
+    auto outside = [dims](const ScriptAction& a) -> std::string {
+        const bool cell = a.verb <= ScriptAction::Stamp || a.verb == ScriptAction::Panel;
+        if (!cell && a.verb != ScriptAction::Goto) return "";
+        bool in = true;
+        for (int i = 0; i < 3; ++i) in = in && a.at[i] >= 0 && (cell ? a.at[i] < dims[i] : a.at[i] <= dims[i]);
+        if (in) return "";
+        const int less = cell ? 1 : 0;
+        auto range = [&](int i) { return "0 to " + std::to_string(static_cast<long long>(dims[i]) - less); };
+        return std::string(cell ? "cell " + cellText(a.at) : "position " + number(a.at.x) + " " + number(a.at.y) +
+                                                              " " + number(a.at.z)) +
+               " lies outside the map (" + range(0) + ", " + range(1) + ", " + range(2) + ")";
+    };
+    const ScriptAction* first = nullptr;
+    std::string why;
+    for (const auto& [tick, a] : actions) {
+        if (first && a.line > first->line) continue;
+        std::string w = outside(a);
+        if (w.empty()) continue;
+        first = &a;
+        why = w;
+    }
+    return first ? "line " + std::to_string(first->line) + ": " + why : "";
+}
 
 void pressPanel(StatusScreen* s, int button, int value) {
     if (button < 0 || static_cast<size_t>(button) >= s->buttons.size()) return;

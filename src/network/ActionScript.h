@@ -47,7 +47,16 @@ struct ReplayHeader {
     long long endTick = 0;
     // The header as the replay file's first lines.
     std::string text() const;
+    // The range of each skirmish setting (-1 for a random one), for the skirmish screen, the command line and the
+    // reader alike.
+    static constexpr int kSettingLow = -1, kSettingHigh = 1000000;
 };
+
+// A skirmish box's number as a match takes and records it: held within the settings' range.
+int skirmishSetting(int typed);
+// Why a replay may not name `path` as its map (empty when it may): it must be printable, at most 200 characters,
+// relative to the game folder and without "..".
+std::string mapPathRefusal(const std::string& path);
 
 class ActionScript {
 public:
@@ -63,7 +72,16 @@ public:
     // Reads "TICK VERB ARGS" lines; blank lines and lines starting with '#' are skipped. On the first line
     // that cannot be read, returns false with `error` naming the line number and what is wrong.
     bool parse(std::istream& in, std::string& error);
+    // Reads the script of a regular file no larger than kMostBytes.
     bool load(const std::string& path, std::string& error);
+    // "line N: ..." for the first line (in the file's order) that acts on a cell outside a grid of `dims`, or puts
+    // the body outside the map's box; empty when every act lies within the map.
+    std::string outsideOf(vec3 dims) const;
+
+    // What a script or a replay may hold. The busiest ten minutes the recorder writes are some 150 000 lines and
+    // 6 MB; these leave hours of play room and keep the actions read under a hundred megabytes.
+    static constexpr long long kMostLines = 500000;
+    static constexpr long long kMostBytes = 20000000;
     // Multiplies every action's tick by `factor` (rounded): the same acts done by a slower player. With `human`,
     // an act the stretch pushes into a dialog's first second waits, with every act after it, until that second
     // is over.

@@ -45,7 +45,11 @@ private:
 // Takes down an act of the player's when `w` is recording.
 void recordAct(World* w, ScriptAction::Verb verb, int kind, vec3 at, int value = 0);
 
-// A 64-bit hash of a file's bytes; false when it cannot be read.
+// What a path names. A device, a pipe or a folder would block a reader or never end: only regular files are read.
+enum class FileKind { Missing, Regular, Other };
+FileKind fileKind(const std::string& path);
+
+// A 64-bit hash of a regular file's bytes; false when it cannot be read.
 bool fileHash(const std::string& path, unsigned long long& hash);
 // "<map>-YYYYMMDD-HHMMSS.replay" for a match on `map` (a path or a name) that ended at `when` (local time). Only the
 // map's own file name is used, and only letters, digits, '-' and '_' of it: nothing in a name can steer the file

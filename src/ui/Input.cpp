@@ -73,8 +73,8 @@ void mouseLook(Player& p, const SDL_MouseMotionEvent& m) {
     p.yaw += sens * static_cast<float>(dx);
     if (p.pit < -90) p.pit = -90;
     if (p.pit > 90) p.pit = 90;
-    if (p.yaw < -180) p.yaw += 360;
-    if (p.yaw > 180) p.yaw -= 360;
+    // A fast turn at a high sensitivity passes more than one circle: the heading comes back into [-180, 180].
+    p.yaw = std::remainder(p.yaw, 360.0f);
     if (universeWin) SDL_WarpMouseInWindow(universeWin, xres / 2, yres / 2);
 }
 

@@ -13,7 +13,9 @@ class Player {
 public:
     float yaw = 180;
     float pit = 0;
+    // The walking keys as they are held: sideways and forward at walkKey either way, the lift at liftKey up.
     glm::vec3 iVel{0, 0, 0};
+    static constexpr float walkKey = 0.05f, liftKey = 0.04f;
     glm::vec3 size{1, 4, 1};
     glm::vec3 selected{0, 0, 0};
     glm::vec3 selFace{0, 0, 0};

@@ -178,6 +178,10 @@ vec3 World::playerCanMove(vec3 p, vec3 off) const {
         q.y = ext[1] - size.y;
         o.y = 0;
     }
+    // Far past any map a float's step of half a cell stops moving it (from about 8.4 million on), and the
+    // sampling below would never end: a body out there stays where it is.
+    for (int a = 0; a < 3; ++a)
+        if (!(std::fabs(q[a]) < 1e6f)) return p;
     // The body reaches from size.y below the eye to half a cell above it.
     for (float x = q.x - size.x; x < q.x + size.x; x += 0.49f)
         for (float y = q.y - size.y; y < q.y + 0.5f; y += 0.49f)

@@ -3,6 +3,7 @@
 #include "network/Ship.h"
 #include "world/WorldTestFixture.h"
 
+#include <filesystem>
 #include <regex>
 #include <sstream>
 
@@ -221,4 +222,61 @@ TEST(CommandLineRun, MissingOrBrokenMapsAreNotSimulated) {
     EXPECT_NE(err.str().find("Not simulating " + dir.file("broken.map") + ": the map is broken"), std::string::npos);
     EXPECT_NE(reader.find("Broken map"), std::string::npos);
     EXPECT_TRUE(out.str().empty());
+}
+
+// What --simulate reads from outside is checked before a tick runs: only regular files, every act within the map,
+// and a recording only of a map the replay can name inside the game folder.
+TEST(CommandLineRun, OutsideFilesAreCheckedBeforeTheSimulationRuns) {
+    ensureBlockTypes();
+    ScratchDir dir;
+    {
+        World w(20, 12, 20, nullptr);
+        for (int x = 0; x < 20; ++x)
+            for (int z = 0; z < 20; ++z) w.setBlock(x, 0, z, 3, 0);
+        w.player.setPos(vec3(10, 6, 10));
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(w.write(dir.file("field.map")));
+        testing::internal::GetCapturedStdout();
+    }
+    std::filesystem::create_directory(dir.file("folder"));
+    dir.write("far.actions", "4 dig 1 1 1\n7 goto 10000000 50 50\n");
+    dir.write("fine.actions", "4 dig 1 0 1\n");
+    const std::string map = dir.file("field.map");
+    struct Case {
+        std::string line;
+        std::string error;
+    } cases[] = {
+        {"--simulate /dev/zero --ticks 5", "Could not open map /dev/zero: it is not a regular file\n"},
+        {"--simulate " + dir.file("folder") + " --ticks 5",
+         "Could not open map " + dir.file("folder") + ": it is not a regular file\n"},
+        {"--simulate " + map + " --ticks 5 --actions " + dir.file("folder"),
+         "Not simulating: actions " + dir.file("folder") + " is not a regular file\n"},
+        {"--simulate " + map + " --ticks 5 --actions " + dir.file("far.actions"),
+         "Not simulating: actions line 2: position 10000000 50 50 lies outside the map (0 to 20, 0 to 12, 0 to 20)\n"},
+        {"--simulate " + map + " --ticks 5 --actions " + dir.file("fine.actions") + " --record " + dir.file("r.replay"),
+         "Not simulating: " + map + " lies outside the game folder, and a replay names its map within it\n"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out, err;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(runCommandLine(parse(c.line), out, err), 1) << c.line;
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(err.str(), c.error) << c.line;
+        EXPECT_EQ(out.str(), "") << c.line;
+    }
+
+    // Run from the folder that holds it, the same map is recorded by its path there, and the replay verifies.
+    const std::filesystem::path back = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    std::ostringstream out, err, verified;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runCommandLine(parse("--simulate " + map + " --ticks 5 --actions fine.actions --record r.replay"), out,
+                             err),
+              0)
+        << err.str();
+    EXPECT_NE(dir.read("r.replay").find("\nmap field.map\n"), std::string::npos) << dir.read("r.replay");
+    EXPECT_EQ(runCommandLine(parse("--verify r.replay"), verified, err), 0) << err.str();
+    testing::internal::GetCapturedStdout();
+    std::filesystem::current_path(back);
+    EXPECT_EQ(verified.str(), out.str() + "verified\n");
 }

@@ -865,7 +865,8 @@ TEST_F(GameManagerTest, SkirmishTakesTheOptionsBoxesAndPlaysAGeneratedKindOneWor
 
     fixMatchSeed(7);
     frame(*g, {clickRow(g->options, "Skirmish")});
-    EXPECT_EQ(makeSettings.trees, INT_MAX);  // too many to be taken: the generator chooses
+    // Held to the range a replay's header reads; still too many to be taken: the generator chooses.
+    EXPECT_EQ(makeSettings.trees, ReplayHeader::kSettingHigh);
     EXPECT_EQ(makeSettings.enemies, 3);
     EXPECT_EQ(makeSettings.smoothness, 0);
     EXPECT_EQ(makeSettings.height, 4);

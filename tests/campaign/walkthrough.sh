@@ -24,12 +24,14 @@ fi
 ticks=$(awk "BEGIN { printf \"%d\", $limit * $stretch }")
 replay=$(mktemp /tmp/vovwalk-XXXXXX)
 trap 'rm -f "$replay"' EXIT
+# A replay names its map within the game folder: play from the folder that holds the maps.
+cd "$maps" || exit 1
 for seed in 1 2; do
   record=""
   recording=0
   [ "$seed" = 1 ] && [ "$difficulty" = 2 ] && [ "$stretch" = 1 ] && recording=1
   [ "$recording" = 1 ] && record="--record $replay"
-  line=$("$game" --simulate "$maps/$title" --ticks "$ticks" --difficulty "$difficulty" --seed "$seed" \
+  line=$("$game" --simulate "$title" --ticks "$ticks" --difficulty "$difficulty" --seed "$seed" \
     --actions "$actions" --human --stretch "$stretch" $record 2>&1 | grep -E '^result=|^Stopped|^Not simulating|vovudid:')
   case "$line" in
     result=1\ *) echo "$title ($suffix, difficulty $difficulty, x$stretch), seed $seed: $line" ;;

@@ -44,4 +44,37 @@ done
 echo "a whole save takes $whole s; $kills of 18 killed before they ended; leftovers: $(ls -A Maps | grep -c tmp)"
 headless --simulate Maps/gen.map --ticks 0 >/dev/null 2>&1 || fail "the next start failed"
 [ -z "$(ls -A . Maps | grep '\.tmp[0-9]')" ] || fail "temporary files after the next start: $(ls -A . Maps | grep tmp)"
+# Hostile replays end within five seconds with a refusal naming the line (exit 1); the game's own recording of
+# the same map verifies.
+headless --seed 4 --simulate Maps/gen.map --ticks 5 --record own.replay >/dev/null 2>&1 || fail "no recording"
+headless --verify own.replay >own.out 2>own.err || fail "the game's own replay did not verify: $(cat own.out own.err)"
+grep -v '^[0-9]' own.replay >head.replay
+n=$(($(wc -l <head.replay) + 1))
+refused() {  # file, what the refusal must say
+    timeout 5 ./vovudid --verify "$1" >r.out 2>r.err </dev/null
+    code=$?
+    [ "$code" = 124 ] && fail "--verify $1 still ran after five seconds"
+    [ "$code" = 1 ] || fail "--verify $1 exited $code: $(head -c 300 r.err)"
+    grep -qF "$2" r.err || fail "--verify $1 said: $(head -c 300 r.err)"
+    [ ! -s r.out ] || fail "--verify $1 printed on stdout: $(head -n 2 r.out)"
+}
+{ cat head.replay; echo "1 goto 10000000 50 50"; } >far.replay
+refused far.replay "line $n: position 10000000 50 50 lies outside the map"
+printf 'replay 1\nmap /dev/zero\nmaphash 0000000000000000\nend 5\n' >zero.replay
+refused zero.replay "line 2: map takes a path within the game folder"
+printf 'replay 1\nmap /dev/stdin\nmaphash 0000000000000000\nend 5\n' >stdin.replay
+refused stdin.replay "line 2: map takes a path within the game folder"
+mkfifo Maps/pipe.map
+printf 'replay 1\nmap Maps/pipe.map\nmaphash 0000000000000000\nend 5\n' >pipe.replay
+refused pipe.replay "its map Maps/pipe.map is not a regular file"
+mkfifo pipe.replay2
+refused pipe.replay2 "pipe.replay2 is not a regular file"
+{ cat head.replay; yes '1 press' | head -n 600000; } >lines.replay
+refused lines.replay "line 500001: a script holds at most 500000 lines"
+{ cat head.replay; yes '1 press' | head -c 48000000; } >flood.replay
+refused flood.replay "flood.replay holds more than 20000000 bytes"
+printf 'replay 1\nseed 1\nseed 2\nend 5\n' >seeds.replay
+refused seeds.replay 'line 3: a second "seed" line'
+{ cat head.replay; echo "1 look 210 0"; } >yaw.replay
+refused yaw.replay "line $n: a yaw is a number from -180 to 180"
 echo "1 passed, 0 failed"

@@ -194,3 +194,40 @@ TEST(ActionScriptHuman, StretchedActsWaitOutADialogsFirstSecond) {
     EXPECT_EQ(k.play("10 goto 8.5 6 5.5\n45 dig 6 1 6\n50 dig 8 1 6\n", 173, 2.5), "");
     EXPECT_EQ(k.w.player.remBlock, vec3(8, 1, 6));
 }
+
+// Far outside any map a float's step of half a cell no longer moves it: the body's step there must still end,
+// and the body stays where it was put.
+TEST(ActionScriptApply, ABodyFarOutsideTheMapStillEndsItsStep) {
+    ensureBlockTypes();
+    World w(10, 10, 10, nullptr);
+    for (const vec3& far : {vec3(1e7f, 5, 5), vec3(5, 5, -3e7f), vec3(3e38f, 5, 5)}) {
+        w.player.setPos(far);
+        w.player.iVel = vec3(0, 0, -0.05f);
+        w.player.vel = vec3(0);
+        w.player.update();
+        EXPECT_EQ(w.player.pos, far);
+    }
+}
+
+// A script is checked against the map it plays on before it plays: each cell acted on lies in the grid, each
+// position the body is put at within the map's box. The first line that does not is named.
+TEST(ActionScriptParse, NamesTheFirstLineThatLiesOutsideTheMap) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"5 dig 0 0 0\n6 place 1 19 11 19\n7 goto 20 12 0\n8 goto 0.5 0 19.5\n", ""},
+        {"9 dig 1 1 1\n5 dig 20 1 1\n", "line 2: cell 20 1 1 lies outside the map (0 to 19, 0 to 11, 0 to 19)"},
+        {"9 stamp 1 1 1 -1\n1 dig 1 12 1\n", "line 1: cell 1 1 -1 lies outside the map (0 to 19, 0 to 11, 0 to 19)"},
+        {"3 goto 10 -0.5 10\n", "line 1: position 10 -0.5 10 lies outside the map (0 to 20, 0 to 12, 0 to 20)"},
+        {"3 goto 10000000 50 50\n",
+         "line 1: position 10000000 50 50 lies outside the map (0 to 20, 0 to 12, 0 to 20)"},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.text);
+        ActionScript s;
+        std::string error;
+        ASSERT_TRUE(s.parse(in, error)) << error;
+        EXPECT_EQ(s.outsideOf(vec3(20, 12, 20)), c.error) << c.text;
+    }
+}

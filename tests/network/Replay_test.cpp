@@ -11,8 +11,14 @@
 #include "ui/StatusScreen.h"
 #include "world/World.h"
 
+#include "app/GameOptions.h"
+#include "world/WorldMaker.h"
+
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <climits>
 
 #include <filesystem>
 #include <fstream>
@@ -107,7 +113,11 @@ TEST(ReplayFormat, RefusesHostileAndBrokenFilesNamingTheLine) {
         {"replay 1\n1 dig 1 2 3\nseed 4\n", "line 3: the tick must be a whole number, 0 or more"},
         {"replay 1\n1 look 181 0\n", "line 2: a yaw is a number from -180 to 180"},
         {"replay 1\n1 look 0 nan\n", "line 2: a pitch is a number from -90 to 90"},
-        {"replay 1\n1 move 0 0 5 0\n", "line 2: a walking speed is a number from -1 to 1"},
+        // The walking keys set 0.05 across and forward, and the lift 0.04 up: nothing else reaches the step.
+        {"replay 1\n1 move 0 0 5 0\n", "line 2: a walking key is a number from -0.05 to 0.05"},
+        {"replay 1\n1 move -0.0500001 0 0 0\n", "line 2: a walking key is a number from -0.05 to 0.05"},
+        {"replay 1\n1 move 0 -0.04 0 0\n", "line 2: the lift is a number from 0 to 0.04"},
+        {"replay 1\n1 move 0 0.0400001 0 0\n", "line 2: the lift is a number from 0 to 0.04"},
         {"replay 1\n1 move 0 0 0 2\n", "line 2: run is 0 or 1"},
         {"replay 1\n1 tool 9 0 0 0 0 0\n", "line 2: tool choice 1 is from 0 to 3"},
         {"replay 1\n1 tool 0 0 0 0 7 0\n", "line 2: tool choice 5 is from 0 to 4"},
@@ -115,6 +125,21 @@ TEST(ReplayFormat, RefusesHostileAndBrokenFilesNamingTheLine) {
         {"replay 1\n1 panel 1 2 3 0 99999999999\n", "line 2: a button's state is from 0 to 1000000"},
         {"replay 1\n1 check xyz\n", "line 2: a check is 16 hexadecimal digits"},
         {"replay 1\n1 quit now\n", "line 2: quit takes 0 numbers"},
+        // A header says each thing once, and a map's path stays inside the game folder: a device, a pipe or
+        // another player's files are never read through a replay.
+        {"replay 1\nseed 1\nseed 2\n", "line 3: a second \"seed\" line"},
+        {"replay 1\nreplay 1\n", "line 2: a second \"replay\" line"},
+        {"replay 1\nmap /dev/zero\n", "line 2: map takes a path within the game folder (relative, without ..)"},
+        {"replay 1\nmap Maps/../../../etc/passwd\n",
+         "line 2: map takes a path within the game folder (relative, without ..)"},
+        {"replay 1\nmap ..\n", "line 2: map takes a path within the game folder (relative, without ..)"},
+        {"replay 1\nmap Maps/a.map\nskirmish -1 -1 -1 -1 -1\n", "line 3: a replay is of a map or of a skirmish, not both"},
+        {"replay 1\nskirmish -1 -1 -1 -1 -1\nmaphash 0000000000000000\n",
+         "line 3: a replay is of a map or of a skirmish, not both"},
+        {"replay 1\nskirmish -2 -1 -1 -1 -1\n", "line 2: a skirmish setting is a whole number from -1 to 1000000"},
+        // No act comes after the end the header gives, nor more than a day into a match.
+        {"replay 1\nend 900\n901 press\n", "line 3: the tick is after the replay's end (900)"},
+        {"5184001 dig 1 2 3\n", "line 1: a tick is at most 5184000 (a day of play)"},
         // A plain action script knows only the player's acts.
         {"5 look 0 0\n", "line 1: unknown verb \"look\""},
         {"seed 5\n", "line 1: the tick must be a whole number, 0 or more"},
@@ -179,10 +204,19 @@ TEST(ReplayFiles, TheMapsNameNeverSteersTheFileOutOfTheReplayFolder) {
 }
 
 namespace {
+// Runs in a folder for as long as it lives: a replay names its map relative to the game folder it plays in.
+struct InFolder {
+    std::filesystem::path back;
+    explicit InFolder(const std::string& dir) : back(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir);
+    }
+    ~InFolder() { std::filesystem::current_path(back); }
+};
+
 // A small match saved as a map: a stone floor, the ship with stock, two matter blocks, a roaming mind that draws
 // from the match's random source, and the player standing over the middle; with a lesson due at `lessonAt` when
-// that is not 0.
-std::string writeSmallMatch(const ScratchDir& dir, long long lessonAt = 0) {
+// that is not 0. The map is written into the working folder, and its path is relative to it.
+std::string writeSmallMatch(long long lessonAt = 0) {
     ensureBlockTypes();
     World w(30, 20, 30, nullptr);
     for (int x = 0; x < 30; ++x)
@@ -204,7 +238,7 @@ std::string writeSmallMatch(const ScratchDir& dir, long long lessonAt = 0) {
         lesson.items.emplace_back("Ann", "Read me", "pilot");
         w.events.push_back(lesson);
     }
-    const std::string path = dir.file("small.map");
+    const std::string path = "small.map";
     EXPECT_TRUE(w.write(path));
     return path;
 }
@@ -291,9 +325,10 @@ std::string playAndRecord(const ReplayHeader& h, unsigned long long& finalHash, 
 
 TEST(ReplayRecording, WhatTheInputDidPlaysBackToTheSameMatch) {
     ScratchDir dir;
+    InFolder here(dir.path());
     ReplayHeader h;
     h.format = 1;
-    h.map = writeSmallMatch(dir);
+    h.map = writeSmallMatch();
     ASSERT_TRUE(fileHash(h.map, h.mapHash));
     h.seed = 77;
     unsigned long long live = 0;
@@ -327,9 +362,10 @@ TEST(ReplayRecording, WhatTheInputDidPlaysBackToTheSameMatch) {
 // the player saw.
 TEST(ReplayRecording, ALessonHeldByPressesIsHeldToTheSameTickInTheReplay) {
     ScratchDir dir;
+    InFolder here(dir.path());
     ReplayHeader h;
     h.format = 1;
-    h.map = writeSmallMatch(dir, 100);
+    h.map = writeSmallMatch(100);
     ASSERT_TRUE(fileHash(h.map, h.mapHash));
     h.seed = 5;
     std::ostringstream quiet;
@@ -369,9 +405,10 @@ TEST(ReplayRecording, ALessonHeldByPressesIsHeldToTheSameTickInTheReplay) {
 
 TEST(ReplayRecording, AMissingOrChangedMapIsRefusedNotPlayedWrong) {
     ScratchDir dir;
+    InFolder here(dir.path());
     ReplayHeader h;
     h.format = 1;
-    h.map = writeSmallMatch(dir);
+    h.map = writeSmallMatch();
     ASSERT_TRUE(fileHash(h.map, h.mapHash));
     h.endTick = 10;
     dir.write("r.replay", h.text());
@@ -426,4 +463,149 @@ TEST(ReplayRecording, ASkirmishIsRebuiltFromItsSeedAndSettings) {
     ASSERT_TRUE(a && b && c);
     EXPECT_EQ(a->stateHash(), b->stateHash());
     EXPECT_NE(a->stateHash(), c->stateHash());
+}
+
+// A replay is shared between players: the busiest ten minutes the recorder can write read with room to spare, and
+// a file of millions of short lines is refused long before its actions fill the memory.
+TEST(ReplayFormat, HoldsATenMinuteMatchWithRoomToSpareButNotMillionsOfLines) {
+    std::string busy = "replay 1\nskirmish -1 -1 -1 -1 -1\nend 36000\n";
+    for (int t = 1; t <= 36000; ++t) {
+        const std::string tick = std::to_string(t);
+        busy += tick + " move -0.0500000007 0.0399999991 -0.0500000007 1\n" + tick + " look -179.999985 -89.9999924\n" +
+                tick + " tool 3 3 1 1 4 12\n" + tick + " press\n";
+        if (t % 120 == 0) busy += tick + " check 0123456789abcdef\n";
+    }
+    ActionScript fits = parsed(busy);
+    EXPECT_EQ(fits.actions.size(), 36000u * 4 + 300);
+    EXPECT_LT(busy.size() * 3, static_cast<size_t>(ActionScript::kMostBytes));
+
+    std::string flood = "replay 1\nend 5\n";
+    for (long long i = 0; i < ActionScript::kMostLines; ++i) flood += "1 press\n";
+    std::istringstream in(flood);
+    ActionScript s;
+    std::string err;
+    EXPECT_FALSE(s.parse(in, err));
+    EXPECT_EQ(err, "line " + std::to_string(ActionScript::kMostLines + 1) + ": a script holds at most " +
+                       std::to_string(ActionScript::kMostLines) + " lines");
+    EXPECT_LE(s.actions.size(), static_cast<size_t>(ActionScript::kMostLines));
+
+    // A file too large is refused by its size, before a byte of it is read.
+    ScratchDir dir;
+    dir.write("huge.replay", "replay 1\n");
+    std::filesystem::resize_file(dir.file("huge.replay"), 64u << 20);
+    ActionScript huge;
+    EXPECT_FALSE(huge.load(dir.file("huge.replay"), err));
+    EXPECT_EQ(err, dir.file("huge.replay") + " holds more than " + std::to_string(ActionScript::kMostBytes) + " bytes");
+}
+
+// A device, a pipe or a folder would block the reader or never end: only regular files are read, whether the path
+// came from the command line, the campaign screen or a replay's map line.
+TEST(ReplayFiles, OnlyRegularFilesAreRead) {
+    ScratchDir dir;
+    std::filesystem::create_directory(dir.file("folder"));
+    ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    for (const std::string& path : {dir.file("folder"), std::string("/dev/zero"), dir.file("pipe")}) {
+        unsigned long long hash = 0;
+        EXPECT_FALSE(fileHash(path, hash)) << path;
+        ActionScript s;
+        std::string err;
+        EXPECT_FALSE(s.load(path, err)) << path;
+        EXPECT_EQ(err, path + " is not a regular file");
+    }
+    InFolder here(dir.path());
+    dir.write("r.replay", "replay 1\nmap pipe\nmaphash 0000000000000000\nend 5\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(verifyReplay("r.replay", out, err), 1);
+    EXPECT_EQ(err.str(), "Cannot play the replay: its map pipe is not a regular file\n");
+    EXPECT_EQ(out.str(), "");
+}
+
+// Every cell and position is checked against the map before anything plays: past about 8.4 million cells a
+// float's step no longer moves, and a body sent there never finished its step.
+TEST(ReplayRecording, AnActOutsideTheMapIsRefusedNamingItsLine) {
+    ScratchDir dir;
+    InFolder here(dir.path());
+    ReplayHeader h;
+    h.format = 1;
+    h.map = writeSmallMatch();
+    ASSERT_TRUE(fileHash(h.map, h.mapHash));
+    h.endTick = 10;
+    struct Case {
+        const char* act;
+        const char* error;
+    } cases[] = {
+        {"2 dig 30 2 2", "line 9: cell 30 2 2 lies outside the map (0 to 29, 0 to 19, 0 to 29)"},
+        {"2 panel 1 -1 1 0 0", "line 9: cell 1 -1 1 lies outside the map (0 to 29, 0 to 19, 0 to 29)"},
+        {"2 goto 30.5 8 8", "line 9: position 30.5 8 8 lies outside the map (0 to 30, 0 to 20, 0 to 30)"},
+        {"1 goto 10000000 50 50", "line 9: position 10000000 50 50 lies outside the map (0 to 30, 0 to 20, 0 to 30)"},
+    };
+    for (const Case& c : cases) {
+        dir.write("r.replay", h.text() + c.act + "\n");
+        std::ostringstream out, err;
+        EXPECT_EQ(verifyReplay("r.replay", out, err), 1) << c.act;
+        EXPECT_EQ(err.str(), std::string("Cannot play the replay r.replay: ") + c.error + "\n");
+        EXPECT_EQ(out.str(), "");
+    }
+    // Right at the edges is still the map.
+    dir.write("r.replay", h.text() + "2 dig 29 19 0\n3 goto 30 20 0\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(verifyReplay("r.replay", out, err), 0) << err.str();
+}
+
+// Whatever the game takes down it reads back: a turn of many circles in one motion at the highest sensitivity,
+// and skirmishes with every box typed past either end of its range.
+TEST(ReplayRecording, WhatTheGameRecordsAtItsExtremesReadsBackAndVerifies) {
+    ensureBlockTypes();
+    ScratchDir dir;
+    const std::string sensitivity = gameOptions.getString("SENSITIVITY", "0.03");
+    const skirmishSettings settingsBefore = makeSettings;
+    gameOptions.setString("SENSITIVITY", "100");
+    const int typed[2][5] = {{-2, -7, INT_MIN, -1000, -2}, {INT_MAX, 1000001, 2000000000, 1000000, 5000000}};
+    const char* recorded[2] = {"skirmish -1 -1 -1 -1 -1\n",
+                               "skirmish 1000000 1000000 1000000 1000000 1000000\n"};
+    for (int i = 0; i < 2; ++i) {
+        std::ostringstream quiet;
+        std::streambuf* chatter = std::cout.rdbuf(quiet.rdbuf());
+        makeSettings.trees = skirmishSetting(typed[i][0]);
+        makeSettings.enemies = skirmishSetting(typed[i][1]);
+        makeSettings.smoothness = skirmishSetting(typed[i][2]);
+        makeSettings.height = skirmishSetting(typed[i][3]);
+        makeSettings.bed = skirmishSetting(typed[i][4]);
+        World w(100, 100, 100, nullptr);
+        w.rng.reseed(31);
+        w.genRandomWorld();
+        w.mapType = 1;
+        ReplayRecorder rec;
+        startRecording(rec, w, "", 2);
+        float turned = 0;
+        const long long end = 30;
+        for (long long t = 1; t <= end; ++t) {
+            rec.beginTick(t);
+            // Right across the window and back, up and down: thousands of degrees a motion.
+            const float before = w.player.yaw;
+            if (t % 3 == 0) gameEvent(w.result, w.player, mouseMotion(t % 2 ? 797 : 3, t % 2 ? 599 : 1));
+            turned += std::fabs(w.player.yaw - before);
+            EXPECT_LE(std::fabs(w.player.yaw), 180.0f) << "tick " << t;
+            rec.afterInput(w);
+            w.tick(t);
+            rec.afterTick(w, w.result);
+        }
+        w.endTick = end;
+        rec.finish(w);
+        w.recorder = nullptr;
+        std::cout.rdbuf(chatter);
+        EXPECT_GT(turned, 0.0f);
+        const std::string text = rec.text();
+        EXPECT_NE(text.find(recorded[i]), std::string::npos) << text.substr(0, 200);
+        EXPECT_NE(text.find(" look "), std::string::npos);
+        dir.write("extreme.replay", text);
+        std::ostringstream out, err;
+        std::cout.rdbuf(quiet.rdbuf());
+        const int code = verifyReplay(dir.file("extreme.replay"), out, err);
+        std::cout.rdbuf(chatter);
+        EXPECT_EQ(code, 0) << err.str() << out.str();
+        EXPECT_NE(out.str().find("verified"), std::string::npos);
+    }
+    gameOptions.setString("SENSITIVITY", sensitivity);
+    makeSettings = settingsBefore;
 }
