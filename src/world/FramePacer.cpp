@@ -11,21 +11,20 @@ double FramePacer::iterationDone(double workMs, bool drew, double displayMs) {
     const long long whole = static_cast<long long>(work);
     // Whole milliseconds plus one, so an instant iteration does not divide by zero.
     avg = static_cast<float>(0.9 * avg + 0.1 * static_cast<double>(1000 / (whole + 1)));
-    skip = avg < 60;
-    // A tick drawn nothing for lets the ticks catch up what the drawn ones ran over.
-    if (!drew) {
-        late = std::max(0.0, late - (kTickMs - work));
-        return 0;
-    }
-    // A drawn frame that came early waits out its sixtieth of a second, less what earlier frames ran over and less
-    // what the swap already waited for the display. A display slower than 60 Hz sets the pace by itself: its wait
-    // is not running late.
-    const double spare = kTickMs - work - late;
+    // The work alone, against its sixtieths: what the shadow map may be spared for.
+    const double workSpare = kTickMs - work - workLate;
+    workLate = workSpare >= 0 ? 0 : std::min(kMaxLateMs, -workSpare);
+    // The wall time, the swap's wait for the display included: ticks keep sixty a second, so a display slower
+    // than 60 Hz is kept up with by leaving a frame undrawn now and then, never by slowing the match.
+    const double spent = work + (drew && displayMs > 0 ? displayMs : 0);
+    const double spare = kTickMs - spent - late;
     if (spare >= 0) {
         late = 0;
-        return std::max(0.0, spare - std::max(0.0, displayMs));
+        skip = avg < 60;
+        return spare;
     }
     late = std::min(kMaxLateMs, -spare);
+    skip = avg < 60 || late >= kTickMs;
     return 0;
 }
 
@@ -34,7 +33,7 @@ void FramePacer::overslept(double ms) {
 }
 
 bool FramePacer::holdShadows() {
-    if (late > kHoldShadowsMs && shadowHolds < kMaxShadowHolds) {
+    if (workLate > kHoldShadowsMs && shadowHolds < kMaxShadowHolds) {
         ++shadowHolds;
         return true;
     }

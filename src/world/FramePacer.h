@@ -6,12 +6,15 @@ class FramePacer {
 public:
     float avg = 50;     // smoothed frames per second the work alone allows
     bool skip = false;  // draw nothing in the next iteration
-    // How far the match's work has run past its sixtieths: the early frames that follow wait that much less, so the
-    // pace holds on average, and a tick drawn nothing for catches up some of it. Capped, so a long stall is not made
-    // up in a burst of ticks. Waiting for the display is no work and never counts here.
+    // How far the match has run past its sixtieths of wall time, the work and the swap's wait for the display
+    // alike: the frames that follow wait that much less, so the pace holds at sixty ticks a second on average, and
+    // a whole sixtieth behind leaves the next tick undrawn to catch up. Capped, so a long stall is not made up in a
+    // burst of ticks.
     double late = 0;
+    // The same for the work alone: waiting for the display is no work, and drawing less cannot shorten it.
+    double workLate = 0;
     static constexpr double kMaxLateMs = 50;
-    // Behind by more than this, a frame leaves the shadow map as it is, but never more than kMaxShadowHolds frames
+    // The work behind by more than this, a frame leaves the shadow map as it is, but never more than kMaxShadowHolds frames
     // in a row: a machine that stays behind still gets its shadows redrawn, only less often.
     static constexpr double kHoldShadowsMs = 4;
     static constexpr int kMaxShadowHolds = 3;

@@ -141,7 +141,8 @@ LoopRun runLoop(double refreshMs, double tickMs, double frameMs, int iterations)
 }  // namespace
 
 // A display with vertical sync makes the swap wait for its refresh: that wait is no work. Where the work is small
-// the scene stays at full size, every tick is drawn and the shadow map keeps being redrawn, whatever the refresh.
+// the scene stays at full size and the shadow map keeps being redrawn, whatever the refresh, and the match keeps
+// its sixty ticks a second.
 TEST(FramePacer, ABlockingSwapIsNotCountedAsTheFramesWork) {
     const struct {
         const char* what;
@@ -157,11 +158,11 @@ TEST(FramePacer, ABlockingSwapIsNotCountedAsTheFramesWork) {
         EXPECT_FLOAT_EQ(r.scale, 1.0f) << c.what;
         EXPECT_EQ(r.scaleChanges, 0) << c.what;
         EXPECT_EQ(r.heldShadows, 0) << c.what;
-        // The average starts at 50 frames a second: only an opening tick or two may go undrawn.
-        EXPECT_GE(r.drawn, r.iterations - 2) << c.what;
-        // The display sets the pace, never faster than 60 ticks a second.
+        // The match keeps sixty ticks a second whatever the display; a display slower than that is shown every
+        // frame it can take, and only the ticks between them go undrawn.
+        EXPECT_NEAR(r.iterations / r.seconds, 60.0, 0.5) << c.what;
         const double rate = c.refreshMs > 0 ? std::min(60.0, 1000 / c.refreshMs) : 60.0;
-        EXPECT_NEAR(r.iterations / r.seconds, rate, 0.5) << c.what;
+        EXPECT_NEAR(r.drawn / r.seconds, rate, 1.5) << c.what;
     }
 }
 

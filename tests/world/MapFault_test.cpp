@@ -217,9 +217,9 @@ TEST_F(HandMadeMaps, EveryFieldOutsideWhatTheGameMakesIsRefusedByName) {
         {"player x -50 is outside 0 to 6", nullptr, [](std::string& b) { putFloat(b, 0, -50); }},
         {"player y 100 is outside 0 to 13", nullptr, [](std::string& b) { putFloat(b, 4, 100); }},
         {"player z inf is outside 0 to 7", nullptr, [](std::string& b) { putFloat(b, 8, INFINITY); }},
-        {"cell 0 3 0 type 31337 is outside 0 to 53", [](World& w) { w.cell(0, 3, 0).type = 31337; }, nullptr},
-        {"cell 5 4 6 type -1 is outside 0 to 53", [](World& w) { w.cell(5, 4, 6).type = -1; }, nullptr},
-        {"cell 2 1 2 murk strength -25536 is outside 0 to 32767", [](World& w) { w.cell(2, 1, 2).data = -25536; },
+        {"cell 0 3 0 type 31337 is outside 0 to 53", [](World& w) { w.setBlock(0, 3, 0, 31337, w.cell(0, 3, 0).data); }, nullptr},
+        {"cell 5 4 6 type -1 is outside 0 to 53", [](World& w) { w.setBlock(5, 4, 6, -1, w.cell(5, 4, 6).data); }, nullptr},
+        {"cell 2 1 2 murk strength -25536 is outside 0 to 32767", [](World& w) { w.setBlockData(2, 1, 2, -25536); },
          nullptr},
         {"map kind 200 is outside 0 to 3", [](World& w) { w.mapType = static_cast<char>(200); }, nullptr},
         {"active block 2 at 1 1 1 shares its cell with another machine",
@@ -249,8 +249,8 @@ TEST_F(HandMadeMaps, EveryFieldOutsideWhatTheGameMakesIsRefusedByName) {
 TEST_F(HandMadeMaps, EverythingTheGameMakesStillReads) {
     const MapEdit cases[] = {
         // Murk a singularity wore to exactly nothing, and the strongest a cell holds.
-        {"murk 0", [](World& w) { w.cell(2, 1, 2).data = 0; }, nullptr},
-        {"murk 32767", [](World& w) { w.cell(2, 1, 2).data = 32767; }, nullptr},
+        {"murk 0", [](World& w) { w.setBlockData(2, 1, 2, 0); }, nullptr},
+        {"murk 32767", [](World& w) { w.setBlockData(2, 1, 2, 32767); }, nullptr},
         // A skirmish drops the player 8 above a ship on the top layer; a mission may start it on column 0.
         {"player above the top", [](World& w) { w.player.pos = vec3(2, 5 + 8, 2); }, nullptr},
         {"player on the edge", [](World& w) { w.player.pos = vec3(0.5f, 4, 6.5f); }, nullptr},
