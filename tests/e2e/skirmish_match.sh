@@ -51,12 +51,16 @@ for n in 1 2 3; do
 done
 sleep 3
 shot dug
+# A shot still unlike the dug view shows the block going: its matter must not have come yet. On a loaded machine
+# a late shot may already show the block gone and the matter in; it proves nothing either way.
+removal=0
 for n in 1 2 3; do
-    cp "$SHOTS/digging_$n.png" "$SHOTS/digging.png"
-    [ "$(diff_px "$SHOTS/before_dig.png" "$SHOTS/digging.png" $aim)" -gt 300 ] && break
+    shot=$SHOTS/digging_$n.png
+    [ "$(diff_px "$shot" "$SHOTS/dug.png" $aim)" -gt 300 ] || continue
+    [ "$(diff_px "$SHOTS/before_dig.png" "$shot" $aim)" -gt 300 ] && removal=1
+    [ "$(diff_px "$SHOTS/before_dig.png" "$shot" $matter)" -eq 0 ] || fail "the matter came before the block went"
 done
-[ "$(diff_px "$SHOTS/before_dig.png" "$SHOTS/digging.png" $aim)" -gt 300 ] || fail "no removal frame on the block"
-[ "$(diff_px "$SHOTS/before_dig.png" "$SHOTS/digging.png" $matter)" -eq 0 ] || fail "the matter came before the block went"
+[ "$removal" = 1 ] || fail "no removal frame on the block"
 [ "$(diff_px "$SHOTS/before_dig.png" "$SHOTS/dug.png" $matter)" -gt 20 ] || fail "digging brought no matter"
 [ "$(diff_px "$SHOTS/before_dig.png" "$SHOTS/dug.png" $aim)" -gt 300 ] || fail "the dug block is still there"
 echo "dug a block"
