@@ -26,10 +26,7 @@
 
 namespace {
 // Saves killed half-way leave hidden temporary files; a new run clears those of runs that are gone.
-void removeLeftovers() {
-    removeStaleTemporaries(".");
-    removeStaleTemporaries("Maps");
-}
+void removeLeftovers() { removeInterruptedSaves(); }
 
 // Help, version and the headless modes: no SDL, no window, no sound. Their standard output is the documented
 // text alone; the loading chatter of maps and worlds goes to standard error.

@@ -22,7 +22,6 @@
 #include <iostream>
 #include <map>
 #include <sstream>
-#include <tuple>
 
 namespace {
 const std::map<int, std::string> kPlainTex = {{0, "button"}, {1, "unbutton"}};
@@ -42,45 +41,33 @@ int boxInt(const StatusScreen& s, const std::string& name) {
     return static_cast<int>(std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
-// A resolution the window can actually open with; anything else would stop the next start.
-bool plausibleSize(const std::string& text) {
-    const int v = std::atoi(text.c_str());
-    return v >= 1 && v <= 16384;
-}
-
-// A setting the screen takes only within its range: a volume of 99 or a view of 0 degrees would be saved and then
-// break the game.
-struct SettingRange {
-    const char* key;
+// The settings screen's number rows and the keys they hold; settingRanges() says what each may be.
+struct NumberRow {
     const char* row;
-    const char* def;
-    double min, max;
-    bool minIncluded;
-    const char* says;
+    const char* key;
+    const char* what;  // how the console names a refused value
 };
-const SettingRange kSettingRanges[] = {
-    {"VOL", "Volume", "0.5", 0, 1, true, "Volume must be 0 to 1"},
-    {"FOV", "FOV", "57", 30, 120, true, "FOV must be 30 to 120"},
-    {"SENSITIVITY", "Sensitivity", "0.03", 0, 1e9, false, "Sensitivity must be above 0"},
+const NumberRow kNumberRows[] = {
+    {"X Resolution", "XRES", "the window size"}, {"Y Resolution", "YRES", "the window size"},
+    {"FOV", "FOV", "FOV"},
+    {"Volume", "VOL", "Volume"},
+    {"Sensitivity", "SENSITIVITY", "Sensitivity"},
 };
-
-// The whole text read as a number, or false for an empty text, a lone sign or a point.
-bool wholeNumber(const std::string& text, double& v) {
-    char* end = nullptr;
-    v = std::strtod(text.c_str(), &end);
-    return !text.empty() && end == text.c_str() + text.size() && std::isfinite(v);
-}
-
-bool inRange(const SettingRange& r, const std::string& text) {
-    double v = 0;
-    if (!wholeNumber(text, v)) return false;
-    return (r.minIncluded ? v >= r.min : v > r.min) && v <= r.max;
-}
 
 SNumBox* findBox(StatusScreen& s, const std::string& name) {
     for (SNumBox& b : s.boxes)
         if (b.name == name) return &b;
     return nullptr;
+}
+
+// Every row of the settings screen as the store `o` has it, read with the defaults the game reads it with.
+void showSettings(GameManager& g, const GameOptions& o) {
+    for (const NumberRow& n : kNumberRows)
+        if (SNumBox* box = findBox(g.settings, n.row)) box->text = o.getString(n.key, settingRange(n.key)->def);
+    g.fullScrn = o.getBool("FULLSCREEN", false) ? 1 : 0;
+    g.sing = o.getBool("SINGULARITY", true) ? 1 : 0;
+    g.shadowSetting = std::clamp(o.getInt("SHADOWS", 3), 0, 3);
+    g.invertMouse = o.getBool("INVERT", false) ? 1 : 0;
 }
 
 // The sizes a new map from the Edit Map screen may have: big enough to stand in, small enough to edit smoothly.
@@ -318,56 +305,46 @@ bool GameManager::saveSettings() {
     // What the file holds now: the live store has the old window keys, the file may have newer ones.
     const GameOptions onDisk(settingsPath);
     std::string refused;
-    // Puts the value in force back into the box and returns it.
-    auto refuse = [&](SNumBox& box, const std::string& what, const std::string& key, const std::string& def,
-                      const std::string& says) {
-        const std::string kept = onDisk.getString(key, gameOptions.getString(key, def));
-        std::cerr << "Ignoring " << what << " " << box.text << "; " << key << " stays " << kept << std::endl;
-        box.text = kept;
-        if (refused.empty()) refused = says;
-        return kept;
-    };
-
     GameOptions next = gameOptions;
-    for (const SettingRange& r : kSettingRanges) {
-        SNumBox* box = findBox(settings, r.row);
+    for (const NumberRow& n : kNumberRows) {
+        SNumBox* box = findBox(settings, n.row);
+        const SettingRange& range = *settingRange(n.key);
         if (!box) continue;
-        next.setString(r.key, inRange(r, box->text) ? box->text : refuse(*box, r.row, r.key, r.def, r.says));
+        if (inSettingRange(range, box->text)) {
+            next.setString(n.key, box->text);
+            continue;
+        }
+        // The value in force stays, in the file and in the box: the file's, else the one read at start, else the
+        // default every reader falls back to.
+        std::string kept = range.def;
+        for (const GameOptions* o : {static_cast<const GameOptions*>(&gameOptions), &onDisk}) {
+            const std::string v = o->getString(n.key, "");
+            if (inSettingRange(range, v)) kept = v;
+        }
+        std::cerr << "Ignoring " << n.what << " " << box->text << "; " << n.key << " stays " << kept << std::endl;
+        box->text = kept;
+        next.setString(n.key, kept);
+        if (refused.empty()) refused = std::string(n.row) + " must be " + settingRangeWords(range);
     }
-    // Volume and mouse sensitivity apply at once; the field of view waits for the next start like the window.
-    for (const char* key : {"VOL", "SENSITIVITY"}) gameOptions.setString(key, next.getString(key, gameOptions.getString(key, "")));
-    soundManager.setVolume(gameOptions.getFloat("VOL", 0.5f));
-    for (GameOptions* o : {&gameOptions, &next}) {
-        o->setString("SHADOWS", std::to_string(shadowSetting));
-        o->setString("SINGULARITY", sing ? "true" : "false");
-        o->setString("INVERT", invertMouse ? "true" : "false");
-    }
-
-    for (const auto& [key, row] : {std::pair<const char*, const char*>{"XRES", "X Resolution"}, {"YRES", "Y Resolution"}}) {
-        SNumBox* box = findBox(settings, row);
-        if (!box) continue;
-        if (plausibleSize(box->text))
-            next.setString(key, box->text);
-        else
-            refuse(*box, "the window size", key, key[0] == 'X' ? "800" : "600",
-                   std::string(row) + " must be 1 to 16384");
-    }
+    next.setString("SHADOWS", std::to_string(shadowSetting));
+    next.setString("SINGULARITY", sing ? "true" : "false");
+    next.setString("INVERT", invertMouse ? "true" : "false");
     next.setString("FULLSCREEN", fullScrn ? "true" : "false");
     std::string why;
     if (!next.writeOptions(settingsPath, &why)) {
         setSaveNotice(settings, "Could not save settings: " + why);
-        // The next start reads what is on disk: the boxes that only take effect then go back to showing it.
+        // Nothing was saved, so nothing changes now either; every row goes back to what the next start will read.
         GameOptions inFile(settingsPath);
         inFile.dropBadNumbers(std::cerr);
-        for (const auto& [row, key, def] : {std::tuple<const char*, const char*, const char*>{"X Resolution", "XRES", "800"},
-                                            {"Y Resolution", "YRES", "600"},
-                                            {"FOV", "FOV", "57"}})
-            if (SNumBox* box = findBox(settings, row)) box->text = inFile.getString(key, def);
-        fullScrn = inFile.getBool("FULLSCREEN", false) ? 1 : 0;
+        showSettings(*this, inFile);
         settings.note = refused;
         rememberSettings();
         return false;
     }
+    // Volume, mouse and shadows apply at once; the window and the field of view wait for the next start.
+    for (const char* key : {"VOL", "SENSITIVITY", "SHADOWS", "SINGULARITY", "INVERT"})
+        gameOptions.setString(key, next.getString(key, ""));
+    soundManager.setVolume(gameOptions.getFloat("VOL", 0.5f));
     setSaveNotice(settings, "");
     settings.note = refused;
     // What the screen shows now is what is in force: a later Escape goes back to it.

@@ -78,35 +78,48 @@ bool GameOptions::writeOptions(const std::string& path, std::string* why) const 
     return writeFileAtomically(path, out.str(), why);
 }
 
-namespace {
-// A number key, the range a value must fall in, and whether it must be whole.
-struct NumberKey {
-    const char* key;
-    bool whole;
-    double lo, hi;
-    const char* def;
-};
-const NumberKey kNumberKeys[] = {
-    {"XRES", true, 1, 16384, "800"},   {"YRES", true, 1, 16384, "600"},  {"SHADOWS", true, 0, 3, "3"},
-    {"FOV", false, 1, 179, "57"},      {"VOL", false, 0, 1, "0.5"},      {"SENSITIVITY", false, 0.0001, 100, "0.03"},
-    {"SCENE_SCALE", true, 0, 100, "0"},
-};
+const std::vector<SettingRange>& settingRanges() {
+    // A window the driver can open; a view neither a pinhole nor a fish-eye; a turn per pixel that neither
+    // crawls nor spins.
+    static const std::vector<SettingRange> ranges = {
+        {"XRES", true, 1, 16384, "800"},
+        {"YRES", true, 1, 16384, "600"},
+        {"SHADOWS", true, 0, 3, "3"},
+        {"FOV", false, 30, 120, "57"},
+        {"VOL", false, 0, 1, "0.5"},
+        {"SENSITIVITY", false, 0.0001, 100, "0.03"},
+        {"SCENE_SCALE", true, 0, 100, "0"},
+    };
+    return ranges;
+}
 
-// The whole text (blanks around it allowed) is one finite number in range.
-bool saneNumber(const std::string& text, const NumberKey& k) {
+const SettingRange* settingRange(const std::string& key) {
+    for (const SettingRange& r : settingRanges())
+        if (key == r.key) return &r;
+    return nullptr;
+}
+
+bool inSettingRange(const SettingRange& r, const std::string& text) {
     const char* s = text.c_str();
     char* end = nullptr;
-    const double v = k.whole ? static_cast<double>(std::strtoll(s, &end, 10)) : std::strtod(s, &end);
+    // A whole number is digits alone, as getInt reads it: 1024.5 or 1e3 would be read as 1024 or 1.
+    const double v = r.whole ? static_cast<double>(std::strtoll(s, &end, 10)) : std::strtod(s, &end);
     if (end == s) return false;
     while (*end == ' ' || *end == '\t') ++end;
-    return *end == '\0' && std::isfinite(v) && v >= k.lo && v <= k.hi;
+    return *end == '\0' && std::isfinite(v) && v >= r.lo && v <= r.hi;
 }
-}  // namespace
+
+std::string settingRangeWords(const SettingRange& r) {
+    std::ostringstream out;
+    if (r.whole) out << "a whole number, ";
+    out << r.lo << " to " << r.hi;
+    return out.str();
+}
 
 void GameOptions::dropBadNumbers(std::ostream& err) {
-    for (const NumberKey& k : kNumberKeys) {
+    for (const SettingRange& k : settingRanges()) {
         auto it = properties.find(k.key);
-        if (it == properties.end() || saneNumber(it->second, k)) continue;
+        if (it == properties.end() || inSettingRange(k, it->second)) continue;
         err << "settings.ini: " << k.key << "=" << it->second << " is not " << (k.whole ? "a whole number" : "a number")
             << " from " << k.lo << " to " << k.hi << "; using " << k.def << std::endl;
         properties.erase(it);

@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <vector>
 
 class GameOptions {
 public:
@@ -32,5 +33,22 @@ private:
 };
 
 SDL_Keycode stringToKey(const std::string& name);
+
+// A number setting: its key, whether it must be whole, the range it must fall in, and its default.
+struct SettingRange {
+    const char* key;
+    bool whole;
+    double lo, hi;
+    const char* def;
+};
+// Every number setting the game reads. Start-up and the Settings screen both judge values by this one table, so
+// whatever the screen saves the next start keeps.
+const std::vector<SettingRange>& settingRanges();
+// The row of `key`, or null when it is no number setting.
+const SettingRange* settingRange(const std::string& key);
+// Whether the whole text (blanks around it allowed) is one finite number in the range, whole when it must be.
+bool inSettingRange(const SettingRange& r, const std::string& text);
+// The range in words: "30 to 120", or "a whole number, 1 to 16384".
+std::string settingRangeWords(const SettingRange& r);
 
 extern GameOptions gameOptions;

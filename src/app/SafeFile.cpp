@@ -19,16 +19,21 @@ std::string reason(int err) {
     return s;
 }
 
-// The pid of a temporary file's name ("<anything>.tmp<digits>"), or -1 when the name is not one.
+// The highest pid Linux can ever hand out (PID_MAX_LIMIT); a bigger number was never one of our pids.
+constexpr long kMaxPid = 4194304;
+
+// The pid of a name temporaryPathFor makes (".<name>.tmp<pid>", the pid without leading zeros), or -1 when the
+// name is anything else.
 long temporaryPid(const std::string& name) {
     const std::string::size_type at = name.rfind(".tmp");
-    if (at == std::string::npos || at + 4 == name.size()) return -1;
-    long pid = 0;
-    for (std::string::size_type i = at + 4; i < name.size(); ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(name[i])) || pid > 100000000) return -1;
-        pid = pid * 10 + (name[i] - '0');
-    }
-    return pid;
+    // The dot, then a name of at least one character, then ".tmp".
+    if (name.empty() || name[0] != '.' || at == std::string::npos || at < 2) return -1;
+    const std::string digits = name.substr(at + 4);
+    if (digits.empty() || digits.size() > 7 || digits[0] == '0' ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    const long pid = std::stol(digits);
+    return pid <= kMaxPid ? pid : -1;
 }
 }  // namespace
 
@@ -93,4 +98,16 @@ std::string safeFileStem(const std::string& name, const std::string& fallback) {
     }
     // A name of nothing but dots and spaces is no name at all.
     return stem.find_first_not_of('_') == std::string::npos ? fallback : stem;
+}
+
+const std::vector<std::string>& savedFolders() {
+    // Settings and progress, editor maps, replays with the kept best times, screenshots.
+    static const std::vector<std::string> folders = {".", "Maps", "Replays", "Replays/Best", "Screenshots"};
+    return folders;
+}
+
+int removeInterruptedSaves(const std::string& root) {
+    int removed = 0;
+    for (const std::string& f : savedFolders()) removed += removeStaleTemporaries(f == "." ? root : root + "/" + f);
+    return removed;
 }

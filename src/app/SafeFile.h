@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Writes the bytes to a temporary file beside `path` and renames it over `path`.
 // On failure the old file stays untouched, a line goes to stderr, false is returned and, when `why` is given,
@@ -13,8 +14,14 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
 std::string temporaryPathFor(const std::string& path, long pid);
 
 // Removes the temporary files in `folder` left by runs that are no longer alive (a kill or a crash in the
-// middle of a save); files of a live process are left alone. Returns how many were removed.
+// middle of a save); files of a live process are left alone. Only the exact names temporaryPathFor makes count
+// (hidden, a name, ".tmp" and a pid): a player's castle.tmp99999 is theirs. Returns how many were removed.
 int removeStaleTemporaries(const std::string& folder);
+
+// Every folder, under the game folder `root`, that the game saves files into through writeFileAtomically.
+const std::vector<std::string>& savedFolders();
+// removeStaleTemporaries over every one of savedFolders(); the total removed.
+int removeInterruptedSaves(const std::string& root = ".");
 
 // Only the letters, digits, '-' and '_' of `name` (spaces and dots become '_'), at most 40 of them, for a file
 // name that stays in its folder; `fallback` when nothing is left.

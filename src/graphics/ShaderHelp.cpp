@@ -18,8 +18,13 @@ unsigned int shaderStage(const std::string& fileName) {
         {"vert", GL_VERTEX_SHADER},       {"frag", GL_FRAGMENT_SHADER},        {"geom", GL_GEOMETRY_SHADER},
         {"tess", GL_TESS_CONTROL_SHADER}, {"eval", GL_TESS_EVALUATION_SHADER},
     };
+    // The stage is the whole of what follows the program's name: block.frag.bak or block.frag~ left beside the
+    // real file is somebody's copy, not a second fragment stage.
+    const std::string::size_type dot = fileName.find('.');
+    if (dot == std::string::npos || dot == 0) return 0;
+    const std::string stage = fileName.substr(dot + 1);
     for (const auto& w : words)
-        if (fileName.find(w.first) != std::string::npos) return w.second;
+        if (stage == w.first) return w.second;
     return 0;
 }
 

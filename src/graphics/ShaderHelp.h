@@ -12,10 +12,11 @@ struct ShaderGroup {
     std::vector<std::pair<std::string, unsigned int>> files;  // file name, GL shader stage
 };
 
-// The GL stage a shader file compiles as, from the first of vert, frag, geom, tess, eval in its name; 0 for none.
+// The GL stage a shader file compiles as: <program>.vert, .frag, .geom, .tess or .eval exactly; 0 for any other
+// name (block.frag.bak, vertfrag.glsl).
 unsigned int shaderStage(const std::string& fileName);
 // Groups a folder listing into programs by the part of each name before its first '.', in byte-wise key order;
-// names starting with '.' are skipped, names with no stage word still open their program.
+// names starting with '.' are skipped, names with no stage still open their program.
 std::vector<ShaderGroup> groupShaderFiles(const std::vector<std::string>& entries);
 
 // Builds every program of the folder into `shaders` and prints one "loaded program" line per program. False, with

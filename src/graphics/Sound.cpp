@@ -28,6 +28,17 @@ void SoundManager::loadLibrary(const std::string& folder) {
     std::vector<std::string> files;
     scanDirectory(files, folder);
     for (const std::string& f : files) LoadFile(folder + "/" + f, folder.size() + 1);
+    // Said now, as a missing texture is, rather than silence the first time a machine turns on.
+    for (const std::string& name : gameSoundNames())
+        if (!soundMap.count(name) && toldMissing.insert(name).second)
+            std::cerr << "Missing sound " << name << " (no " << folder << "/" << name << ".wav)" << std::endl;
+}
+
+const std::vector<std::string>& gameSoundNames() {
+    // "LH" and a digit 1 to 4 is the turrets' shot, picked at random.
+    static const std::vector<std::string> names = {"ON",  "OFF", "break", "dead", "LH1", "LH2",    "LH3",
+                                                   "LH4", "SG1", "SH1",   "SD",   "RM2", "place1", "place3"};
+    return names;
 }
 
 std::string wavDamage(const std::string& path) {
@@ -116,7 +127,7 @@ void SoundManager::openDevice() {
 void SoundManager::play(const std::string& name, float v) {
     auto it = soundMap.find(name);
     if (it == soundMap.end() || it->second < 0 || it->second >= static_cast<int>(soundLib.size())) {
-        std::cout << "Sound " << name << " was not found\n";
+        if (!soundLib.empty() && toldMissing.insert(name).second) std::cerr << "Sound " << name << " was not found\n";
         return;
     }
     activeSample a;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
     std::list<activeSample> curSounds;
     std::map<std::string, int> soundMap;
     bool deviceOpen = false;
+    // Names already said to be missing: a turret asks for its shot many times a minute.
+    std::set<std::string> toldMissing;
 
     // An empty library with no audio device: what tests and tools use.
     SoundManager() = default;
@@ -42,18 +45,24 @@ public:
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;
 
-    // Loads every entry of the folder in listing order; the name is the entry without its extension.
+    // Loads every entry of the folder in listing order; the name is the entry without its extension. Then names,
+    // once each on stderr, the sounds of gameSoundNames() that the folder has no file for.
     void loadLibrary(const std::string& folder);
     // Loads and converts one WAV; prefixLength characters of the path (the folder and its slash) are not part of
     // the sound's name.
     void LoadFile(const std::string& path, size_t prefixLength = 7);
     void openDevice();
+    // Starts the named sound. With no library at all (headless runs) it does nothing and says nothing; a name the
+    // library lacks is said once.
     void play(const std::string& name, float v);
     void setVolume(float f) { vol = f; }
 
     // The device callback: fills the stream with every playing sound, drops the ones that have ended.
     static void mixaudio(void* manager, uint8_t* stream, int len);
 };
+
+// Every sound the game plays, by name: each needs its Sounds/<name>.wav.
+const std::vector<std::string>& gameSoundNames();
 
 // Appends every entry name of the folder ("." and ".." too) in the order the system gives them.
 void scanDirectory(std::vector<std::string>& files, const std::string& dir);

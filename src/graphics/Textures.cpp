@@ -233,28 +233,30 @@ void loadIcon(const std::string& path, SDL_Window* win) {
 
 namespace {
 struct PngWriter {
-    FILE* file = nullptr;
     png_structp png = nullptr;
     png_infop info = nullptr;
     ~PngWriter() {
         if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
-        if (file) std::fclose(file);
     }
 };
+
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+void flushNothing(png_structp) {}
 }  // namespace
 
-bool writePNG(const std::string& path, int width, int height, int channels, const uint8_t* data) {
+bool encodePNG(int width, int height, int channels, const uint8_t* data, std::string& out) {
+    out.clear();
     if (width <= 0 || height <= 0 || (channels != 3 && channels != 4)) return false;
     PngWriter w;
-    w.file = std::fopen(path.c_str(), "wb");
-    if (!w.file) return false;
     w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
     if (!w.png) return false;
     w.info = png_create_info_struct(w.png);
     if (!w.info) return false;
     std::vector<png_bytep> rows(static_cast<size_t>(height));
     if (setjmp(png_jmpbuf(w.png))) return false;
-    png_init_io(w.png, w.file);
+    png_set_write_fn(w.png, &out, appendBytes, flushNothing);
     png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -266,4 +268,14 @@ bool writePNG(const std::string& path, int width, int height, int channels, cons
     png_write_image(w.png, rows.data());
     png_write_end(w.png, nullptr);
     return true;
+}
+
+bool writePNG(const std::string& path, int width, int height, int channels, const uint8_t* data) {
+    std::string png;
+    if (!encodePNG(width, height, channels, data, png)) return false;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool wrote = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    // A full disk often shows only when the last buffer goes out.
+    return std::fclose(f) == 0 && wrote;
 }

@@ -36,8 +36,10 @@ bool decodePNG(const char* path, PngImage& image);
 // Sets the window icon from a BMP; a backslash in the path is read as a folder separator.
 void loadIcon(const std::string& path, SDL_Window* win);
 
-// Writes 8-bit RGB (3 channels) or RGBA (4) rows, top first, tightly packed; the result is the same bytes for the
-// same pixels. False when the file cannot be written.
+// Encodes 8-bit RGB (3 channels) or RGBA (4) rows, top first, tightly packed, as the bytes of a PNG file; the
+// result is the same bytes for the same pixels. False for a size or channel count it cannot encode.
+bool encodePNG(int width, int height, int channels, const uint8_t* rows, std::string& png);
+// encodePNG, written to the file in place. False when the file cannot be written whole.
 bool writePNG(const std::string& path, int width, int height, int channels, const uint8_t* rows);
 
 extern std::map<std::string, unsigned int> loadedTextures;

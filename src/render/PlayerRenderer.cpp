@@ -87,6 +87,13 @@ void refusalLine(std::vector<HudItem>& out, const Player& p) {
     out.push_back(line);
 }
 
+// A block type's picture in the editor; air, slopes and the invisible cells have none of their own and show an
+// empty box rather than asking for a texture with no name.
+void blockIcon(std::vector<HudItem>& out, int type, float x, float y, float z) {
+    const std::string& tex = blockAttribs[type].tex;
+    if (!tex.empty()) out.push_back(icon(tex, x, y, z, 2, 1));
+}
+
 // The four tool boxes of the bottom row, the current tool highlighted.
 void toolBoxes(std::vector<HudItem>& out, int mode) {
     for (int t = 0; t < 4; ++t) out.push_back(icon("box2", 20.0f + 7 * t, 7, 0, 3, mode == t ? 2 : 1));
@@ -209,7 +216,7 @@ std::vector<HudItem> PlayerRenderer::editorHudLayout() const {
     static const char* const specials[] = {"ship", "mind", "turret"};
     out.push_back(icon(p.remMode != 0 ? "breakIcon" : "removeIcon", 20, 7, 0, 3, 1));
     out.push_back(icon(p.actMode >= 0 && p.actMode < 3 ? specials[p.actMode] : "add", 27, 7, 0, 3, 1));
-    out.push_back(icon(blockAttribs[p.blockMode].tex, 34, 7, -1, 2, 1));
+    blockIcon(out, p.blockMode, 34, 7, -1);
     out.push_back(icon("add", 34, 7, 0, 3, 1));
     out.push_back(icon(p.mass1 == glm::vec3(0, 0, 0) ? "m1" : "m2", 41, 7, 0, 3, 1));
 
@@ -242,7 +249,7 @@ std::vector<HudItem> PlayerRenderer::editorHudLayout() const {
             for (int i = 0; i < 5; ++i) {
                 out.push_back(icon("box2", 34, 14.0f + 7 * i, 0, 3, 1));
                 int type = n > 0 ? ((p.blockMode + i) % n + n) % n : 0;
-                out.push_back(icon(blockAttribs[type].tex, 34, 14.0f + 7 * i, 0, 2, 1));
+                blockIcon(out, type, 34, 14.0f + 7 * i, 0);
             }
             break;
         }

@@ -1,10 +1,12 @@
 #include "render/Screenshot.h"
 
+#include "app/SafeFile.h"
 #include "graphics/Textures.h"
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -27,9 +29,8 @@ std::string shotName(long n) {
     std::snprintf(name, sizeof name, "%04ld.png", n);
     return name;
 }
-}  // namespace
 
-std::string claimScreenshotPath(const std::string& folder) {
+std::string claimPath(const std::string& folder, std::string* why) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -46,26 +47,46 @@ std::string claimScreenshotPath(const std::string& folder) {
         }
         if (errno != EEXIST) break;
     }
-    std::cerr << "Could not save a screenshot in " << folder << ": " << std::strerror(errno) << std::endl;
+    const int err = errno;
+    std::cerr << "Could not save a screenshot in " << folder << ": " << std::strerror(err) << std::endl;
+    if (why) {
+        *why = std::strerror(err);
+        if (!why->empty()) (*why)[0] = static_cast<char>(std::tolower(static_cast<unsigned char>((*why)[0])));
+    }
     return "";
 }
+}  // namespace
 
-bool saveScreenshot(const FrameImage& img, const std::string& folder) {
-    const std::string path = claimScreenshotPath(folder);
+std::string claimScreenshotPath(const std::string& folder) {
+    return claimPath(folder, nullptr);
+}
+
+bool saveScreenshot(const FrameImage& img, const std::string& folder, std::string* why) {
+    const std::string path = claimPath(folder, why);
     if (path.empty()) return false;
-    if (!writePNG(path, img.width, img.height, 3, img.rgb.data())) {
+    std::string png;
+    if (!encodePNG(img.width, img.height, 3, img.rgb.data(), png)) {
         std::remove(path.c_str());
         std::cerr << "Could not write the screenshot " << path << std::endl;
+        if (why) *why = "the picture could not be encoded";
+        return false;
+    }
+    // Through the safe rewrite: the claimed empty file becomes the whole shot or stays away.
+    if (!writeFileAtomically(path, png, why)) {
+        std::remove(path.c_str());
         return false;
     }
     std::cout << "Screenshot saved: " << path << std::endl;
     return true;
 }
 
-bool takeScreenshot() {
+bool takeScreenshot(std::string* why) {
     SDL_Window* win = SDL_GL_GetCurrentWindow();
-    if (!win) return false;
+    if (!win) {
+        if (why) *why = "no window to read the picture from";
+        return false;
+    }
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(win, &w, &h);
-    return saveScreenshot(readBackBuffer(w, h));
+    return saveScreenshot(readBackBuffer(w, h), "Screenshots", why);
 }

@@ -322,18 +322,22 @@ void dropGL(RData& r) {
 }
 }  // namespace
 
-bool mergesIntoArray(int type) {
-    if (type < 0 || type >= kArrayTypes || blockAttribs.flags(type).renderPass != 1) return false;
-    return textureOpaque(getTexture(blockAttribs[type].tex));
+namespace {
+bool drawnFromArray(int type) {
+    return type >= 0 && type < kArrayTypes && blockAttribs.has(type) && blockAttribs.flags(type).renderPass == 1 &&
+           !blockAttribs[type].tex.empty();
 }
+}  // namespace
+
+unsigned int arrayLayerTexture(int type) { return drawnFromArray(type) ? getTexture(blockAttribs[type].tex) : 0; }
+
+bool mergesIntoArray(int type) { return drawnFromArray(type) && textureOpaque(arrayLayerTexture(type)); }
 
 unsigned int blockTextureArray() {
     static GLuint array = 0;
     static std::vector<unsigned int> made;
     std::vector<unsigned int> want(kArrayTypes, 0);
-    for (int t = 0; t < kArrayTypes; ++t)
-        if (blockAttribs.has(t) && blockAttribs.flags(t).renderPass == 1)
-            want[static_cast<size_t>(t)] = getTexture(blockAttribs[t].tex);
+    for (int t = 0; t < kArrayTypes; ++t) want[static_cast<size_t>(t)] = arrayLayerTexture(t);
     if (array && want == made) {
         glActiveTexture(GL_TEXTURE0 + kBlockArrayUnit);
         glBindTexture(GL_TEXTURE_2D_ARRAY, array);

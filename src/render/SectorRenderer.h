@@ -103,6 +103,9 @@ std::vector<size_t> textureRuns(const std::vector<unsigned int>& textures);
 // left bound on unit kBlockArrayUnit. 0 without a GL context.
 constexpr int kArrayTypes = 64;
 unsigned int blockTextureArray();
+// The texture of the array's layer for a type: 0 for a type not drawn from it (not opaque-pass, or one that is
+// never textured itself, like the slopes of type 1 that take a neighbour's).
+unsigned int arrayLayerTexture(int type);
 // Whether a type's faces go into a sector's merged batch.
 bool mergesIntoArray(int type);
 

@@ -543,7 +543,9 @@ void World::renderPost(long long) {
     glUseProgram(0);
     if (screenshotWanted && screen) {
         screenshotWanted = false;
-        takeScreenshot();
+        // Said on the HUD as well as on stderr: a player pressing the key is looking at the game, not a console.
+        std::string why;
+        if (!takeScreenshot(&why)) player.refuse("Could not save the screenshot: " + why);
     }
     if (screen) {
         // The drawing is finished first, so what the swap blocks for is the display alone: a frame's work is judged

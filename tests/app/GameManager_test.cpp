@@ -1,6 +1,7 @@
 #include "app/GameManager.h"
 #include "app/GameOptions.h"
 #include "app/ReplayRun.h"
+#include "app/SaveNotice.h"
 #include "app/Globals.h"
 #include "murk/ZovaVazi.h"
 #include "network/Replay.h"
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <vector>
 
 #include <unistd.h>
@@ -352,7 +354,8 @@ TEST_F(GameManagerTest, AWindowSizeTheGameCouldNotOpenIsNotSaved) {
     EXPECT_NE(err.find("Ignoring the window size 0"), std::string::npos);
     const std::string ini = readFile("settings.ini");
     EXPECT_NE(ini.find("XRES=1024\n"), std::string::npos);
-    EXPECT_EQ(ini.find("YRES"), std::string::npos);
+    // Nothing set the height before: it is saved as the default every start reads anyway.
+    EXPECT_NE(ini.find("YRES=600\n"), std::string::npos);
 }
 
 TEST_F(GameManagerTest, AFailedSettingsSaveIsShownAndTheScreenKeepsWhatIsInForce) {
@@ -391,6 +394,42 @@ TEST_F(GameManagerTest, AFailedSettingsSaveIsShownAndTheScreenKeepsWhatIsInForce
     frame(*g, {clickRow(g->settings, "Back")});
     EXPECT_EQ(g->screen, &g->mainMenu);
     EXPECT_TRUE(g->settings.labels.empty());
+}
+
+// Whatever was stepped or typed before a save that failed, every row shows what the file holds and none of it
+// is in force: the game goes on as the next start will.
+TEST_F(GameManagerTest, AFailedSettingsSaveShowsTheFileOnEveryRowAndAppliesNothing) {
+    const std::string file = "INVERT=false\nSENSITIVITY=0.03\nSHADOWS=1\nSINGULARITY=true\nVOL=0.5\n";
+    std::ofstream("settings.ini") << file;
+    gameOptions = GameOptions("settings.ini");
+    auto g = makeManager();
+    frame(*g, {clickRow(g->mainMenu, "Settings")});
+    const std::string blocker = ".settings.ini.tmp" + std::to_string(getpid());
+    std::filesystem::create_directory(blocker);
+    for (SNumBox& b : g->settings.boxes) {
+        if (b.name == "Volume") b.text = "0.9";
+        if (b.name == "Sensitivity") b.text = "0.2";
+    }
+    frame(*g, {clickRow(g->settings, "Shadows"), clickRow(g->settings, "Singularities"),
+               clickRow(g->settings, "Invert mouse")});
+    ASSERT_EQ(g->shadowSetting, 2);
+    ASSERT_EQ(g->sing, 0);
+    ASSERT_EQ(g->invertMouse, 1);
+    testing::internal::CaptureStderr();
+    frame(*g, {clickRow(g->settings, "Back")});
+    testing::internal::GetCapturedStderr();
+    std::filesystem::remove(blocker);
+    EXPECT_EQ(g->screen, &g->settings);
+    EXPECT_EQ(saveNotice(g->settings), "Could not save settings: is a directory");
+    EXPECT_EQ(readFile("settings.ini"), file);
+    EXPECT_EQ(g->shadowSetting, 1);
+    EXPECT_EQ(g->sing, 1);
+    EXPECT_EQ(g->invertMouse, 0);
+    EXPECT_EQ(g->settings.getText("Volume"), "0.5");
+    EXPECT_EQ(g->settings.getText("Sensitivity"), "0.03");
+    for (const auto& [key, value] : {std::pair<const char*, const char*>{"SHADOWS", "1"}, {"SINGULARITY", "true"},
+                                     {"INVERT", "false"}, {"VOL", "0.5"}, {"SENSITIVITY", "0.03"}})
+        EXPECT_EQ(gameOptions.getString(key, ""), value) << key;
 }
 
 TEST_F(GameManagerTest, AFailedCampaignSaveIsShownOnTheCampaignScreen) {
@@ -480,8 +519,8 @@ TEST_F(GameManagerTest, SettingsRefuseValuesOutsideTheirRangeAndSayWhy) {
         {"FOV", "121", "FOV", "57", "FOV must be 30 to 120"},
         {"FOV", "30", "FOV", "30", ""},
         {"FOV", "120", "FOV", "120", ""},
-        {"Sensitivity", "0", "SENSITIVITY", "0.03", "Sensitivity must be above 0"},
-        {"Sensitivity", "-1", "SENSITIVITY", "0.03", "Sensitivity must be above 0"},
+        {"Sensitivity", "0", "SENSITIVITY", "0.03", "Sensitivity must be 0.0001 to 100"},
+        {"Sensitivity", "-1", "SENSITIVITY", "0.03", "Sensitivity must be 0.0001 to 100"},
         {"Sensitivity", "0.1", "SENSITIVITY", "0.1", ""},
     };
     for (const Case& c : cases) {
@@ -509,6 +548,43 @@ TEST_F(GameManagerTest, SettingsRefuseValuesOutsideTheirRangeAndSayWhy) {
     }
     // The volume in use never took the refused value.
     EXPECT_NE(gameOptions.getString("VOL", ""), "99");
+}
+
+// A value the screen saves is one the next start keeps, and one the start would drop the screen refuses.
+TEST_F(GameManagerTest, TheSettingsScreenTakesExactlyWhatStartUpKeeps) {
+    struct Case {
+        const char* row;
+        const char* key;
+        const char* typed;
+        bool taken;
+    } cases[] = {
+        {"Sensitivity", "SENSITIVITY", "1e9", false},   {"Sensitivity", "SENSITIVITY", "0.00001", false},
+        {"Sensitivity", "SENSITIVITY", "0.5", true},    {"X Resolution", "XRES", "1024.5", false},
+        {"X Resolution", "XRES", "1024", true},         {"Y Resolution", "YRES", "16385", false},
+        {"FOV", "FOV", "150", false},                   {"FOV", "FOV", "179", false},
+        {"FOV", "FOV", "90", true},                     {"Volume", "VOL", "1.5", false},
+        {"Volume", "VOL", "0.25", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + " " + c.typed);
+        std::filesystem::remove("settings.ini");
+        gameOptions = GameOptions();
+        auto g = makeManager();
+        frame(*g, {clickRow(g->mainMenu, "Settings")});
+        for (SNumBox& b : g->settings.boxes)
+            if (b.name == c.row) b.text = c.typed;
+        testing::internal::CaptureStderr();
+        frame(*g, {clickRow(g->settings, "Back")});
+        testing::internal::GetCapturedStderr();
+        const bool saved = GameOptions("settings.ini").getString(c.key, "") == c.typed;
+        EXPECT_EQ(saved, c.taken) << "the Settings screen";
+
+        GameOptions atStart;
+        atStart.setString(c.key, c.typed);
+        std::ostringstream err;
+        atStart.dropBadNumbers(err);
+        EXPECT_EQ(atStart.getString(c.key, "") == c.typed, c.taken) << "start-up: " << err.str();
+    }
 }
 
 TEST_F(GameManagerTest, EditorOpensTheNamedMapAsKindOneAndRefusesKindThree) {

@@ -50,17 +50,58 @@ TEST(SafeFile, StartUpRemovesOnlyTheLeftoversOfRunsThatAreGone) {
     ScratchDir dir;
     const std::string dead = std::to_string(deadPid());
     const std::string alive = std::to_string(getppid());
-    for (const std::string& name : std::vector<std::string>{".settings.ini.tmp" + dead, ".my.map.tmp" + dead,
-                                                            "old.map.tmp" + dead, ".campaign.dat.tmp" + alive,
-                                                            "notes.tmp", "x.tmpl", "keep.map"})
-        dir.write(name, "x");
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".settings.ini.tmp" + dead, true},
+        {".my.map.tmp" + dead, true},
+        {".01_Landing-1.replay.tmp" + dead, true},
+        {".campaign.dat.tmp" + alive, false},  // a save going on in another run
+        // Names a player could have given: the rewrite only ever makes hidden ones.
+        {"old.map.tmp" + dead, false},
+        {"castle.tmp99999", false},
+        {"notes.tmp4000000", false},
+        // Hidden, yet no pid the rewrite writes: zero, a leading zero, more than any system hands out, no name.
+        {".a.map.tmp0", false},
+        {".a.map.tmp0" + dead, false},
+        {".a.map.tmp99999999999", false},
+        {".tmp" + dead, false},
+        {"notes.tmp", false},
+        {"x.tmpl", false},
+        {"keep.map", false},
+    };
+    std::vector<std::string> kept;
+    for (const Case& c : cases) {
+        dir.write(c.name, "x");
+        if (!c.removed) kept.push_back(c.name);
+    }
+    std::sort(kept.begin(), kept.end());
     testing::internal::CaptureStderr();
     EXPECT_EQ(removeStaleTemporaries(dir.path()), 3);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find(".my.map.tmp" + dead), std::string::npos) << err;
-    EXPECT_EQ(entries(dir.path()),
-              (std::vector<std::string>{".campaign.dat.tmp" + alive, "keep.map", "notes.tmp", "x.tmpl"}));
+    EXPECT_EQ(entries(dir.path()), kept);
     EXPECT_EQ(removeStaleTemporaries(dir.file("no-such-folder")), 0);
+}
+
+TEST(SafeFile, StartUpCleansEveryFolderTheGameWritesTo) {
+    ScratchDir dir;
+    const std::string dead = std::to_string(deadPid());
+    const std::vector<std::string> folders = {"", "Maps/", "Replays/", "Replays/Best/", "Screenshots/"};
+    for (const std::string& f : folders) {
+        std::filesystem::create_directories(dir.file(f));
+        dir.write(f + ".x.tmp" + dead, "x");
+        dir.write(f + "keep.tmp" + dead, "x");
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(removeInterruptedSaves(dir.path()), static_cast<int>(folders.size()));
+    testing::internal::GetCapturedStderr();
+    for (const std::string& f : folders) {
+        EXPECT_FALSE(std::filesystem::exists(dir.file(f + ".x.tmp" + dead))) << f;
+        EXPECT_TRUE(std::filesystem::exists(dir.file(f + "keep.tmp" + dead))) << f;
+    }
 }
 
 // A save killed at any moment leaves the old file or the new one whole, and the next start-up removes what the

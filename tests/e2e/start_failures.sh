@@ -40,9 +40,12 @@ echo "missing shader: exit $EXIT_CODE: $(tail -n 2 err.txt)"
 grep -q '^Missing shader Shaders/block.frag' err.txt || fail "the file is not named: $(cat err.txt)"
 mv block.frag.away Shaders/block.frag
 
-# Leftovers of saves killed in an earlier run go at start-up; those of a live process stay.
+# Leftovers of saves killed in an earlier run go at start-up, in every folder the game saves into; those of a
+# live process stay, and so does a file the player named that way.
 dead=$(sh -c 'echo $$')
-touch ".settings.ini.tmp$dead" "Maps/.mine.map.tmp$dead" "Maps/old style.map.tmp$dead" "Maps/.live.map.tmp$$"
+mkdir -p Replays/Best
+touch ".settings.ini.tmp$dead" "Maps/.mine.map.tmp$dead" "Replays/.x.replay.tmp$dead" \
+    "Replays/Best/.y-2.replay.tmp$dead" "Maps/old style.map.tmp$dead" "Maps/.live.map.tmp$$"
 # Bad numbers in settings.ini: the defaults, one line per key, and the file left alone.
 printf 'XRES=abc\nYRES=-1\nVOL=inf\nSHADOWS=99\nFOV=0\n' >settings.ini
 # A missing texture is named once and drawn as the placeholder.
@@ -69,7 +72,9 @@ done
 [ "$(grep -c '^Missing texture button ' err.txt)" = 1 ] || fail "button.png not named once: $(grep -i button err.txt)"
 grep -q '^OpenGL: ' out.txt || fail "no driver line on stdout"
 [ "$(printf 'XRES=abc\nYRES=-1\nVOL=inf\nSHADOWS=99\nFOV=0')" = "$(cat settings.ini)" ] || fail "settings.ini was rewritten"
-[ -z "$(ls -A . Maps | grep "tmp$dead")" ] || fail "leftovers stayed: $(ls -A . Maps)"
+[ -z "$(ls -A . Maps Replays Replays/Best | grep "^\..*tmp$dead")" ] || fail "leftovers stayed: $(ls -RA . | grep tmp)"
+[ -f "Maps/old style.map.tmp$dead" ] || fail "a file the player named was removed"
+rm -f "Maps/old style.map.tmp$dead"
 [ -f "Maps/.live.map.tmp$$" ] || fail "a live process's temporary file was removed"
 echo "placeholder pixels: $magenta"
 [ "${magenta:-0}" -gt 2000 ] || fail "the missing button texture does not show the placeholder ($magenta magenta pixels)"

@@ -66,8 +66,6 @@ const char* designTextures[] = {
     "low",        "medium",     "high",        "very easy",   "easy",     "normal",     "hard",        "insane",
     "play",       "noplay",     "Fgens",       "Fcaps",       "Frelay",   "Fsensor",    "SCmatter",    "SCgens",
     "SCrelay",    "SCsensor",   "texture"};
-const char* designSounds[] = {"ON",  "OFF", "break", "dead", "LH1", "LH2",    "LH3",
-                              "LH4", "SG1", "SH1",   "SD",   "RM2", "place1", "place3"};
 
 }  // namespace
 
@@ -76,7 +74,10 @@ TEST(GameFolder, HasAFileForEveryTextureAndSoundNameTheGameUses) {
     const fs::path game = VOV_GAME_DIR;
     Found f = scanSources(fs::path(VOV_SOURCE_DIR) / "src");
     for (const char* n : designTextures) f.textures.insert(n);
-    for (const char* n : designSounds) f.sounds.insert(n);
+    // Start-up names a missing sound from the game's own list: every name the code plays must be on it.
+    const std::set<std::string> listed(gameSoundNames().begin(), gameSoundNames().end());
+    for (const std::string& s : f.sounds) EXPECT_TRUE(listed.count(s)) << s << " (played in " << f.where[s] << ")";
+    f.sounds.insert(listed.begin(), listed.end());
     for (const auto& row : blockAttribs)
         if (!row.second.tex.empty()) f.textures.insert(row.second.tex);
 
@@ -123,7 +124,7 @@ TEST(GameFolder, EveryMadeTextureDecodesAndEverySoundLoads) {
     m.loadLibrary((game / "Sounds").string());
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    for (const char* n : designSounds) {
+    for (const std::string& n : gameSoundNames()) {
         ASSERT_EQ(m.soundMap.count(n), 1u) << n;
         const sample& s = m.soundLib[static_cast<size_t>(m.soundMap[n])];
         // Converted to 16-bit stereo: at least 50 ms, at most 2 s of audio.

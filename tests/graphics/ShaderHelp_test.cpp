@@ -3,7 +3,8 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
-TEST(ShaderFiles, StageIsTheFirstWordFoundInTheName) {
+// Only <program>.<stage> is a stage: a backup or a renamed-away file beside it is not loaded into the program.
+TEST(ShaderFiles, StageIsTheWholeWordAfterTheProgramName) {
     struct Case {
         const char* file;
         unsigned int stage;
@@ -13,8 +14,14 @@ TEST(ShaderFiles, StageIsTheFirstWordFoundInTheName) {
         {"smoke.geom", GL_GEOMETRY_SHADER},
         {"hills.tess", GL_TESS_CONTROL_SHADER},
         {"hills.eval", GL_TESS_EVALUATION_SHADER},
-        {"vertfrag.glsl", GL_VERTEX_SHADER},  // vert is looked for first
-        {"x.fragvert", GL_VERTEX_SHADER},     // whatever its position in the name
+        {"block.frag.gone", 0u},
+        {"block.frag.bak", 0u},
+        {"block.frag~", 0u},
+        {"block.vert.swp", 0u},
+        {"vertfrag.glsl", 0u},
+        {"x.fragvert", 0u},
+        {"frag", 0u},
+        {".frag", 0u},
         {"notes.txt", 0u},
     };
     for (const Case& c : cases) EXPECT_EQ(shaderStage(c.file), c.stage) << c.file;
@@ -23,7 +30,7 @@ TEST(ShaderFiles, StageIsTheFirstWordFoundInTheName) {
 TEST(ShaderFiles, ListingGroupsIntoProgramsByKeyInByteOrder) {
     std::vector<std::string> listing = {"shadow.frag",   ".",          "..",       "block.vert", "post.frag",
                                         ".block.swp",    "block.frag", "Zed.vert", "post.vert",  "shadow.vert",
-                                        "vertfrag.glsl", "README"};
+                                        "vertfrag.glsl", "README",    "block.frag.gone", "block.frag.bak"};
     std::vector<ShaderGroup> groups = groupShaderFiles(listing);
     std::vector<std::string> names;
     for (const ShaderGroup& g : groups) names.push_back(g.name);
@@ -42,6 +49,6 @@ TEST(ShaderFiles, ListingGroupsIntoProgramsByKeyInByteOrder) {
     // The last program in key order is complete too.
     ASSERT_EQ(groups[4].files.size(), 2u);
     EXPECT_TRUE(has(groups[4], "shadow.vert", GL_VERTEX_SHADER));
-    ASSERT_EQ(groups[5].files.size(), 1u);
-    EXPECT_TRUE(has(groups[5], "vertfrag.glsl", GL_VERTEX_SHADER));
+    // A name with no exact stage adds nothing, and the leftovers beside block.frag do not join it.
+    EXPECT_TRUE(groups[5].files.empty());
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -121,21 +122,60 @@ TEST(SoundMixer, PlayVolumeIsClampedToZeroToOneAndMasterScales) {
     }
 }
 
-TEST(SoundMixer, UnknownNameIsReportedAndNeverBecomesASound) {
+TEST(SoundMixer, UnknownNameIsReportedOnceAndNeverBecomesASound) {
     MixerFixture f(100);
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     f.m.play("nope", 1.0f);
     f.m.play("nope", 1.0f);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Sound nope was not found\nSound nope was not found\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Sound nope was not found\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_TRUE(f.m.curSounds.empty());
     EXPECT_EQ(f.m.soundMap.count("nope"), 0u);
 
     // An entry pointing past the library is treated as missing too.
     f.m.soundMap["stale"] = 5;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     f.m.play("stale", 1.0f);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Sound stale was not found\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Sound stale was not found\n");
     EXPECT_TRUE(f.m.curSounds.empty());
+}
+
+// Headless runs load no sounds: a long match of turret shots must not fill the console.
+TEST(SoundMixer, WithNoSoundsLoadedPlayIsSilent) {
+    SoundManager m;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 100; ++i) m.play("LH" + std::to_string(1 + i % 4), 1.0f);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(m.curSounds.empty());
+}
+
+TEST(SoundLibrary, EverySoundTheGameUsesThatHasNoFileIsNamedOnceAtLoading) {
+    ScratchDir dir;
+    const std::string pcm(400, '\x10');
+    for (const std::string& n : gameSoundNames())
+        if (n != "place3" && n != "ON") dir.write(n + ".wav", wav(22050, 2, 16, pcm));
+    SoundManager m;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    m.loadLibrary(dir.path());
+    testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Missing sound place3 (no " + dir.file("place3.wav") + ")"), std::string::npos) << err;
+    EXPECT_NE(err.find("Missing sound ON (no " + dir.file("ON.wav") + ")"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Missing sound OFF"), std::string::npos) << err;
+    size_t lines = 0;
+    for (size_t at = err.find("Missing sound"); at != std::string::npos; at = err.find("Missing sound", at + 1)) ++lines;
+    EXPECT_EQ(lines, 2u) << err;
+    // Named at loading, so every placement after that is quiet about it.
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    m.play("place3", 1.0f);
+    m.play("place3", 1.0f);
+    EXPECT_EQ(testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(m.curSounds.empty());
 }
 
 TEST(SoundLibrary, LoadsWavsOfTheFolderConvertedToTheDeviceFormat) {

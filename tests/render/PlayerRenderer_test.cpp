@@ -213,8 +213,23 @@ TEST_F(Hud, TheEditorsBlockMenuWrapsAroundTheTypeTable) {
         else
             EXPECT_EQ(h.mode, 1);
     std::vector<std::string> expected;
-    for (int t : {n - 4, n - 3, n - 2, n - 1, 0}) expected.push_back(blockAttribs[t].tex);
+    // Type 0, air, has no picture: its box stays empty.
+    for (int t : {n - 4, n - 3, n - 2, n - 1, 0})
+        if (!blockAttribs[t].tex.empty()) expected.push_back(blockAttribs[t].tex);
     EXPECT_EQ(shown, expected);
+}
+
+// Air, slopes and the invisible cells have no texture of their own. The editor starts with air in hand: its
+// HUD shows no icon for such a type rather than asking for a texture with an empty name.
+TEST_F(Hud, TheEditorAsksForNoIconWithoutAName) {
+    for (int menu : {0, 2})
+        for (int type : {0, 1, 6, 7}) {
+            p().menu = menu;
+            p().blockMode = type;
+            for (const HudItem& h : of(hud().editorHudLayout(), HudItem::Icon))
+                EXPECT_FALSE(h.name.empty()) << "menu " << menu << ", type " << type << ", at " << h.pos.x << ","
+                                             << h.pos.y;
+        }
 }
 
 TEST_F(Hud, TheEditorRowShowsWhatItPlaces) {

@@ -4,7 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <random>
 
 namespace {
 FrameImage twoByTwo() {
@@ -55,4 +63,39 @@ TEST(Screenshot, AFolderThatCannotBeMadeIsReportedNotFatal) {
     EXPECT_FALSE(saveScreenshot(twoByTwo(), dir.file("Screenshots")));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Could not save a screenshot"), std::string::npos);
+}
+
+// A disk that fills up half-way through the picture: no truncated PNG is left behind, and the player hears why.
+TEST(Screenshot, AFullDiskLeavesNoPartShotAndSaysWhy) {
+    ScratchDir dir;
+    const std::string shots = dir.file("Screenshots");
+    std::filesystem::create_directory(shots);
+    FrameImage noise;
+    noise.width = noise.height = 64;
+    // Noise, so the picture does not compress below the limit.
+    std::mt19937 rng(7);
+    for (int i = 0; i < 64 * 64 * 3; ++i) noise.rgb.push_back(static_cast<uint8_t>(rng()));
+    // The child runs with a file size limit far below the picture's size: every write past it fails as on a
+    // full disk. It reports what saveScreenshot answered through its exit code and a file.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{2000, 2000};
+        setrlimit(RLIMIT_FSIZE, &small);
+        std::freopen(dir.file("err.txt").c_str(), "w", stderr);
+        std::string why;
+        const bool saved = saveScreenshot(noise, shots, &why);
+        std::ofstream(dir.file("why.txt")) << why;
+        std::fflush(stderr);
+        _exit(saved ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "the save said it worked";
+    EXPECT_TRUE(std::filesystem::is_empty(shots)) << "a part shot or a temporary file was left";
+    EXPECT_EQ(dir.read("why.txt"), "file too large");
+    const std::string err = dir.read("err.txt");
+    EXPECT_NE(err.find("0001.png: File too large"), std::string::npos) << err;
 }

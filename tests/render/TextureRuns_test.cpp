@@ -1,8 +1,13 @@
 // The opaque pass's draw order: each texture bound once, textures in the order they are first met, and the
 // batches of one texture in the order given (nearest first).
+#include "graphics/Textures.h"
 #include "render/SectorRenderer.h"
+#include "support/TestSupport.h"
+#include "world/Block.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include <vector>
 
@@ -32,4 +37,29 @@ TEST(TextureRuns, GroupsByTextureInFirstMetOrderKeepingTheGivenOrderWithin) {
             for (unsigned int t : left) EXPECT_NE(now, t);
         }
     }
+}
+
+// Entering a match or the editor builds the block texture array from every opaque type: a type that is never
+// textured itself (the slopes of type 1) must not be looked up by its empty name.
+TEST(BlockTextureArray, TakesOnlyTypesWithATextureOfTheirOwn) {
+    ensureBlockTypes();
+    const auto saved = loadedTextures;
+    testing::internal::CaptureStderr();
+    loadTextures("no-such-texture-folder");  // the registry now counts as loaded: unknown names get reported
+    loadedTextures = {{"dne", 3}, {"stone", 7}};
+    for (int t = 0; t < kArrayTypes; ++t) {
+        arrayLayerTexture(t);
+        mergesIntoArray(t);
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("no Textures/.png"), std::string::npos) << err;
+    EXPECT_EQ(arrayLayerTexture(3), 7u);  // stone
+    EXPECT_EQ(arrayLayerTexture(1), 0u);  // slope: a neighbour's texture
+    EXPECT_EQ(arrayLayerTexture(2), 0u);  // murk: drawn in its own pass
+    EXPECT_FALSE(mergesIntoArray(1));
+    EXPECT_TRUE(mergesIntoArray(3));
+    // Emptied first, so that unloading makes no GL call for the made-up ids.
+    loadedTextures.clear();
+    unloadTextures();
+    loadedTextures = saved;
 }
