@@ -2,6 +2,7 @@
 
 #include "app/GameOptions.h"
 #include "app/ReplayRun.h"
+#include "app/SafeFile.h"
 #include "network/Replay.h"
 #include "app/SaveNotice.h"
 #include "app/Globals.h"
@@ -161,7 +162,7 @@ void GameManager::refresh() {
         row.watchBack = watchCamp;
         for (int level = 0; level < 5; ++level)
             row.watchable.push_back(m.time[level] != 0 &&
-                                    std::ifstream(bestReplayPath(m.name, level), std::ios::binary).good());
+                                    fileKind(bestReplayPath(m.name, level)) == FileKind::Regular);
         campaign.addButton(std::move(row));
     }
     campaign.addButton(plainButton("Back", &back));
@@ -397,7 +398,7 @@ void GameManager::skirmish(int, bool edit) {
 
 std::unique_ptr<World> GameManager::prepareMission(const std::string& name, bool edit, bool camp, float dif) {
     const std::string path = (camp ? "Campaign/" : "Maps/") + name;
-    if (!std::ifstream(path, std::ios::binary)) return nullptr;
+    if (fileKind(path) != FileKind::Regular) return nullptr;
     auto w = std::make_unique<World>(100, 100, 100, window);
     w->editorMode = edit;
     if (!w->read(path)) {
@@ -447,7 +448,7 @@ unsigned int GameManager::mission(const std::string& name, bool edit, bool camp,
 void GameManager::openEditor() {
     const std::string name = editMap.getText("Map");
     const std::string file = name + ".map";
-    if (std::ifstream("Maps/" + file, std::ios::binary)) {
+    if (fileKind("Maps/" + file) == FileKind::Regular) {
         editMap.note.clear();
         std::cout << "Loading: Maps/" << file << std::endl;
         if (std::unique_ptr<World> w = prepareMission(file, true, false, 1)) {

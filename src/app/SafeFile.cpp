@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 namespace {
@@ -110,4 +111,11 @@ int removeInterruptedSaves(const std::string& root) {
     int removed = 0;
     for (const std::string& f : savedFolders()) removed += removeStaleTemporaries(f == "." ? root : root + "/" + f);
     return removed;
+}
+
+FileKind fileKind(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(st)) return FileKind::Missing;
+    return std::filesystem::is_regular_file(st) ? FileKind::Regular : FileKind::Other;
 }

@@ -23,6 +23,11 @@ const std::vector<std::string>& savedFolders();
 // removeStaleTemporaries over every one of savedFolders(); the total removed.
 int removeInterruptedSaves(const std::string& root = ".");
 
+// What a path names. A device, a pipe or a folder would block a reader or never end: only regular files are read,
+// whether the path comes from the command line, a replay or a menu.
+enum class FileKind { Missing, Regular, Other };
+FileKind fileKind(const std::string& path);
+
 // Only the letters, digits, '-' and '_' of `name` (spaces and dots become '_'), at most 40 of them, for a file
 // name that stays in its folder; `fallback` when nothing is left.
 std::string safeFileStem(const std::string& name, const std::string& fallback);

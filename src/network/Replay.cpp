@@ -100,13 +100,6 @@ void recordAct(World* w, ScriptAction::Verb verb, int kind, vec3 at, int value) 
     if (w && w->recorder) w->recorder->act(verb, kind, at, value);
 }
 
-FileKind fileKind(const std::string& path) {
-    std::error_code ec;
-    const std::filesystem::file_status st = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(st)) return FileKind::Missing;
-    return std::filesystem::is_regular_file(st) ? FileKind::Regular : FileKind::Other;
-}
-
 bool fileHash(const std::string& path, unsigned long long& hash) {
     if (fileKind(path) != FileKind::Regular) return false;
     std::ifstream in(path, std::ios::binary);

@@ -2,6 +2,8 @@
 // action script with a header); and the files replays are kept in.
 #pragma once
 
+#include "app/SafeFile.h"
+
 #include "network/ActionScript.h"
 
 #include <ctime>
@@ -44,10 +46,6 @@ private:
 
 // Takes down an act of the player's when `w` is recording.
 void recordAct(World* w, ScriptAction::Verb verb, int kind, vec3 at, int value = 0);
-
-// What a path names. A device, a pipe or a folder would block a reader or never end: only regular files are read.
-enum class FileKind { Missing, Regular, Other };
-FileKind fileKind(const std::string& path);
 
 // A 64-bit hash of a regular file's bytes; false when it cannot be read.
 bool fileHash(const std::string& path, unsigned long long& hash);

@@ -16,7 +16,13 @@ double FramePacer::iterationDone(double workMs, bool drew, double displayMs) {
     workLate = workSpare >= 0 ? 0 : std::min(kMaxLateMs, -workSpare);
     // The wall time, the swap's wait for the display included: ticks keep sixty a second, so a display slower
     // than 60 Hz is kept up with by leaving a frame undrawn now and then, never by slowing the match.
-    const double spent = work + (drew && displayMs > 0 ? displayMs : 0);
+    // A tick drawn nothing for goes on at once and pays back what the drawn ones ran over.
+    if (!drew) {
+        late = std::max(0.0, late - (kTickMs - work));
+        skip = avg < 60 || late >= kTickMs;
+        return 0;
+    }
+    const double spent = work + (displayMs > 0 ? displayMs : 0);
     const double spare = kTickMs - spent - late;
     if (spare >= 0) {
         late = 0;

@@ -214,6 +214,14 @@ void World::massPlace() {
         for (int y = static_cast<int>(std::min(m1.y, m2.y)); y < y1; ++y)
             for (int z = static_cast<int>(std::min(m1.z, m2.z)); z < z1; ++z)
                 setBlockAndUpdate(x, y, z, player.blockMode, player.placeData);
+    // A ship, mind or gun whose cell the box filled goes with it, as a cleared cell's does: a record left behind
+    // lets a second machine onto that cell, and the map would no longer read back.
+    std::vector<vec3> covered;
+    for (ActiveBlock* a : actives)
+        if (a->pos.x >= std::min(m1.x, m2.x) && a->pos.x < x1 && a->pos.y >= std::min(m1.y, m2.y) && a->pos.y < y1 &&
+            a->pos.z >= std::min(m1.z, m2.z) && a->pos.z < z1)
+            covered.push_back(a->pos);
+    for (const vec3& c : covered) removeActiveBlock(static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.z));
     player.mass1 = vec3(0, 0, 0);
     player.mass2 = vec3(0, 0, 0);
 }

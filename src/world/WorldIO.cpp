@@ -111,6 +111,11 @@ bool World::write(const std::string& path, std::string* why) {
 }
 
 bool World::read(const std::string& path) {
+    // Opening a pipe would wait for a writer, and a device never ends: only a regular file is a map.
+    if (fileKind(path) == FileKind::Other) {
+        std::cerr << "Broken map " << path << ": not a regular file\n";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::cerr << "Could not open map " << path << "\n";

@@ -4,6 +4,8 @@
 #include "world/MapRecord.h"
 #include "world/WorldTestFixture.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <sstream>
 
@@ -312,6 +314,18 @@ TEST_F(MapFiles, MissingFileAndUnwritablePathReportFailure) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("none.map"), std::string::npos);
     EXPECT_NE(err.find("folder.map"), std::string::npos);
+}
+
+// A pipe would hold the reader until something wrote into it, and a folder is no map: both are refused at once.
+TEST_F(MapFiles, OnlyARegularFileIsReadAsAMap) {
+    ASSERT_EQ(mkfifo(dir.file("pipe.map").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(dir.file("folder.map").c_str(), 0700), 0);
+    for (const char* name : {"pipe.map", "folder.map"}) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(w().read(dir.file(name))) << name;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Broken map " + dir.file(name) + ": not a regular file\n");
+    }
 }
 
 TEST_F(MapFiles, ShipAndGeneratorComeBackAndTheShipIsTheWorlds) {

@@ -299,6 +299,28 @@ TEST_F(WorldTest, MassPlaceFillsTheInclusiveBoxAndResetsCorners) {
     EXPECT_EQ(w().player.mass2, vec3(0, 0, 0));
 }
 
+// A box filled over a ship or a mind takes its record away with its cell; one outside the box stays.
+TEST_F(WorldTest, MassPlaceOverAShipOrAMindTakesItsRecordToo) {
+    w().editorMode = true;
+    auto* ship = new Ship(world.get());
+    w().theShip = ship;
+    w().setActiveBlockAndUpdate(4, 2, 3, ship);
+    w().setActiveBlockAndUpdate(3, 1, 2, new ZovaVazi(world.get(), 0, 10, 50, 1));
+    w().setActiveBlockAndUpdate(9, 1, 9, new ZovaVazi(world.get(), 0, 10, 50, 1));
+    w().player.mass1 = vec3(5, 3, 2);
+    w().player.mass2 = vec3(3, 1, 4);
+    w().player.blockMode = 0;
+    w().massPlace();
+    ASSERT_EQ(w().actives.size(), 1u);
+    EXPECT_EQ(w().actives.front()->pos, vec3(9, 1, 9));
+    EXPECT_EQ(getActiveBlock(world.get(), vec3(4, 2, 3)), nullptr);
+    // A ship can stand on the cleared cell again, alone.
+    auto* again = new Ship(world.get());
+    w().theShip = again;
+    w().setActiveBlockAndUpdate(4, 2, 3, again);
+    EXPECT_EQ(w().actives.size(), 2u);
+}
+
 TEST_F(WorldTest, EntitiesGoToTheirSectorAndNeverOutsideTheTable) {
     int deaths = 0;
     struct Case {
