@@ -67,13 +67,14 @@ TEST(Scenario, ASmallEconomyFeedsTheShip) {
     ScratchDir dir;
     writeField(dir.file("field.map"));
     const std::string script = VOV_SOURCE_DIR "/tests/network/small_economy.actions";
+    dir.write("idle.actions", "");
     struct Run {
         const char* name;
         std::string actions;
         int ticks;
         std::map<std::string, double> end;
     } runs[] = {
-        {"idle", "/dev/null", 8000, {}},
+        {"idle", dir.file("idle.actions"), 8000, {}},
         {"before the relay", script, 2990, {}},
         {"built", script, 8000, {}},
         {"no generator", without(dir, script, "13 activate 14 3 10"), 8000, {}},
