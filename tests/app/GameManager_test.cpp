@@ -105,6 +105,20 @@ protected:
         mainGame = g.get();
         return g;
     }
+    // A fresh start with no settings.ini, the Settings screen opened, `typed` put into the row's box and Back
+    // clicked; `err` takes what the console was told.
+    std::unique_ptr<GameManager> typeIntoSettings(const std::string& row, const std::string& typed, std::string& err) {
+        std::filesystem::remove("settings.ini");
+        gameOptions = GameOptions();
+        auto g = makeManager();
+        frame(*g, {clickRow(g->mainMenu, "Settings")});
+        for (SNumBox& b : g->settings.boxes)
+            if (b.name == row) b.text = typed;
+        testing::internal::CaptureStderr();
+        frame(*g, {clickRow(g->settings, "Back")});
+        err = testing::internal::GetCapturedStderr();
+        return g;
+    }
     // A click in the middle of a row's value column (or of a campaign row's play part).
     static SDL_Event clickRow(const StatusScreen& s, const std::string& caption, bool playPart = false) {
         int row = static_cast<int>(s.labels.size());
@@ -525,15 +539,8 @@ TEST_F(GameManagerTest, SettingsRefuseValuesOutsideTheirRangeAndSayWhy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.row) + " " + c.typed);
-        std::filesystem::remove("settings.ini");
-        gameOptions = GameOptions();
-        auto g = makeManager();
-        frame(*g, {clickRow(g->mainMenu, "Settings")});
-        for (SNumBox& b : g->settings.boxes)
-            if (b.name == c.row) b.text = c.typed;
-        testing::internal::CaptureStderr();
-        frame(*g, {clickRow(g->settings, "Back")});
-        const std::string err = testing::internal::GetCapturedStderr();
+        std::string err;
+        auto g = typeIntoSettings(c.row, c.typed, err);
         EXPECT_EQ(GameOptions("settings.ini").getString(c.key, "missing"), c.saved);
         EXPECT_EQ(g->settings.note, c.note);
         if (*c.note) {
@@ -567,15 +574,8 @@ TEST_F(GameManagerTest, TheSettingsScreenTakesExactlyWhatStartUpKeeps) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.row) + " " + c.typed);
-        std::filesystem::remove("settings.ini");
-        gameOptions = GameOptions();
-        auto g = makeManager();
-        frame(*g, {clickRow(g->mainMenu, "Settings")});
-        for (SNumBox& b : g->settings.boxes)
-            if (b.name == c.row) b.text = c.typed;
-        testing::internal::CaptureStderr();
-        frame(*g, {clickRow(g->settings, "Back")});
-        testing::internal::GetCapturedStderr();
+        std::string told;
+        auto g = typeIntoSettings(c.row, c.typed, told);
         const bool saved = GameOptions("settings.ini").getString(c.key, "") == c.typed;
         EXPECT_EQ(saved, c.taken) << "the Settings screen";
 

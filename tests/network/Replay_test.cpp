@@ -243,6 +243,15 @@ std::string writeSmallMatch(long long lessonAt = 0) {
     return path;
 }
 
+// The header of a replay of that small match, written into the working folder, with the map's hash taken.
+ReplayHeader smallMatchHeader(long long lessonAt = 0) {
+    ReplayHeader h;
+    h.format = 1;
+    h.map = writeSmallMatch(lessonAt);
+    EXPECT_TRUE(fileHash(h.map, h.mapHash));
+    return h;
+}
+
 // A click on the panel's first button, where the panel draws it (an 800 x 600 window).
 SDL_Event clickFirstButton(const StatusScreen& s) {
     const float top = s.rowTop(static_cast<int>(s.labels.size() + s.boxes.size()));
@@ -326,10 +335,7 @@ std::string playAndRecord(const ReplayHeader& h, unsigned long long& finalHash, 
 TEST(ReplayRecording, WhatTheInputDidPlaysBackToTheSameMatch) {
     ScratchDir dir;
     InFolder here(dir.path());
-    ReplayHeader h;
-    h.format = 1;
-    h.map = writeSmallMatch();
-    ASSERT_TRUE(fileHash(h.map, h.mapHash));
+    ReplayHeader h = smallMatchHeader();
     h.seed = 77;
     unsigned long long live = 0;
     std::string liveSummary;
@@ -363,10 +369,7 @@ TEST(ReplayRecording, WhatTheInputDidPlaysBackToTheSameMatch) {
 TEST(ReplayRecording, ALessonHeldByPressesIsHeldToTheSameTickInTheReplay) {
     ScratchDir dir;
     InFolder here(dir.path());
-    ReplayHeader h;
-    h.format = 1;
-    h.map = writeSmallMatch(100);
-    ASSERT_TRUE(fileHash(h.map, h.mapHash));
+    ReplayHeader h = smallMatchHeader(100);
     h.seed = 5;
     std::ostringstream quiet;
     std::unique_ptr<World> live = replayWorld(h, nullptr, quiet);
@@ -406,10 +409,7 @@ TEST(ReplayRecording, ALessonHeldByPressesIsHeldToTheSameTickInTheReplay) {
 TEST(ReplayRecording, AMissingOrChangedMapIsRefusedNotPlayedWrong) {
     ScratchDir dir;
     InFolder here(dir.path());
-    ReplayHeader h;
-    h.format = 1;
-    h.map = writeSmallMatch();
-    ASSERT_TRUE(fileHash(h.map, h.mapHash));
+    ReplayHeader h = smallMatchHeader();
     h.endTick = 10;
     dir.write("r.replay", h.text());
     std::ostringstream out, err;
@@ -525,10 +525,7 @@ TEST(ReplayFiles, OnlyRegularFilesAreRead) {
 TEST(ReplayRecording, AnActOutsideTheMapIsRefusedNamingItsLine) {
     ScratchDir dir;
     InFolder here(dir.path());
-    ReplayHeader h;
-    h.format = 1;
-    h.map = writeSmallMatch();
-    ASSERT_TRUE(fileHash(h.map, h.mapHash));
+    ReplayHeader h = smallMatchHeader();
     h.endTick = 10;
     struct Case {
         const char* act;
