@@ -121,6 +121,8 @@ void GameManager::buildScreens() {
     campaign.pinned = 1;
 
     for (const char* row : {"Trees", "Enemies", "Smoothness", "Height", "Floor"}) options.addBox(SNumBox(row, "-1", false));
+    // Every box starts at -1, which a player cannot guess the meaning of.
+    options.note = "-1: random";
     options.addButton(plainButton("Skirmish", &randMission));
     options.addButton(plainButton("Map Editor", &editor));
     options.addButton(plainButton("Back", &back));

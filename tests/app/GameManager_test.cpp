@@ -208,6 +208,8 @@ TEST_F(GameManagerTest, ScreensHoldTheirRowsInOrderWithTheirStates) {
 
     expectBoxes(g->options, {{"Trees", "-1"}, {"Enemies", "-1"}, {"Smoothness", "-1"}, {"Height", "-1"}, {"Floor", "-1"}},
                 false);
+    // The boxes' -1 is explained beside the title.
+    EXPECT_EQ(g->options.note, "-1: random");
     expectButtons(g->options, {{"Skirmish", plain}, {"Map Editor", plain}, {"Back", plain}});
     EXPECT_EQ(g->options.buttons[0].toggle, &g->randMission);
     EXPECT_EQ(g->options.buttons[1].toggle, &g->editor);
