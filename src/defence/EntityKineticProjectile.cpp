@@ -15,6 +15,7 @@ void EntityKineticProjectile::update() {
     // The player's position is the eye: the body hangs below it.
     if (std::fabs(e.x) < 1 && std::fabs(e.z) < 1 && e.y > 0 && e.y < 4) {
         player->health -= 70;
+        player->hurtBy = "You were shot down";
         alive = false;
         return;
     }

@@ -24,6 +24,8 @@ public:
     World* world;
     std::vector<Template> templates;
     int health = 100;
+    // What last hurt the body, in the end screen's words: why a match was lost when the health ran out.
+    const char* hurtBy = "";
     int remStatus = 0;
     glm::vec3 remBlock{0, 0, 0};
     int mode = 0;

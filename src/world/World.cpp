@@ -256,7 +256,10 @@ void World::murkDamage(int x, int y, int z) {
         }
         if (blockAttribs.flags(getBlock(n).type).grass) setBlock(nx, ny, nz, 33, 0);
         // Touching an objective loses a match; in the editor it is only a map being made.
-        if (getBlock(n).type == 34 && !editorMode) result = 2;
+        if (getBlock(n).type == 34 && !editorMode) {
+            result = 2;
+            lossReason = "The murk reached an objective";
+        }
         if (blockAttribs.flags(getBlock(n).type).organic) convertQueue.insert(n);
     }
 }

@@ -59,6 +59,8 @@ public:
     // outlives the panel nor names a block that has gone.
     const void* panelOwner = nullptr;
     int result = 0;
+    // Why the match was lost, as its end screen says it; empty while it runs, and when it was won or left.
+    std::string lossReason;
     // The match's random source, seeded once before generation or the first tick (see MatchRandom).
     MatchRandom rng;
     // Called in every tick just before the player's step, with the tick: a recording takes the walking keys and

@@ -150,6 +150,8 @@ unsigned int World::run() {
     setBlock(1, 1, 1, 14, 0);
 
     auto* end = new StatusScreen(result == 1 ? "Victory" : "Failure", vec3(0, 0, 0));
+    // A lost match says why beside its title.
+    if (result != 1) end->note = lossReason;
     end->addButton(SButton("Back to Menu", {{0, "asept"}, {1, "unsept"}}, &endFlag, 2, 0));
     setStatusScreen(this, end);
     while (endFlag == 0) {

@@ -105,9 +105,18 @@ void World::checkEnd() {
         mind = mind || t == 1;
     }
     // The order matters: with the last mind gone the match is won even if the ship fell too.
-    if (player.health < 0) result = 2;
-    if (!ship) result = 2;
-    if (!mind) result = 1;
+    if (player.health < 0) {
+        result = 2;
+        lossReason = *player.hurtBy ? player.hurtBy : "Your body gave out";
+    }
+    if (!ship) {
+        result = 2;
+        lossReason = "The ship was overrun";
+    }
+    if (!mind) {
+        result = 1;
+        lossReason.clear();
+    }
 }
 
 void World::applyDif(float f) {
@@ -140,7 +149,10 @@ bool World::hurtPlayer() {
 
 void World::updatePlayer() {
     player.update();
-    if (hurtPlayer()) player.health -= 2;
+    if (hurtPlayer()) {
+        player.health -= 2;
+        player.hurtBy = "You were caught in the murk";
+    }
     if (player.remStatus == 0 && player.remBlock != vec3(0, 0, 0)) {
         vec3 r = player.remBlock;
         if (theShip) returnMatter(theShip, getBlock(r).type);

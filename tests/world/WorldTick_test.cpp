@@ -5,6 +5,7 @@
 #include "world/WorldTestFixture.h"
 
 #include <cmath>
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <list>
 
@@ -179,6 +180,44 @@ TEST_F(Tick, EndTestOrderLetsTheLastMindWin) {
         w().player.health = c.health - 1;
         w().tick(1);
         EXPECT_EQ(w().getResult(), c.want);
+    }
+}
+
+// A lost match says why on its end screen: what ended it, in the player's words; a won one says nothing.
+TEST_F(Tick, ALostMatchKnowsWhy) {
+    struct Case {
+        const char* name;
+        std::function<void(World&)> lose;
+        int result;
+        const char* reason;
+    } cases[] = {
+        {"the ship taken", [](World& w) { w.removeActiveBlock(0, 0, 0); }, 2, "The ship was overrun"},
+        {"murk in the body", [](World& w) {
+             w.player.health = 0;
+             w.setBlock(15, 3, 15, 2, 10);
+         }, 2, "You were caught in the murk"},
+        {"a shot", [](World& w) {
+             w.player.health = -20;
+             w.player.hurtBy = "You were shot down";
+         }, 2, "You were shot down"},
+        {"murk on an objective", [](World& w) {
+             w.setBlock(20, 1, 20, 34, 0);
+             w.setBlock(21, 1, 20, 2, 10);
+         }, 2, "The murk reached an objective"},
+        {"the last mind caged while the ship fell", [this](World& w) {
+             w.removeActiveBlock(0, 0, 0);
+             mindBlock->alive = false;
+         }, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        // The stub ship stands at the corner cell.
+        w().actives.front()->pos = vec3(0, 0, 0);
+        c.lose(w());
+        w().tick(1);
+        EXPECT_EQ(w().getResult(), c.result);
+        EXPECT_EQ(w().lossReason, c.reason);
     }
 }
 
