@@ -28,6 +28,7 @@ const glm::vec2 kTitleSize{3, 4};
 const glm::vec2 kTextSize{1.65f, 3};
 const glm::vec2 kShadowOffset{0.25f, -0.35f};
 constexpr float kNoteX = 55;
+constexpr float kNoteRight = 99;
 // A campaign row's watch part stands clear of the longest best time.
 constexpr float kWatchX = 88;
 // Pinned buttons stand from here upward; scrolling rows are shown only above them.
@@ -192,8 +193,15 @@ std::vector<PanelItem> StatusScreen::layout() const {
         out.push_back({false, t, {x, y}, {w, kRowHeight}, mode});
     };
     text(name, 5, static_cast<float>(offset + kRowStep), kTitleSize);
-    // The note stands clear of the longest title, in the panel's red.
-    if (!note.empty()) out.push_back({true, note, {kNoteX, static_cast<float>(offset + kRowStep)}, kTextSize, 2});
+    // The note stands clear of the longest title, in the panel's red; one too long for the window there moves left
+    // until it ends inside it, never onto this screen's own title.
+    if (!note.empty()) {
+        const float width = kTextSize.x * static_cast<float>(note.size());
+        float x = kNoteX;
+        if (x + width > kNoteRight)
+            x = std::max(5 + kTitleSize.x * static_cast<float>(name.size()) + 2, kNoteRight - width);
+        out.push_back({true, note, {x, static_cast<float>(offset + kRowStep)}, kTextSize, 2});
+    }
     int row = 0;
     for (const SLabel& l : labels) {
         float y = rowTop(row);

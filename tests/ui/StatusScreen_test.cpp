@@ -421,4 +421,13 @@ TEST(StatusScreen, ANoteStandsBesideTheTitle) {
     EXPECT_FLOAT_EQ(n->at.y, 88);
     EXPECT_GE(n->at.x, 5 + 3 * 16);  // clear of a title of 16 characters
     EXPECT_EQ(n->mode, 2);           // in the panel's colour
+
+    // A long note beside a short title ends inside the window, still clear of that title.
+    StatusScreen end("Failure");
+    end.note = "The murk reached an objective";
+    const std::vector<PanelItem> endItems = end.layout();
+    const PanelItem* e = findText(endItems, end.note);
+    ASSERT_NE(e, nullptr);
+    EXPECT_LE(e->at.x + e->size.x * static_cast<float>(end.note.size()), 99.0f);
+    EXPECT_GE(e->at.x, 5 + 3 * 7);
 }
