@@ -41,11 +41,11 @@ bool movementKey(Player& p, SDL_Keycode k, bool down) {
         v = down ? speed : 0;
         hit = true;
     };
-    axis(Action::Forward, p.iVel.z, -0.05f);
-    axis(Action::Back, p.iVel.z, 0.05f);
-    axis(Action::Left, p.iVel.x, -0.05f);
-    axis(Action::Right, p.iVel.x, 0.05f);
-    axis(Action::Lift, p.iVel.y, 0.04f);
+    axis(Action::Forward, p.iVel.z, -Player::walkKey);
+    axis(Action::Back, p.iVel.z, Player::walkKey);
+    axis(Action::Left, p.iVel.x, -Player::walkKey);
+    axis(Action::Right, p.iVel.x, Player::walkKey);
+    axis(Action::Lift, p.iVel.y, Player::liftKey);
     if (isKey(Action::Run, k)) {
         p.run = down;
         hit = true;

@@ -75,7 +75,9 @@ private:
     BlockFlags defaultFlags;
 };
 
-// Fills blockAttribs with the 54 fixed types; the ids are stored in maps and never change.
+// The block type ids run from 0 to kLastBlockType; they are stored in maps and never change.
+constexpr int kLastBlockType = 53;
+// Fills blockAttribs with the fixed types 0 to kLastBlockType.
 void setupBlockAttribs();
 
 extern BlockAttribTable blockAttribs;

@@ -207,19 +207,17 @@ std::string World::placeRefusal(vec3 v) const {
 }
 
 void World::massPlace() {
-    vec3 m1 = player.mass1, m2 = player.mass2;
-    int x1 = static_cast<int>(std::max(m1.x, m2.x) + 1), y1 = static_cast<int>(std::max(m1.y, m2.y) + 1),
-        z1 = static_cast<int>(std::max(m1.z, m2.z) + 1);
-    for (int x = static_cast<int>(std::min(m1.x, m2.x)); x < x1; ++x)
-        for (int y = static_cast<int>(std::min(m1.y, m2.y)); y < y1; ++y)
-            for (int z = static_cast<int>(std::min(m1.z, m2.z)); z < z1; ++z)
+    // The box's corners, the far one just past it.
+    const vec3 lo = glm::min(player.mass1, player.mass2), hi = glm::max(player.mass1, player.mass2) + vec3(1);
+    for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x)
+        for (int y = static_cast<int>(lo.y); y < static_cast<int>(hi.y); ++y)
+            for (int z = static_cast<int>(lo.z); z < static_cast<int>(hi.z); ++z)
                 setBlockAndUpdate(x, y, z, player.blockMode, player.placeData);
     // A ship, mind or gun whose cell the box filled goes with it, as a cleared cell's does: a record left behind
     // lets a second machine onto that cell, and the map would no longer read back.
     std::vector<vec3> covered;
     for (ActiveBlock* a : actives)
-        if (a->pos.x >= std::min(m1.x, m2.x) && a->pos.x < x1 && a->pos.y >= std::min(m1.y, m2.y) && a->pos.y < y1 &&
-            a->pos.z >= std::min(m1.z, m2.z) && a->pos.z < z1)
+        if (glm::all(glm::greaterThanEqual(a->pos, lo)) && glm::all(glm::lessThan(a->pos, hi)))
             covered.push_back(a->pos);
     for (const vec3& c : covered) removeActiveBlock(static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.z));
     player.mass1 = vec3(0, 0, 0);

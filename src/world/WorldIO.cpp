@@ -29,8 +29,6 @@ void putShort(std::string& out, int16_t v) {
 
 int16_t getShort(const unsigned char* p) { return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8))); }
 
-// The fixed block type ids; the table never grows past them.
-const int kLastBlockType = 53;
 // The largest worlds anything makes: the mission builder's 1000 x 500 x 1000 sides, and the editor's
 // 256 x 256 x 256 for the cells.
 const unsigned kMaxSide = 1000, kMaxHeight = 500;

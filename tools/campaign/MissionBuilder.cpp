@@ -379,7 +379,7 @@ int MissionBuilder::blockType(const std::string& name) {
     auto it = blockNames().find(name);
     if (it != blockNames().end()) return it->second;
     int v = 0;
-    return toInt(name, 0, 53, v) ? v : -1;
+    return toInt(name, 0, kLastBlockType, v) ? v : -1;
 }
 
 std::unique_ptr<World> MissionBuilder::build(const std::string& text) {
