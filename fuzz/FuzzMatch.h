@@ -4,7 +4,7 @@
 
 #include "graphics/Sound.h"
 #include "murk/ZovaVazi.h"
-#include "network/ActionScript.h"
+#include "play/ActionScript.h"
 #include "network/Ship.h"
 #include "world/Block.h"
 #include "world/World.h"

@@ -3,7 +3,7 @@
 #include "app/CampaignManager.h"
 #include "app/CommandLine.h"
 #include "graphics/Sound.h"
-#include "network/Replay.h"
+#include "play/Replay.h"
 #include "world/World.h"
 #include "world/WorldMaker.h"
 

@@ -1,7 +1,7 @@
 // Playing a recorded match again: headless to verify it (--verify), or on the window to watch it (--replay).
 #pragma once
 
-#include "network/ActionScript.h"
+#include "play/ActionScript.h"
 
 #include <iosfwd>
 #include <memory>

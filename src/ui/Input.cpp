@@ -7,7 +7,7 @@
 #include "graphics/Sound.h"
 #include "murk/ZovaVazi.h"
 #include "network/Activate.h"
-#include "network/Replay.h"
+#include "play/Replay.h"
 #include "network/Ship.h"
 #include "network/Template.h"
 #include "network/TemplateBlock.h"

@@ -5,7 +5,7 @@
 #include "ui/Dialog.h"
 #include "ui/Input.h"
 #include "ui/StatusScreen.h"
-#include "network/Replay.h"
+#include "play/Replay.h"
 #include "world/FramePacer.h"
 #include "world/World.h"
 

@@ -7,7 +7,7 @@
 #include "graphics/GraphicsFixture.h"
 #include "murk/ZovaVazi.h"
 #include "network/Factory.h"
-#include "network/Replay.h"
+#include "play/Replay.h"
 #include "network/Ship.h"
 #include "support/SdlEvents.h"
 #include "support/TestSupport.h"

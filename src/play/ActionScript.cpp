@@ -1,9 +1,9 @@
-#include "network/ActionScript.h"
+#include "play/ActionScript.h"
 
 #include "graphics/Sound.h"
 #include "network/Activate.h"
 #include "network/Ship.h"
-#include "network/Replay.h"
+#include "play/Replay.h"
 #include "network/TemplateBlock.h"
 #include "ui/StatusScreen.h"
 #include "world/Event.h"

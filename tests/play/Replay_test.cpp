@@ -1,4 +1,4 @@
-#include "network/Replay.h"
+#include "play/Replay.h"
 
 #include "app/CommandLine.h"
 #include "app/ReplayRun.h"
