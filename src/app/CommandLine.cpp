@@ -302,13 +302,13 @@ std::string helpText() {
 std::string simulationSummary(World& w, long long ticks) {
     int minds = 0;
     for (ActiveBlock* a : w.actives)
-        if (a->getType() == 1 && a->alive) ++minds;
+        if (a->getType() == ActiveType::Mind && a->alive) ++minds;
     long long murk = 0, strength = 0;
     for (int x = 0; x < static_cast<int>(w.width); ++x)
         for (int y = 0; y < static_cast<int>(w.height); ++y)
             for (int z = 0; z < static_cast<int>(w.depth); ++z) {
                 const Block& b = w.cell(x, y, z);
-                if (b.type == 2) {
+                if (b.type == BlockType::Murk) {
                     ++murk;
                     strength += b.data;
                 }
