@@ -22,9 +22,9 @@ for size in 16 32 48 64 128 256; do
     [ -s "$scratch/root/usr/share/icons/hicolor/${size}x$size/apps/vovudid.png" ] || fail "no $size x $size icon"
 done
 
-game=$scratch/root/usr/bin/vovudid
+game=$scratch/root/usr/games/vovudid
 data=$scratch/root/usr/share/vovudid
-map=$(ls "$data"/Campaign/*.map | head -n 1)
+map=$(find "$data/Campaign" -type f | sort | head -n 1)
 mkdir "$scratch/home" "$scratch/work"
 cd "$scratch/work"
 # Only what a player's session would give it: a home and a path; no XDG variables, so the defaults count.
@@ -45,5 +45,7 @@ grep -qF "Installed: data from $data," "$scratch/home/simulate.err" ||
 grep -q '^map Campaign/' "$scratch/home/run.replay" || fail "the replay does not name the map as the game's own"
 run verify --verify "$scratch/home/run.replay"
 grep -q '^verified$' "$scratch/home/verify.out" || fail "--verify printed: $(cat "$scratch/home/verify.out")"
+[ -n "$map" ] || fail "no campaign map in $data/Campaign"
+[ -s "$data/campaign.dat" ] || fail "no first campaign.dat in $data"
 [ -z "$(ls -A "$scratch/work")" ] || fail "files left in the working folder: $(ls -A "$scratch/work")"
 echo "package checked: $(basename "$deb")"

@@ -30,13 +30,16 @@ outside=$(awk -v here="$(pwd -P)" '
     {
         pid = $1
         if (!(pid in cwd)) cwd[pid] = here
+        # A call another process interrupted is logged in two halves: put them together again.
+        if ($0 ~ /<unfinished \.\.\.>$/) { half[pid] = $0; sub(/ *<unfinished \.\.\.>$/, "", half[pid]); next }
+        if ($0 ~ /<\.\.\. [a-z0-9_]+ resumed>/) { rest = $0; sub(/^.*resumed>/, "", rest); $0 = half[pid] rest }
         call = $2; sub(/\(.*$/, "", call)
-        if ($0 ~ / = -1 / || $0 ~ /<unfinished|resumed>/) next
-        if (call ~ /^(clone3?|v?fork)$/) { child = $0; sub(/.*\) = /, "", child); sub(/[^0-9].*$/, "", child); cwd[child] = cwd[pid]; next }
+        if ($0 ~ / = -1 /) next
+        if (call ~ /^(clone3?|v?fork)$/) { child = $0; sub(/.*\) += /, "", child); sub(/[^0-9].*$/, "", child); cwd[child] = cwd[pid]; next }
         if (call == "chdir") { d = $0; sub(/^[^"]*"/, "", d); sub(/".*$/, "", d); cwd[pid] = resolve(cwd[pid], d); next }
         if (call == "fchdir") { d = $0; sub(/^[^<]*</, "", d); sub(/>.*$/, "", d); cwd[pid] = d; next }
         if (call ~ /^open/ && $0 !~ /O_WRONLY|O_RDWR|O_CREAT/) next
-        line = $0; sub(/^[0-9]+ +[a-z0-9_]+\(/, "", line); sub(/\) = .*$/, "", line)
+        line = $0; sub(/^[0-9]+ +[a-z0-9_]+\(/, "", line); sub(/\) += .*$/, "", line)
         while (match(line, /(AT_FDCWD<[^>]*>, |[0-9]+<[^>]*>, |AT_FDCWD, )?"[^"]*"/)) {
             arg = substr(line, RSTART, RLENGTH); line = substr(line, RSTART + RLENGTH)
             dir = cwd[pid]
