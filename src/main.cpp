@@ -79,8 +79,8 @@ extern "C" int SDL_main(int argc, char** argv) {
     }
     sayFolders();
     // A folder that cannot be written costs the saves made there, never the game.
-    const std::vector<std::string> folderTrouble = prepareGameFolders(gameFolders());
-    for (const std::string& line : folderTrouble) std::cerr << line << std::endl;
+    const std::vector<FolderTrouble> folderTrouble = prepareGameFolders(gameFolders());
+    for (const FolderTrouble& t : folderTrouble) std::cerr << t.line << std::endl;
     // Sound comes up once there is a display, before the window as it always has; a preview is silent.
     if (commandLine.mode != CommandLine::Preview) {
         soundManager.loadLibrary(gamePath(GameFile::Sounds));
@@ -130,8 +130,8 @@ extern "C" int SDL_main(int argc, char** argv) {
     } else if (commandLine.mode == CommandLine::Play) {
         // The menus and everything they own go while the GL context still exists, so their GL objects die with it.
         GameManager game(win);
-        // Said on the screen once, where the player starts: the first folder that will keep nothing.
-        if (!folderTrouble.empty()) setSaveNotice(game.mainMenu, "Nothing will be saved: " + folderTrouble.front());
+        // Said on the screen once, where the player starts: what the first folder that takes no files costs.
+        if (!folderTrouble.empty()) setSaveNotice(game.mainMenu, folderTrouble.front().lost);
         mainGame = &game;
         game.run();
         mainGame = nullptr;

@@ -5,6 +5,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -53,16 +54,19 @@ bool canWriteIn(const std::string& folder, std::string& why) {
     return true;
 }
 
-// Makes `folder` (and its parents); empty when it exists and takes files, else one line saying what is lost.
-std::string readyFolder(const std::string& folder, const char* lost) {
+// Makes `folder` (and its parents); true when it exists and takes files, else what is lost goes to `troubles`.
+bool readyFolder(const std::string& folder, const std::string& lost, std::vector<FolderTrouble>& troubles) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     std::string why;
     if (ec)
         why = ec.message();
     else if (canWriteIn(folder, why))
-        return "";
-    return "Cannot write to " + folder + " (" + why + "): " + lost + " will not be saved";
+        return true;
+    std::string shown = lost + " will not be saved";
+    troubles.push_back({"Cannot write to " + folder + " (" + why + "): " + shown, shown});
+    troubles.back().lost[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0])));
+    return false;
 }
 }  // namespace
 
@@ -172,20 +176,16 @@ std::string folderSummary(const GameFolders& f) {
            f.saves;
 }
 
-std::vector<std::string> prepareGameFolders(const GameFolders& f) {
-    std::vector<std::string> problems;
+std::vector<FolderTrouble> prepareGameFolders(const GameFolders& f) {
+    std::vector<FolderTrouble> problems;
     if (!f.installed) return problems;
-    std::string line = readyFolder(f.config, "settings");
-    if (!line.empty()) problems.push_back(line);
-    line = readyFolder(f.saves, "progress, maps, replays and screenshots");
-    if (!line.empty()) {
-        problems.push_back(line);
-        return problems;
-    }
-    for (GameFile kind : {GameFile::Maps, GameFile::Replays, GameFile::BestReplays, GameFile::Screenshots}) {
-        line = readyFolder(gamePath(f, kind), "its files");
-        if (!line.empty()) problems.push_back(line);
-    }
+    readyFolder(f.config, "settings", problems);
+    if (!readyFolder(f.saves, "progress, maps, replays and screenshots", problems)) return problems;
+    const std::pair<GameFile, const char*> inside[] = {{GameFile::Maps, "maps"},
+                                                       {GameFile::Replays, "replays"},
+                                                       {GameFile::BestReplays, "best-time replays"},
+                                                       {GameFile::Screenshots, "screenshots"}};
+    for (const auto& [kind, lost] : inside) readyFolder(gamePath(f, kind), lost, problems);
     // A player's progress is theirs: the shipped file only ever starts a campaign.dat that is not there.
     const std::string progress = gamePath(f, GameFile::Progress);
     if (fileKind(progress) == FileKind::Missing &&
@@ -195,7 +195,8 @@ std::vector<std::string> prepareGameFolders(const GameFolders& f) {
         bytes << in.rdbuf();
         std::string why;
         if (!in || !writeFileAtomically(progress, bytes.str(), &why))
-            problems.push_back("Cannot write " + progress + " (" + why + "): progress will not be saved");
+            problems.push_back({"Cannot write " + progress + " (" + why + "): progress will not be saved",
+                                "Progress will not be saved"});
     }
     return problems;
 }

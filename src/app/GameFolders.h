@@ -62,10 +62,16 @@ std::string mapGameName(const std::string& path);
 // The line said once at start: the mode and its folders.
 std::string folderSummary(const GameFolders& f);
 
-// Installed only: makes the player's folders, copies the first campaign.dat where none exists yet, and gives one
-// line for each folder that cannot be made or written (the game then plays on without saving there). Portable:
+// A folder of the player's that takes no files: the whole story for standard error, and the short one that fits
+// a line of the menu.
+struct FolderTrouble {
+    std::string line;  // "Cannot write to <folder> (<reason>): <what> will not be saved"
+    std::string lost;  // "<What> will not be saved"
+};
+// Installed only: makes the player's folders, copies the first campaign.dat where none exists yet, and says what
+// each folder that cannot be made or written costs (the game then plays on without saving there). Portable:
 // nothing to do.
-std::vector<std::string> prepareGameFolders(const GameFolders& f);
+std::vector<FolderTrouble> prepareGameFolders(const GameFolders& f);
 
 // Every folder the game saves into through the safe rewrite, for the start's clean-up of interrupted saves.
 std::vector<std::string> savingFolders(const GameFolders& f);

@@ -137,11 +137,13 @@ TEST(GameFolders, AFolderThatCannotBeMadeIsOneLineAndTheRestStillWorks) {
     FolderClues clues = t.clues();
     clues.xdgDataHome = t.dir.file("blocked");
     const GameFolders f = chooseGameFolders(clues);
-    std::vector<std::string> lines;
-    ASSERT_NO_THROW(lines = prepareGameFolders(f));
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("Cannot write to " + t.dir.file("blocked") + "/vovudid ("), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("will not be saved"), std::string::npos) << lines[0];
+    std::vector<FolderTrouble> troubles;
+    ASSERT_NO_THROW(troubles = prepareGameFolders(f));
+    ASSERT_EQ(troubles.size(), 1u);
+    EXPECT_EQ(troubles[0].line,
+              "Cannot write to " + t.dir.file("blocked") +
+                  "/vovudid (Not a directory): progress, maps, replays and screenshots will not be saved");
+    EXPECT_EQ(troubles[0].lost, "Progress, maps, replays and screenshots will not be saved");
     // Settings have a folder of their own, which still works.
     EXPECT_TRUE(fs::is_directory(f.config));
 
