@@ -1,7 +1,7 @@
 #include "app/CampaignManager.h"
 
 #include "app/GameFolders.h"
-#include "app/SafeFile.h"
+#include "world/SafeFile.h"
 
 #include <cmath>
 #include <cstdint>

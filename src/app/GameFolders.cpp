@@ -1,6 +1,6 @@
 #include "app/GameFolders.h"
 
-#include "app/SafeFile.h"
+#include "world/SafeFile.h"
 
 #include <pwd.h>
 #include <unistd.h>

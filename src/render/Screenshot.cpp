@@ -1,7 +1,7 @@
 #include "render/Screenshot.h"
 
 #include "app/GameFolders.h"
-#include "app/SafeFile.h"
+#include "world/SafeFile.h"
 #include "graphics/Textures.h"
 
 #include <SDL2/SDL.h>

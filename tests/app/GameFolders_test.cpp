@@ -1,7 +1,7 @@
 #include "app/GameFolders.h"
 
 #include "app/ReplayRun.h"
-#include "app/SafeFile.h"
+#include "world/SafeFile.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
