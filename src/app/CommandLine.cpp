@@ -263,7 +263,9 @@ std::string versionText() { return "Vov Udid v0.96\n"; }
 
 std::string helpText() {
     return "Usage: vovudid [options]\n"
-           "With no mode the game starts at its main menu. Run it from its game folder.\n"
+           "With no mode the game starts at its main menu. Run from a game folder it keeps every file there;\n"
+           "installed, settings go to $XDG_CONFIG_HOME/vovudid (~/.config/vovudid) and progress, maps, replays and\n"
+           "screenshots to $XDG_DATA_HOME/vovudid (~/.local/share/vovudid).\n"
            "\n"
            "  --help                 this text\n"
            "  --version              the game's version\n"
