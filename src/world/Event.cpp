@@ -16,19 +16,6 @@ void displayDialog(Event* e, World* w) {
     if (dialogLoop) dialogLoop(e, w);
 }
 
-namespace {
-void writeLong(std::ostream& out, long long v) {
-    auto u = static_cast<uint64_t>(v);
-    writeInt(out, static_cast<int>(static_cast<uint32_t>(u & 0xffffffffu)));
-    writeInt(out, static_cast<int>(static_cast<uint32_t>(u >> 32)));
-}
-
-long long readLong(std::istream& in) {
-    uint64_t lo = static_cast<uint32_t>(readInt(in));
-    uint64_t hi = static_cast<uint32_t>(readInt(in));
-    return static_cast<long long>(lo | (hi << 32));
-}
-}  // namespace
 
 long long Event::typedTime(double typed) {
     if (!(typed == typed)) return 0;

@@ -53,6 +53,7 @@ void World::tick(long long l) {
             continue;
         }
         // No node may keep a link to a deleted one; unlink also forgets a dead ship.
+        if (a->getType() == 1) ++mindsDestroyed;
         if (a->isNetable()) {
             unlink(static_cast<Netable*>(a));
             renet = true;
