@@ -22,7 +22,6 @@ void displayDialog(Event* e, World* w) {
     if (dialogLoop) dialogLoop(e, w);
 }
 
-
 long long Event::typedTime(double typed) {
     if (!(typed == typed)) return 0;
     if (typed <= -1) return -1;
@@ -47,7 +46,8 @@ bool EventCondition::holds(const World& w) const {
             for (ActiveBlock* a : w.actives)
                 if (a->alive && a->getType() == what) return true;
             return false;
-        case Minds: return w.mindsDestroyed >= what;
+        case Minds:
+            return w.mindsDestroyed >= what;
         case Near: {
             // From the cell's centre to the nearest point of the body, feet to eyes.
             const glm::vec3 c(x + 0.5f, y + 0.5f, z + 0.5f), eye = w.player.pos;
@@ -55,7 +55,8 @@ bool EventCondition::holds(const World& w) const {
             const glm::vec3 nearest(eye.x, std::fmax(feet, std::fmin(c.y, eye.y)), eye.z);
             return glm::length(c - nearest) <= static_cast<float>(range);
         }
-        default: return true;
+        default:
+            return true;
     }
 }
 
@@ -109,7 +110,9 @@ bool EventCondition::parse(const std::string& text, EventCondition& out, std::st
         return false;
     }
     // Every number is held to an int's range first, so the range check names what was typed.
-    auto num = [&v](int i) { return static_cast<int>(std::max<long long>(INT32_MIN, std::min<long long>(INT32_MAX, v[i]))); };
+    auto num = [&v](int i) {
+        return static_cast<int>(std::max<long long>(INT32_MIN, std::min<long long>(INT32_MAX, v[i])));
+    };
     if (c.kind == Near) {
         c.x = num(0), c.y = num(1), c.z = num(2), c.range = num(3);
     } else {

@@ -168,7 +168,9 @@ void World::genRandomWorld() {
     const int px = tx, pz = std::max(tz - kPlayerBehind, 0);
 
     auto fairness = [&](int x, int z) {
-        auto across = [x, z](int ax, int az) { return std::hypot(static_cast<float>(x - ax), static_cast<float>(z - az)); };
+        auto across = [x, z](int ax, int az) {
+            return std::hypot(static_cast<float>(x - ax), static_cast<float>(z - az));
+        };
         return std::min(across(tx, tz), across(px, pz));
     };
     for (int i = 0; i < enemies; ++i) {

@@ -165,7 +165,8 @@ TEST(MissionBuilder, NamesTheLineItCannotUse) {
         {head + "say 3 when | A | pilot | Hi\n", "line 5: when needs a condition"},
         {head + "say 3 when built castle | A | pilot | Hi\n", "line 5: unknown machine castle"},
         {head + "say 3 when block cheese 1 1 1 1 | A | pilot | Hi\n", "line 5: unknown block cheese"},
-        {head + "say 3 when block dirt 1 1 1 20 | A | pilot | Hi\n", "line 5: event condition range 20 is outside 0 to 16"},
+        {head + "say 3 when block dirt 1 1 1 20 | A | pilot | Hi\n",
+         "line 5: event condition range 20 is outside 0 to 16"},
         {head + "win when minds 0 | A | pilot | Hi\n", "line 5: event condition minds 0 is outside 1 to 9999"},
         {"size 20 16 20\nground 6\nship 10 s 4\n", "the mission has no title"},
         {"title T\nsize 20 16 20\nground 6\n", "the mission has no ship"},
@@ -322,9 +323,9 @@ TEST(MissionBuilder, DialogLinesCarryTheConditionTheyWaitFor) {
     ASSERT_TRUE(w) << b.error;
     std::vector<std::string> got;
     for (const Event& e : w->events)
-        if (e.time >= 400 || e.time == -1) got.push_back(std::to_string(e.time) + " " + e.when.text() + " / " +
-                                                         std::to_string(e.items.size()));
+        if (e.time >= 400 || e.time == -1)
+            got.push_back(std::to_string(e.time) + " " + e.when.text() + " / " + std::to_string(e.items.size()));
     // The small mission's own win line first.
-    EXPECT_EQ(got, (std::vector<std::string>{"-1  / 1", "400 built 7 / 2", "400 block 9 5 6 5 2 / 1", "500 near 5 6 5 4 / 1",
-                                             "-1 minds 1 / 1", "-1  / 1"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"-1  / 1", "400 built 7 / 2", "400 block 9 5 6 5 2 / 1",
+                                             "500 near 5 6 5 4 / 1", "-1 minds 1 / 1", "-1  / 1"}));
 }

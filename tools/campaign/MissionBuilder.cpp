@@ -393,9 +393,9 @@ bool Build::command(const std::vector<std::string>& t, const std::string& raw) {
 }  // namespace
 
 int MissionBuilder::machineKind(const std::string& name) {
-    static const std::pair<const char*, int> kNames[] = {{"turret", 3}, {"generator", 4}, {"mine", 5},   {"relay", 6},
-                                                         {"factory", 7}, {"lab", 8},      {"mortar", 9}, {"shield", 10},
-                                                         {"autoturret", 15}};
+    static const std::pair<const char*, int> kNames[] = {{"turret", 3}, {"generator", 4}, {"mine", 5},
+                                                         {"relay", 6},  {"factory", 7},   {"lab", 8},
+                                                         {"mortar", 9}, {"shield", 10},   {"autoturret", 15}};
     for (const auto& n : kNames)
         if (name == n.first) return n.second;
     int v = 0;

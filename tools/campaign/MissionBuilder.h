@@ -42,7 +42,8 @@ public:
     // Either dialog head may end "when CONDITION": the line waits, from its tick on, until the player has done it
     // (a win line shows only if it holds at the win). CONDITION is one of
     //   block TYPE X Y Z R    a block of TYPE (a name or id; air: dug out) within R cells of X Y Z
-    //   built MACHINE         a machine stands (generator, mine, relay, factory, lab, turret, mortar, shield, autoturret)
+    //   built MACHINE         a machine stands (generator, mine, relay, factory, lab, turret, mortar, shield,
+    //                         autoturret)
     //   minds N               N minds destroyed
     //   near X Y Z R          the player's body within R cells of X Y Z
     // A Y coordinate may be written "s", "s+N" or "s-N": the first empty cell above that column's ground,
