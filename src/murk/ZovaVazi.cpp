@@ -37,6 +37,7 @@ void ZovaVazi::update(long long tick) {
         alive = false;
         setBlockWithNotify(world, cellOf(pos.x), cellOf(pos.y), cellOf(pos.z), BlockType::DeadMind, 10);
     }
+    if (tick < world->mindsWake) return;
     // The reader and the editor never leave a speed below 1; a mind built in code might.
     long long period = speed > 0 ? speed : 1;
     if (tick % period != 0) return;

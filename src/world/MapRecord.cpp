@@ -2,6 +2,7 @@
 
 #include "world/ActiveBlock.h"
 
+#include <cstdint>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -54,4 +55,16 @@ std::string readString(std::istream& in, const char* what) {
 void writeString(std::ostream& out, const std::string& s) {
     writeInt(out, static_cast<int>(s.size()));
     out.write(s.data(), static_cast<std::streamsize>(s.size()));
+}
+
+void writeLong(std::ostream& out, long long v) {
+    auto u = static_cast<uint64_t>(v);
+    writeInt(out, static_cast<int>(static_cast<uint32_t>(u & 0xffffffffu)));
+    writeInt(out, static_cast<int>(static_cast<uint32_t>(u >> 32)));
+}
+
+long long readLong(std::istream& in) {
+    uint64_t lo = static_cast<uint32_t>(readInt(in));
+    uint64_t hi = static_cast<uint32_t>(readInt(in));
+    return static_cast<long long>(lo | (hi << 32));
 }

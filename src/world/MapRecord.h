@@ -11,6 +11,9 @@ void needBytes(std::istream& in, long long count, long long each, const char* wh
 // A 4-byte signed length, then that many bytes; a negative length or one longer than the file throws.
 std::string readString(std::istream& in, const char* what);
 void writeString(std::ostream& out, const std::string& s);
+// Eight bytes, the low four first, as the event times are kept.
+void writeLong(std::ostream& out, long long v);
+long long readLong(std::istream& in);
 // Throws when the last read ran past the end of the file.
 void checkRead(std::istream& in, const char* what);
 // Throws std::runtime_error naming the field and its range unless lo <= v <= hi ("mind size 99 is outside

@@ -70,6 +70,11 @@ public:
     ReplayRecorder* recorder = nullptr;
     // The tick in which the match ended (its result set), before the end screen.
     long long endTick = 0;
+    // No mind acts before this tick (0: from the start). A skirmish's minds sleep through its opening while the
+    // player finds their feet; walling one in still kills it.
+    long long mindsWake = 0;
+    // Minds killed so far in this match, for the lessons that wait for one.
+    int mindsDestroyed = 0;
     // The tick the last dialog showed in (0: none yet); a lesson that waited for the player's pause shows later
     // than its event's time.
     long long lastDialogAt = 0;

@@ -27,9 +27,25 @@ void setEventTime(World* w, Event& e, long long t) {
     e.time = t;
 }
 
+// The event panel's boxes, read as its Back or a line's Exchange leaves it. A condition the map could not hold is
+// not taken: the event keeps its old one and the editor says why.
+void takeEventPanel(World* w, Event& e, const StatusScreen& panel) {
+    setEventTime(w, e, boxTicks(panel));
+    EventCondition c;
+    std::string why;
+    if (!EventCondition::parse(panel.getText("Condition"), c, why)) {
+        w->editorNote = "Condition not taken: " + why;
+        return;
+    }
+    if (!(c == e.when)) w->unsaved = true;
+    e.when = c;
+}
+
 void openEventPanel(World* w, Event& e) {
     auto* s = new StatusScreen("Dialog Editor", vec3(0, 0, 0));
     s->addBox(SNumBox("Time", std::to_string(e.time), true));
+    // "block TYPE X Y Z R", "built MACHINE", "minds N" or "near X Y Z R"; empty: the time alone.
+    s->addBox(SNumBox("Condition", e.when.text(), true));
     for (DialogItem& d : e.items) s->addButton(panelButton("Exchange", &d.editButton));
     s->addButton(panelButton("Add", &e.addDialogButton));
     s->addButton(panelButton("Delete", &e.delButton));
@@ -136,7 +152,7 @@ void World::editorTick(long long) {
         }
         if (e.backDialogButton) {
             e.backDialogButton = 0;
-            if (StatusScreen* panel = getStatusScreen(this)) setEventTime(this, e, boxTicks(*panel));
+            if (StatusScreen* panel = getStatusScreen(this)) takeEventPanel(this, e, *panel);
             DialogMenu(player);
         }
         if (e.menuInt) {
@@ -147,7 +163,7 @@ void World::editorTick(long long) {
             DialogItem& d = *it;
             if (d.editButton) {
                 d.editButton = 0;
-                if (StatusScreen* panel = getStatusScreen(this)) setEventTime(this, e, boxTicks(*panel));
+                if (StatusScreen* panel = getStatusScreen(this)) takeEventPanel(this, e, *panel);
                 openLinePanel(this, d);
             }
             if (d.saveButton) {

@@ -57,6 +57,9 @@ bool onACell(glm::vec3 p, unsigned w, unsigned h, unsigned d) {
     return true;
 }
 
+// Opens the optional record after the events: the tick the map's minds wake at.
+const char kWakeTag[4] = {'w', 'a', 'k', 'e'};
+
 // Classes the game writes with the base record only and does not read back: their 12 bytes are skipped.
 bool baseRecordOnly(int id) { return id >= 3 && id <= 11; }
 }  // namespace
@@ -104,6 +107,11 @@ bool World::write(const std::string& path, std::string* why) {
     for (ActiveBlock* a : actives) a->write(out);
     writeInt(out, static_cast<int>(events.size()));
     for (const Event& e : events) e.write(out);
+    // Only a map whose minds sleep carries the wake record, so every older map still writes byte for byte.
+    if (mindsWake > 0) {
+        out.write(kWakeTag, 4);
+        writeLong(out, mindsWake);
+    }
     return writeFileAtomically(path, out.str(), why);
 }
 
@@ -212,6 +220,18 @@ bool World::read(const std::string& path) {
             newEvents.push_back(scratch);
         }
         checkRead(in, "the last event");
+        long long wake = 0;
+        if (bytesLeft(in) == 12) {
+            std::streampos at = in.tellg();
+            char tag[4] = {};
+            in.read(tag, 4);
+            if (std::equal(tag, tag + 4, kWakeTag)) {
+                wake = readLong(in);
+                checkRange("minds' wake tick", wake, 0, Event::lastTick);
+            } else {
+                in.seekg(at);
+            }
+        }
         // A map is the whole file: bytes after the last event mean the counts above are not the writer's.
         if (const auto extra = bytesLeft(in))
             throw std::runtime_error(std::to_string(extra) + (extra == 1 ? " byte" : " bytes") + " after the last record");
@@ -235,6 +255,7 @@ bool World::read(const std::string& path) {
             if (actives.back()->getType() == ActiveType::AutoTurret) actives.back()->setPos(actives.back()->pos);
         }
         events.splice(events.end(), newEvents);
+        mindsWake = wake;
         return true;
     } catch (const std::exception& e) {
         std::cerr << "Broken map " << path << ": " << e.what() << "\n";

@@ -4,6 +4,7 @@
 #include "network/Ship.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -62,6 +63,19 @@ int drawScale(MatchRandom& rng) {
 }
 
 const int kWaterLevel = 29;
+// A skirmish opens fairly: its minds sleep through the first minute, none starts within kFairDistance cells
+// (across the ground) of the ship or of the player, and none acts more often than every kFastestMind ticks.
+// Without these a hunter drawn beside the ship overran it before the player had looked around, and one drawn
+// at the far side at a step every 20 ticks still crossed the map inside two minutes.
+const long long kGraceTicks = 3600;
+const float kFairDistance = 40;
+const int kFastestMind = 60;
+// Water and wood carry murk from cell to cell in a tick each: none is left this close to the landing.
+const int kPad = 8;
+// Where the player starts: this many cells behind the ship's core, facing along +z toward its hull.
+const int kPlayerBehind = 5;
+// Draws for a mind's cell before the farthest one drawn is taken.
+const int kMindTries = 200;
 // A fixed Floor under the water with no hills never dries out: after this many fresh worlds the
 // best site of the last one is taken.
 const int kMaxRestarts = 5;
@@ -134,28 +148,60 @@ void World::genRandomWorld() {
     }
     ty += 1;
 
-    for (int dx = -2; dx <= 2; ++dx)
-        for (int dz = 0; dz <= 3; ++dz)
-            for (int y = ty; y < h; ++y) setBlock(tx + dx, y, tz + dz, BlockType::Air, 0);
+    // The hull's room, and the ground behind it where the player stands, are cleared down to the ship's floor.
+    auto landingSite = [&]() {
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dz = -kPlayerBehind - 1; dz <= 3; ++dz)
+                for (int y = ty; y < h; ++y)
+                    if (inside(tx + dx, y, tz + dz)) setBlock(tx + dx, y, tz + dz, BlockType::Air, 0);
+        // The ship lives only while its core cell holds its block.
+        if (theShip) setBlock(tx, ty, tz, theShip->getBlock(), 0);
+        for (int k = 0; k <= 3; ++k) {
+            setBlock(tx + 1, ty, tz + k, BlockType::Objective, 0);
+            setBlock(tx - 1, ty, tz + k, BlockType::Objective, 0);
+        }
+    };
+    landingSite();
     auto* ship = new Ship(this);
     theShip = ship;
     setActiveBlockAndUpdate(tx, ty, tz, ship);
-    player.setPos(vec3(tx, ty + 8, tz));
-    for (int k = 0; k <= 3; ++k) {
-        setBlock(tx + 1, ty, tz + k, BlockType::Objective, 0);
-        setBlock(tx - 1, ty, tz + k, BlockType::Objective, 0);
-    }
+    const int px = tx, pz = std::max(tz - kPlayerBehind, 0);
 
+    auto fairness = [&](int x, int z) {
+        auto across = [x, z](int ax, int az) {
+            return std::hypot(static_cast<float>(x - ax), static_cast<float>(z - az));
+        };
+        return std::min(across(tx, tz), across(px, pz));
+    };
     for (int i = 0; i < enemies; ++i) {
-        int x = rng.below(w - 6) + 3;
-        int z = rng.below(d - 6) + 3;
+        int x = 0, z = 0;
+        float best = -1;
+        for (int k = 0; k < kMindTries && best < kFairDistance; ++k) {
+            int cx = rng.below(w - 6) + 3;
+            int cz = rng.below(d - 6) + 3;
+            if (fairness(cx, cz) > best) best = fairness(cx, cz), x = cx, z = cz;
+        }
         int y = ground(x, z);
         int ai = rng.below(16);
-        int speed = rng.below(70) + 20;
+        int speed = rng.below(70) + kFastestMind;
         setActiveBlockAndUpdate(x, y + 1, z, new ZovaVazi(this, ai, 10, speed, 1));
     }
+    mindsWake = kGraceTicks;
 
     genTrees(trees);
+    // A lake or a wood that murk floods far away must stop short of the ship and the player: water inside
+    // the pad turns to dirt, trunks and leaves go.
+    for (int x = tx - 2 - kPad; x <= tx + 2 + kPad; ++x)
+        for (int z = pz - kPad; z <= tz + 3 + kPad; ++z)
+            for (int y = 0; y < h; ++y) {
+                if (!inside(x, y, z) || !blockAttribs.flags(cell(x, y, z).type).organic) continue;
+                setBlock(x, y, z, cell(x, y, z).type == BlockType::Water ? BlockType::Dirt : BlockType::Air, 0);
+            }
+    // Trees may have grown into the ship's room: it is cleared again, around the core.
+    landingSite();
+    // Trees may have grown over the start: the player stands on whatever tops the column.
+    player.setPos(vec3(px + 0.5f, static_cast<float>(ground(px, pz) + 1) + player.size.y, pz + 0.5f));
+    player.yaw = 180;
 
     std::cout << "world built" << std::endl;
     // Meshes are built at the first draw, so generation needs no GL context.

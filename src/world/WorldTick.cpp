@@ -12,15 +12,23 @@
 
 void World::fireEvents(long long time) {
     for (auto it = events.begin(); it != events.end();) {
-        const bool due = it->time == time || (it->waiting && time > it->time);
+        // A lesson with a condition waits, once its tick has come, until the player has done what it builds on;
+        // a victory line with one is shown only if it holds when the match is won.
+        const bool conditional = it->when.kind != EventCondition::None;
+        bool due = it->time == time || (it->waiting && time > it->time);
+        if (conditional && time < 0) due = due && it->when.holds(*this);
+        if (conditional && time >= 0)
+            due = it->time >= 0 && time >= it->time && (it->dueSince >= 0 || it->when.holds(*this));
         if (!due) {
             ++it;
             continue;
         }
+        if (conditional && time >= 0 && it->dueSince < 0) it->dueSince = time;
+        const long long dueAt = conditional && time >= 0 ? it->dueSince : it->time;
         // A lesson due in the middle of the player's acts comes at their first pause (but no later than
         // longestWait), and never straight after another one: lessons held together come a calm stretch apart,
         // not as one long run of lines. A victory never waits.
-        const bool held = player.busy() && time - it->time < Event::longestWait;
+        const bool held = player.busy() && time - dueAt < Event::longestWait;
         const bool tooSoon = lastDialogAt > 0 && time - lastDialogAt < Player::quietForDialog;
         if (time >= 0 && it->activate == &displayDialog && (held || tooSoon)) {
             it->waiting = true;
@@ -53,6 +61,7 @@ void World::tick(long long l) {
             continue;
         }
         // No node may keep a link to a deleted one; unlink also forgets a dead ship.
+        if (a->getType() == 1) ++mindsDestroyed;
         if (a->isNetable()) {
             unlink(static_cast<Netable*>(a));
             renet = true;

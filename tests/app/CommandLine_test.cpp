@@ -177,7 +177,7 @@ TEST(CommandLineRun, GenerateThenSimulateRepeatsWithTheSameSeed) {
     for (std::string& line : lines) {
         std::ostringstream sim;
         testing::internal::CaptureStdout();
-        EXPECT_EQ(runCommandLine(parse("--seed 8 --simulate " + map + " --ticks 600 --difficulty 3 --save " + saved),
+        EXPECT_EQ(runCommandLine(parse("--seed 8 --simulate " + map + " --ticks 4200 --difficulty 3 --save " + saved),
                                  sim, err),
                   0);
         testing::internal::GetCapturedStdout();
@@ -190,9 +190,10 @@ TEST(CommandLineRun, GenerateThenSimulateRepeatsWithTheSameSeed) {
                                             "ship=([01]) health=(-?\\d+) energy=\\S+ matter=\\d+ gens=\\d+ caps=\\d+ "
                                             "relays=\\d+ sensors=\\d+\n")))
         << lines[0];
-    // The match keeps running for all 600 ticks: three minds, a ship, a player on the ground.
+    // The match keeps running for all 4200 ticks (the minds wake after the first minute): three minds, a ship, a
+    // player on the ground.
     EXPECT_EQ(m[1], "0");
-    EXPECT_EQ(m[2], "600");
+    EXPECT_EQ(m[2], "4200");
     EXPECT_EQ(m[6], "1");
     // Difficulty 3 doubles the minds' strength 10: their murk is laid at 20.
     long long murk = std::stoll(m[4]), strength = std::stoll(m[5]);
@@ -205,7 +206,7 @@ TEST(CommandLineRun, GenerateThenSimulateRepeatsWithTheSameSeed) {
     testing::internal::GetCapturedStdout();
     // The grid, minds and ship come back; the ship's store and the player's health are not part of a map.
     std::string cut = " health=";
-    std::string reread = simulationSummary(end, 600);
+    std::string reread = simulationSummary(end, 4200);
     EXPECT_EQ(reread.substr(0, reread.find(cut)), lines[0].substr(0, lines[0].find(cut)));
 }
 

@@ -161,6 +161,13 @@ TEST(MissionBuilder, NamesTheLineItCannotUse) {
         {head + "size 30 30 30\n", "line 5: size must be the first command"},
         {head + "say 0 | A | pilot | too early\n", "line 5: say needs a tick from 1 on"},
         {head + "say 3 | A | text without a portrait\n", "line 5: a dialog line is"},
+        {head + "say 3 if near 1 1 1 1 | A | pilot | Hi\n", "line 5: say takes \"when CONDITION\" before its first |"},
+        {head + "say 3 when | A | pilot | Hi\n", "line 5: when needs a condition"},
+        {head + "say 3 when built castle | A | pilot | Hi\n", "line 5: unknown machine castle"},
+        {head + "say 3 when block cheese 1 1 1 1 | A | pilot | Hi\n", "line 5: unknown block cheese"},
+        {head + "say 3 when block dirt 1 1 1 20 | A | pilot | Hi\n",
+         "line 5: event condition range 20 is outside 0 to 16"},
+        {head + "win when minds 0 | A | pilot | Hi\n", "line 5: event condition minds 0 is outside 1 to 9999"},
         {"size 20 16 20\nground 6\nship 10 s 4\n", "the mission has no title"},
         {"title T\nsize 20 16 20\nground 6\n", "the mission has no ship"},
         {"title A/B\nsize 20 16 20\n", "line 1: title needs a name that can be a file name"},
@@ -301,4 +308,24 @@ TEST(MissionBuilder, WarningsAreDialogsButNotLessons) {
     EXPECT_EQ(w->events.back().items.front().text, "It is stirring");
     EXPECT_FALSE(b.build(std::string(kSmall) + "warn x | Ann | pilot | Hm\n"));
     EXPECT_EQ(b.error, "line 13: warn needs a tick from 1 on, not \"x\"");
+}
+
+TEST(MissionBuilder, DialogLinesCarryTheConditionTheyWaitFor) {
+    ensureBlockTypes();
+    MissionBuilder b;
+    std::unique_ptr<World> w = b.build(std::string(kSmall) +
+                                       "say 400 when built factory | Ann | pilot | A factory!\n"
+                                       "say 400 when built factory | Ann | pilot | Now stamp.\n"
+                                       "say 400 when block matterBlock 5 6 5 2 | Ann | pilot | A block.\n"
+                                       "say 500 when near 5 6 5 4 | Ann | pilot | Here.\n"
+                                       "win when minds 1 | Ann | pilot | One down.\n"
+                                       "win | Ann | pilot | Won.\n");
+    ASSERT_TRUE(w) << b.error;
+    std::vector<std::string> got;
+    for (const Event& e : w->events)
+        if (e.time >= 400 || e.time == -1)
+            got.push_back(std::to_string(e.time) + " " + e.when.text() + " / " + std::to_string(e.items.size()));
+    // The small mission's own win line first.
+    EXPECT_EQ(got, (std::vector<std::string>{"-1  / 1", "400 built 7 / 2", "400 block 9 5 6 5 2 / 1",
+                                             "500 near 5 6 5 4 / 1", "-1 minds 1 / 1", "-1  / 1"}));
 }

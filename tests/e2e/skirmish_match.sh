@@ -28,7 +28,7 @@ WIN=$(wait_window 30) || fail "no game window"
 xdotool windowfocus --sync "$WIN" 2>/dev/null || xdotool windowfocus "$WIN"
 sleep 10  # the player drops onto the ground
 game_alive || fail "the game ended before it was played: $(tail -n 3 "$SCRATCH/err.txt")"
-# Look down at the ground a few steps ahead, past the ship, whatever the generated land around it.
+# The player starts behind the ship, facing it: look down at the ground a step ahead, short of the ship.
 xdotool mousemove --window "$WIN" 400 300
 sleep 0.3
 for step in 1 2 3 4 5 6; do
@@ -42,7 +42,8 @@ sleep 1
 # the first number of the HUD, goes up.
 shot before_dig
 matter=30x20+52+20
-aim=80x80+360+260
+# The block a step ahead fills much of the view: the region holds its whole outline, where the removal frame shows.
+aim=240x240+280+180
 xdotool mousemove --window "$WIN" 400 300 click 3
 # Three quick shots inside the half second: a loaded machine can take a while to draw the frame after a click.
 for n in 1 2 3; do

@@ -228,7 +228,7 @@ TEST_F(HandMadeMaps, EveryFieldOutsideWhatTheGameMakesIsRefusedByName) {
         {"event time -5 is outside -1 to 1000000000000", [](World& w) { w.events.front().time = -5; }, nullptr},
         {"event time 4611686018427387904 is outside -1 to 1000000000000",
          [](World& w) { w.events.front().time = 1LL << 62; }, nullptr},
-        {"event action 7 is outside 0 to 1", nullptr, [](std::string& b) { b[b.size() - 5] = 7; }},
+        {"event action 7 is outside 0 to 3", nullptr, [](std::string& b) { b[b.size() - 5] = 7; }},
         {"auto turret range 1e+30 is outside 1 to 1000", [this](World&) { gun->range = 1e30f; }, nullptr},
         {"auto turret range inf is outside 1 to 1000", [this](World&) { gun->range = INFINITY; }, nullptr},
         {"auto turret damage -5 is outside 0 to 32767", [this](World&) { gun->dmg = -5; }, nullptr},

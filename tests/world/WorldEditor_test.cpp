@@ -347,17 +347,17 @@ TEST_F(WorldEditorTest, DeletingADialogLineReplacesItsPanelInTheSameTick) {
     ASSERT_EQ(e.items.size(), 1u);
     EXPECT_EQ(buttons(), (Names{"Exchange", "Add", "Delete", "Back"}));
     EXPECT_EQ(panel()->buttons[0].toggle, &e.items.front().editButton);
-    // A click where the line's "Delete" stood (its fifth row) lands on the live panel's "Back". With the line's
-    // panel still up it would write into the freed line, which a build with AddressSanitizer stops at.
+    // A click where the line's "Delete" stood (its fifth row) lands on the live panel's own "Delete", the
+    // event's. With the line's panel still up it would write into the freed line, which a build with
+    // AddressSanitizer stops at.
     SDL_Event click{};
     click.type = SDL_MOUSEBUTTONDOWN;
     click.button.x = 320;
     click.button.y = static_cast<int>((100 - (83 - 5 * 4 - 1.5f)) * 6);
     panel()->input(click);
     tick();
-    EXPECT_EQ(buttons(), (Names{"Event at 2", "Add"}));
-    ASSERT_EQ(e.items.size(), 1u);
-    EXPECT_EQ(e.items.front().speaker, "Bo");
+    EXPECT_EQ(buttons(), (Names{"Add"}));
+    EXPECT_TRUE(world->events.empty());
 }
 
 TEST_F(WorldEditorTest, MurkOrAMindBesideAnObjectiveNeverEndsTheEditor) {
@@ -427,4 +427,52 @@ TEST_F(WorldEditorTest, ANewMapIsAFlatFloorWithThePlayerStandingOverItsMiddle) {
     EXPECT_EQ(flat.playerCanMove(flat.player.pos, vec3(0, -0.4f, 0)), flat.player.pos);
     EXPECT_GT(flat.playerCanMove(flat.player.pos, vec3(0, 0.4f, 0)).y, flat.player.pos.y);
     EXPECT_FALSE(flat.unsaved);
+}
+
+TEST_F(WorldEditorTest, TheEventPanelSetsAConditionThatTheSavedMapKeeps) {
+    world->events.emplace_back();
+    Event& e = world->events.back();
+    e.activate = displayDialog;
+    e.menuInt = 1;
+    tick();
+    EXPECT_EQ(panel()->getText("Condition"), "");
+    struct Case {
+        const char* typed;
+        const char* kept;  // the condition the event holds after Back
+        const char* note;  // what the editor says, when it refused
+    } cases[] = {
+        {"built 7", "built 7", ""},
+        {"block 9 3 4 5 1", "block 9 3 4 5 1", ""},
+        {"  near 1 2 3 40 ", "near 1 2 3 40", ""},
+        {"block 9 3 4 5 17", "near 1 2 3 40", "event condition range 17 is outside 0 to 16"},
+        {"minds", "near 1 2 3 40", "condition minds needs 1 whole numbers"},
+        {"crowd 3", "near 1 2 3 40", "condition crowd is none of"},
+        {"minds 2", "minds 2", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        world->editorNote.clear();
+        e.menuInt = 1;
+        tick();
+        panel()->boxes[1].text = c.typed;
+        e.backDialogButton = 1;
+        tick();
+        EXPECT_EQ(e.when.text(), c.kept);
+        if (*c.note) {
+            EXPECT_EQ(world->editorNote.rfind("Condition not taken: ", 0), 0u) << world->editorNote;
+        }
+        EXPECT_NE(world->editorNote.find(c.note), std::string::npos) << world->editorNote;
+        if (!*c.note) {
+            EXPECT_EQ(world->editorNote, "");
+        }
+    }
+    e.menuInt = 1;
+    tick();
+    EXPECT_EQ(panel()->getText("Condition"), "minds 2");
+    openPanel("Save", "Save as", "waits", &world->saveButton);
+    world->saveButton = 1;
+    tick();
+    std::unique_ptr<World> back = reread("Maps/waits.map");
+    ASSERT_EQ(back->events.size(), 1u);
+    EXPECT_EQ(back->events.front().when.text(), "minds 2");
 }

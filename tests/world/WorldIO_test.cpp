@@ -237,6 +237,55 @@ TEST_F(MapFiles, EventRecordsAndDialogItems) {
     EXPECT_EQ(it->items.back().tex, "face1");
 }
 
+TEST_F(MapFiles, ConditionsAndTheMindsWakeTickFollowWhatOlderMapsHold) {
+    Event plain, waits, praise;
+    plain.activate = waits.activate = praise.activate = &displayDialog;
+    plain.time = 7;
+    waits.time = 600;
+    waits.items.emplace_back("Ilse", "Now place it.", "pilot");
+    waits.when.kind = EventCondition::Block;
+    waits.when.what = 9;
+    waits.when.x = 1, waits.when.y = 0, waits.when.z = 2, waits.when.range = 3;
+    praise.activate = &victory;
+    praise.time = -1;
+    praise.when.kind = EventCondition::Built;
+    praise.when.what = 7;
+    world = std::make_unique<World>(1, 1, 1, nullptr);
+    w().events = {plain, waits, praise};
+    w().mindsWake = 3600;
+    ASSERT_TRUE(w().write(path()));
+    std::string bytes = dir.read("m.map");
+    std::string want = Bytes()
+                           .i32(3)
+                           .i64(7).u8(0).i32(0)  // no condition: as before conditions
+                           .i64(600).u8(2).i32(1).str("Ilse").str("Now place it.").str("pilot")
+                           .u8(1).i32(9).i32(1).i32(0).i32(2).i32(3)
+                           .i64(-1).u8(3).i32(0)
+                           .u8(2).i32(7).i32(0).i32(0).i32(0).i32(0)
+                           .s + "wake" + Bytes().i64(3600).s;
+    EXPECT_EQ(bytes.substr(12 + 12 + 2 + 4 + 1), want);
+
+    ASSERT_TRUE(load(bytes));
+    ASSERT_EQ(loaded->events.size(), 3u);
+    auto it = loaded->events.begin();
+    EXPECT_EQ(it->when.kind, EventCondition::None);
+    EXPECT_EQ((++it)->when.text(), "block 9 1 0 2 3");
+    EXPECT_EQ(it->activate, &displayDialog);
+    EXPECT_EQ((++it)->when.text(), "built 7");
+    EXPECT_EQ(it->activate, &victory);
+    EXPECT_EQ(loaded->mindsWake, 3600);
+
+    // A map from before either reads with no condition and minds awake from the start.
+    w().events = {plain};
+    w().mindsWake = 0;
+    ASSERT_TRUE(w().write(path()));
+    bytes = dir.read("m.map");
+    EXPECT_EQ(bytes.substr(12 + 12 + 2 + 4 + 1), Bytes().i32(1).i64(7).u8(0).i32(0).s);
+    ASSERT_TRUE(load(bytes));
+    EXPECT_EQ(loaded->mindsWake, 0);
+    EXPECT_EQ(loaded->events.front().when.kind, EventCondition::None);
+}
+
 TEST_F(MapFiles, ClassesThatAreNotReadBackAreSkipped) {
     // A turret (3) and a shield (10) carry only the base record; the mind after them still loads.
     std::string bytes = Bytes()
@@ -287,6 +336,18 @@ TEST_F(MapFiles, BrokenFilesAreRefusedWithAReason) {
         {"negative string length", Bytes().header(2, 2, 2).i32(0).u8(0).i32(1).i64(1).u8(0).i32(1).i32(-5).i32(0).i32(0).s, "negative dialog speaker"},
         {"bytes after the last event", Bytes().header(2, 2, 2).i32(0).u8(0).i32(0).u8(7).s, "1 byte after the last record"},
         {"bytes after the last mind", Bytes().header(2, 2, 2).i32(1).u8(0).mind(1, 1, 1, 1, 20, 10, 0).i32(0).i32(0).i32(9).s, "8 bytes after the last record"},
+        {"action byte 4", Bytes().header(2, 2, 2).i32(0).u8(0).i32(1).i64(1).u8(4).i32(0).s, "event action 4 is outside 0 to 3"},
+        {"condition cut short", Bytes().header(2, 2, 2).i32(0).u8(0).i32(1).i64(1).u8(2).i32(0).u8(1).i32(9).s, "file ends inside an event condition"},
+        {"flagged condition of no kind", Bytes().header(2, 2, 2).i32(0).u8(0).i32(1).i64(1).u8(2).i32(0).u8(0).i32(0).i32(0).i32(0).i32(0).i32(0).s, "event condition kind 0 is outside 1 to 4"},
+        {"condition kind 9", Bytes().header(2, 2, 2).i32(0).u8(0).i32(1).i64(1).u8(2).i32(0).u8(9).i32(0).i32(0).i32(0).i32(0).i32(0).s, "event condition kind 9 is outside 1 to 4"},
+        {"block type beyond the last", Bytes().header(2, 2, 2).i32(0).u8(0).i32(1).i64(1).u8(2).i32(0).u8(1).i32(54).i32(0).i32(0).i32(0).i32(0).s, "event condition block type 54 is outside 0 to 53"},
+        {"block range too wide to scan", Bytes().header(2, 2, 2).i32(0).u8(0).i32(1).i64(1).u8(2).i32(0).u8(1).i32(9).i32(0).i32(0).i32(0).i32(17).s, "event condition range 17 is outside 0 to 16"},
+        {"no such machine", Bytes().header(2, 2, 2).i32(0).u8(0).i32(1).i64(1).u8(2).i32(0).u8(2).i32(1).i32(0).i32(0).i32(0).i32(0).s, "event condition machine 1 is outside 2 to 15"},
+        {"no minds to destroy", Bytes().header(2, 2, 2).i32(0).u8(0).i32(1).i64(1).u8(2).i32(0).u8(3).i32(0).i32(0).i32(0).i32(0).i32(0).s, "event condition minds 0 is outside 1 to 9999"},
+        {"near a negative cell", Bytes().header(2, 2, 2).i32(0).u8(0).i32(1).i64(1).u8(2).i32(0).u8(4).i32(0).i32(-1).i32(0).i32(0).i32(5).s, "event condition x -1 is outside 0 to 999"},
+        {"a number a minds condition has not", Bytes().header(2, 2, 2).i32(0).u8(0).i32(1).i64(1).u8(2).i32(0).u8(3).i32(1).i32(0).i32(0).i32(0).i32(2).s, "event condition range 2 is outside 0 to 0"},
+        {"minds wake before the start", Bytes().header(2, 2, 2).i32(0).u8(0).i32(0).s + "wake" + Bytes().i64(-5).s, "minds' wake tick -5 is outside 0 to 1000000000000"},
+        {"twelve bytes that are not a wake record", Bytes().header(2, 2, 2).i32(0).u8(0).i32(0).s + "wave" + Bytes().i64(5).s, "12 bytes after the last record"},
         {"string beyond the file", Bytes().header(2, 2, 2).i32(0).u8(0).i32(1).i64(1).u8(0).i32(1).i32(0).i32(2000000000).i32(0).s, "dialog text"},
     };
     for (const Case& c : cases) {

@@ -89,7 +89,12 @@ TEST_F(Generation, ShipStandsOnDryGroundWithAClearedSiteAndObjectives) {
         EXPECT_EQ(at(g.get(), tx, ty, tz), 14);
         int below = at(g.get(), tx, ty - 1, tz);
         EXPECT_TRUE(below != 0 && below != 2 && below != 19) << below;
-        EXPECT_EQ(g->player.pos, vec3(tx, ty + 8, tz));
+        // Behind the hull, on the ground, looking along it.
+        EXPECT_EQ(g->player.pos.x, tx + 0.5f);
+        EXPECT_EQ(g->player.pos.z, tz - 4.5f);
+        EXPECT_LE(g->player.pos.y, ty + g->player.size.y);
+        EXPECT_NE(at(g.get(), tx, static_cast<int>(g->player.pos.y - g->player.size.y) - 1, tz - 5), 0);
+        EXPECT_EQ(g->player.yaw, 180);
         for (int dx = -2; dx <= 2; ++dx)
             for (int dz = 0; dz <= 3; ++dz)
                 for (int y = ty; y < 80; ++y) {
@@ -127,7 +132,7 @@ TEST_F(Generation, SettingsFromTheBoxOrAtRandom) {
         EXPECT_LE(static_cast<int>(ms.size()), c.maxMinds);
         for (ZovaVazi* m : ms) {
             EXPECT_TRUE(m->ai >= 0 && m->ai <= 15);
-            EXPECT_TRUE(m->speed >= 20 && m->speed <= 89);
+            EXPECT_TRUE(m->speed >= 60 && m->speed <= 129);
             EXPECT_EQ(m->strength, 10);
             EXPECT_EQ(m->size, 1);
         }
@@ -236,4 +241,52 @@ TEST_F(Generation, TreesStandOnTheGroundWithACrownAbove) {
     for (int x = 0; x < 30; ++x)
         for (int z = 0; z < 30; ++z) groundTrunks += type(x, 0, z) == 17;
     EXPECT_EQ(groundTrunks, 4);
+}
+
+// The default settings, as the skirmish screen opens with them: over a hundred seeds a player who does nothing
+// at all for two minutes still has the ship, the objectives and their body.
+TEST_F(Generation, AnIdlePlayerSurvivesTheFirstTwoMinutesOfEverySkirmish) {
+    for (unsigned seed = 1; seed <= 100; ++seed) {
+        SCOPED_TRACE(seed);
+        World g(100, 100, 100, nullptr);
+        g.rng.reseed(seed);
+        {
+            CaptureOut quiet;
+            g.genRandomWorld();
+        }
+        long long t = 1;
+        for (; t <= 7200 && g.result == 0; ++t) g.tick(t);
+        EXPECT_NE(g.result, 2) << g.lossReason << " at tick " << t - 1;
+    }
+}
+
+TEST_F(Generation, SkirmishMindsSleepThroughTheOpeningFarFromShipAndPlayer) {
+    makeSettings.enemies = 40;
+    World g(100, 100, 100, nullptr);
+    g.rng.reseed(4);
+    {
+        CaptureOut quiet;
+        g.genRandomWorld();
+    }
+    ASSERT_NE(g.theShip, nullptr);
+    const vec3 ship = g.theShip->pos, body = g.player.pos;
+    auto ms = minds(&g);
+    ASSERT_EQ(ms.size(), 40u);
+    std::vector<vec3> start;
+    for (ZovaVazi* m : ms) {
+        EXPECT_GE(glm::length(vec2(m->pos.x - ship.x, m->pos.z - ship.z)), 40.0f);
+        EXPECT_GE(glm::length(vec2(m->pos.x - body.x, m->pos.z - body.z)), 40.0f);
+        start.push_back(m->pos);
+    }
+    ASSERT_GT(g.mindsWake, 0);
+    for (long long t = 1; t < g.mindsWake; ++t) g.tick(t);
+    // Nothing moved and no murk was laid while they slept...
+    for (size_t i = 0; i < ms.size(); ++i) EXPECT_EQ(ms[i]->pos, start[i]);
+    long long murk = 0;
+    for (const Block& b : g.blocks()) murk += b.type == 2;
+    EXPECT_EQ(murk, 0);
+    // ...and they are awake once it is over.
+    for (long long t = g.mindsWake; t < g.mindsWake + 200; ++t) g.tick(t);
+    for (const Block& b : g.blocks()) murk += b.type == 2;
+    EXPECT_GT(murk, 0);
 }

@@ -507,6 +507,8 @@ TEST(WorldFingerprint, StaysTrueThroughAGeneratedMatch) {
     std::streambuf* was = std::cout.rdbuf(quiet.rdbuf());
     w.genRandomWorld();
     makeSettings = skirmishSettings();
+    // A skirmish's minds sleep through its first minute: woken now, they change cells within these ticks.
+    w.mindsWake = 0;
     const unsigned long long start = w.blocks().fingerprint();
     EXPECT_EQ(start, w.blocks().fingerprintFromScratch()) << "after generation";
     for (long long t = 1; t <= 600 && w.result == 0; ++t) {

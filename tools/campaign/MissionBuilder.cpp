@@ -171,23 +171,47 @@ bool Build::dialog(const std::string& raw, bool onWin, bool lesson) {
     std::string p;
     while (std::getline(ss, p, '|')) parts.push_back(trim(p));
     long long time = -1;
+    std::istringstream head(parts[0]);
+    std::string verb, word;
+    head >> verb;
     if (!onWin) {
-        std::istringstream head(parts[0]);
-        std::string verb, tick;
-        head >> verb >> tick;
+        std::string tick;
+        head >> tick;
         int v = 0;
         if (!toInt(tick, 1, 2000000000, v)) return fail(verb + " needs a tick from 1 on, not \"" + tick + "\"");
         time = v;
         if (lesson) lastLesson = std::max(lastLesson, time);
+    }
+    EventCondition when;
+    if (head >> word) {
+        if (word != "when") return fail(verb + " takes \"when CONDITION\" before its first |, not \"" + word + "\"");
+        std::vector<std::string> c;
+        while (head >> word) c.push_back(word);
+        // Block and machine names read as their numbers; the rest is the editor's own form.
+        if (c.size() >= 2 && c[0] == "block") {
+            int type = MissionBuilder::blockType(c[1]);
+            if (type < 0) return fail("unknown block " + c[1]);
+            c[1] = std::to_string(type);
+        }
+        if (c.size() >= 2 && c[0] == "built") {
+            int kind = MissionBuilder::machineKind(c[1]);
+            if (kind < 0) return fail("unknown machine " + c[1]);
+            c[1] = std::to_string(kind);
+        }
+        std::string text, why;
+        for (const std::string& x : c) text += (text.empty() ? "" : " ") + x;
+        if (text.empty()) return fail("when needs a condition: block, built, minds or near");
+        if (!EventCondition::parse(text, when, why)) return fail(why);
     }
     if (parts.size() != 4) return fail("a dialog line is: " + std::string(onWin ? "win" : "say TICK") +
                                        " | SPEAKER | PORTRAIT | TEXT");
     if (parts[3].empty()) return fail("a dialog line needs its text");
     World& w = *world;
     // Lines of the same moment that follow each other make one dialog, clicked through in order.
-    if (w.events.empty() || w.events.back().time != time) {
+    if (w.events.empty() || w.events.back().time != time || !(w.events.back().when == when)) {
         Event e;
         e.time = time;
+        e.when = when;
         e.activate = &displayDialog;
         w.events.push_back(e);
     }
@@ -367,6 +391,16 @@ bool Build::command(const std::vector<std::string>& t, const std::string& raw) {
     return fail("unknown command " + c);
 }
 }  // namespace
+
+int MissionBuilder::machineKind(const std::string& name) {
+    static const std::pair<const char*, int> kNames[] = {{"turret", 3}, {"generator", 4}, {"mine", 5},
+                                                         {"relay", 6},  {"factory", 7},   {"lab", 8},
+                                                         {"mortar", 9}, {"shield", 10},   {"autoturret", 15}};
+    for (const auto& n : kNames)
+        if (name == n.first) return n.second;
+    int v = 0;
+    return toInt(name, 2, 15, v) ? v : -1;
+}
 
 int MissionBuilder::mindKind(const std::string& name) {
     for (int i = 0; i < 16; ++i)

@@ -39,12 +39,21 @@ public:
     //   say TICK | SPEAKER | PORTRAIT | TEXT    a dialog line at that tick (lines of one tick form one dialog)
     //   warn TICK | SPEAKER | PORTRAIT | TEXT   the same, for a warning rather than a lesson ("it is stirring")
     //   win | SPEAKER | PORTRAIT | TEXT         a dialog line shown when the mission is won
+    // Either dialog head may end "when CONDITION": the line waits, from its tick on, until the player has done it
+    // (a win line shows only if it holds at the win). CONDITION is one of
+    //   block TYPE X Y Z R    a block of TYPE (a name or id; air: dug out) within R cells of X Y Z
+    //   built MACHINE         a machine stands (generator, mine, relay, factory, lab, turret, mortar, shield,
+    //                         autoturret)
+    //   minds N               N minds destroyed
+    //   near X Y Z R          the player's body within R cells of X Y Z
     // A Y coordinate may be written "s", "s+N" or "s-N": the first empty cell above that column's ground,
     // moved up or down by N. TYPE is a block name (stone, grass, brick, ...) or a type id.
     std::unique_ptr<World> build(const std::string& text);
 
     // The behaviour number of a mind kind name ("vine", "arch", "saucer-hunter", ...) or of a number; -1 if unknown.
     static int mindKind(const std::string& name);
+    // The class number of a machine name ("factory") or of a number 2..15; -1 if unknown.
+    static int machineKind(const std::string& name);
     // The block type of a name or a number; -1 if unknown.
     static int blockType(const std::string& name);
 };
