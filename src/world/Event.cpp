@@ -30,13 +30,6 @@ long long readLong(std::istream& in) {
 }
 }  // namespace
 
-long long Event::typedTime(double typed) {
-    if (!(typed == typed)) return 0;
-    if (typed <= -1) return -1;
-    if (typed >= static_cast<double>(lastTick)) return lastTick;
-    return static_cast<long long>(typed);
-}
-
 void Event::write(std::ostream& out) const {
     writeLong(out, time);
     char action = activate == &victory ? 1 : 0;
