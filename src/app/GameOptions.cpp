@@ -150,8 +150,11 @@ void GameOptions::dropBadSettings(std::ostream& err) {
         if (it == properties.end()) continue;
         const std::string why = settingRefusal(s, it->second);
         if (why.empty()) continue;
-        err << "settings.ini: " << s.key << "=" << it->second << " refused (" << why << "); using " << s.def
-            << std::endl;
+        if (s.kind == SettingKind::Key)
+            err << "Unknown key name \"" << it->second << "\" for " << s.key << "; using its default" << std::endl;
+        else
+            err << "settings.ini: " << s.key << "=" << it->second << " refused (" << why << "); using " << s.def
+                << std::endl;
         properties.erase(it);
     }
 }
