@@ -292,7 +292,7 @@ bool GameManager::saveSettings() {
     std::string refused;
     GameOptions next = gameOptions;
     for (const char* key : kBoxKeys) {
-        const Setting& setting = *findSetting(key);
+        const SettingRow& setting = *findSetting(key);
         SNumBox* box = findBox(settings, setting.row);
         if (!box) continue;
         const std::string why = settingRefusal(setting, box->text);

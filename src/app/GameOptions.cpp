@@ -80,11 +80,11 @@ bool GameOptions::writeOptions(const std::string& path, std::string* why) const 
     return writeFileAtomically(path, out.str(), why);
 }
 
-const std::vector<Setting>& settingTable() {
-    static const std::vector<Setting> table = [] {
+const std::vector<SettingRow>& settingTable() {
+    static const std::vector<SettingRow> table = [] {
         // A window the driver can open; a view neither a pinhole nor a fish-eye; a turn per pixel that neither
         // crawls nor spins.
-        std::vector<Setting> t = {
+        std::vector<SettingRow> t = {
             {"XRES", SettingKind::Whole, "800", 1, 16384, "X Resolution"},
             {"YRES", SettingKind::Whole, "600", 1, 16384, "Y Resolution"},
             {"FOV", SettingKind::Real, "57", 30, 120, "FOV"},
@@ -103,13 +103,13 @@ const std::vector<Setting>& settingTable() {
     return table;
 }
 
-const Setting* findSetting(const std::string& key) {
-    for (const Setting& s : settingTable())
+const SettingRow* findSetting(const std::string& key) {
+    for (const SettingRow& s : settingTable())
         if (key == s.key) return &s;
     return nullptr;
 }
 
-std::string settingRefusal(const Setting& s, const std::string& text) {
+std::string settingRefusal(const SettingRow& s, const std::string& text) {
     switch (s.kind) {
         case SettingKind::Whole:
             return typedWhole(text, {s.row, static_cast<long long>(s.lo), static_cast<long long>(s.hi)}).refusal;
@@ -127,8 +127,8 @@ std::string settingRefusal(const Setting& s, const std::string& text) {
 }
 
 namespace {
-const Setting& tableRow(const std::string& key) {
-    const Setting* s = findSetting(key);
+const SettingRow& tableRow(const std::string& key) {
+    const SettingRow* s = findSetting(key);
     // A reader asking for a setting the table lacks is a slip in the game's own code, caught by the first test.
     if (!s) throw std::logic_error("no setting " + key);
     return *s;
@@ -145,7 +145,7 @@ bool GameOptions::getBool(const std::string& key) const {
 std::string GameOptions::getString(const std::string& key) const { return getString(key, tableRow(key).def); }
 
 void GameOptions::dropBadSettings(std::ostream& err) {
-    for (const Setting& s : settingTable()) {
+    for (const SettingRow& s : settingTable()) {
         auto it = properties.find(s.key);
         if (it == properties.end()) continue;
         const std::string why = settingRefusal(s, it->second);

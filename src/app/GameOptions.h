@@ -45,7 +45,7 @@ enum class SettingKind { Whole, Real, Switch, Key };
 
 // One key of settings.ini: what it holds, its default as the file would hold it, the range a number must fall in,
 // and the row that shows it on the Settings or Controls screen.
-struct Setting {
+struct SettingRow {
     const char* key;
     SettingKind kind;
     const char* def;
@@ -55,11 +55,11 @@ struct Setting {
 // Every setting the game reads. Start-up drops what this table refuses, the Settings and Controls screens save
 // only what it takes, and readers without a default of their own take its default: whatever a screen saves, the
 // next start keeps.
-const std::vector<Setting>& settingTable();
+const std::vector<SettingRow>& settingTable();
 // The row of `key`, or null when the game reads no such setting.
-const Setting* findSetting(const std::string& key);
+const SettingRow* findSetting(const std::string& key);
 // Why the setting cannot hold `text` ("FOV must be 30 to 120", with the row's caption), or "" when it can. A
 // number is read as every number box reads it (TypedNumber.h); a whole one drops a typed fraction.
-std::string settingRefusal(const Setting& s, const std::string& text);
+std::string settingRefusal(const SettingRow& s, const std::string& text);
 
 extern GameOptions gameOptions;
