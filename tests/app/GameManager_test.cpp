@@ -5,7 +5,7 @@
 #include "app/Globals.h"
 #include "defence/AutoTurret.h"
 #include "murk/ZovaVazi.h"
-#include "network/Replay.h"
+#include "play/Replay.h"
 #include "support/TestSupport.h"
 #include "ui/Input.h"
 #include "world/World.h"
