@@ -65,7 +65,7 @@ extern "C" int SDL_main(int argc, char** argv) {
     if (!opensWindow(commandLine)) return runWithoutWindow(commandLine);
 
     removeLeftovers();
-    gameOptions.dropBadNumbers(std::cerr);
+    gameOptions.dropBadSettings(std::cerr);
     if (SDL_Init(SDL_INIT_VIDEO) < 0) return startFailed("Unable to init SDL", SDL_GetError());
     std::atexit(SDL_Quit);
     // With no display SDL falls back to drivers that draw nowhere: the game would run on, unseen, for ever.
@@ -87,9 +87,9 @@ extern "C" int SDL_main(int argc, char** argv) {
         soundManager.openDevice();
     }
 
-    bool fullscreen = gameOptions.getBool("FULLSCREEN", false);
-    int yres = gameOptions.getInt("YRES", 600);
-    int xres = gameOptions.getInt("XRES", 800);
+    bool fullscreen = gameOptions.getBool("FULLSCREEN");
+    int yres = gameOptions.getInt("YRES");
+    int xres = gameOptions.getInt("XRES");
     Uint32 flags = SDL_WINDOW_OPENGL | (fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
     SDL_Window* win =
         SDL_CreateWindow("Vov Udid v0.96", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, xres, yres, flags);
@@ -117,9 +117,7 @@ extern "C" int SDL_main(int argc, char** argv) {
     setupBlockAttribs();
     if (commandLine.seeded) fixMatchSeed(commandLine.seed);
 
-    soundManager.setVolume(gameOptions.getFloat("VOL", 0.5f));
-    // A misspelt key binding is named now, not at the first key press.
-    for (const ActionInfo& a : keyActions()) boundKey(a.action);
+    soundManager.setVolume(gameOptions.getFloat("VOL"));
     universeWin = win;
 
     int code = 0;

@@ -79,7 +79,8 @@ bool ControlsScreen::press(SDL_Keycode k) {
     if (row < 0 || static_cast<size_t>(row) >= keyActions().size()) return false;
     const ActionInfo& action = keyActions()[static_cast<size_t>(row)];
     const std::string name = keyName(k);
-    refused = name.empty();
+    // A key with no name could not be written to settings.ini nor read back.
+    refused = !settingRefusal(*findSetting(action.setting), name).empty();
     // Two screens cannot open on one press: the row keeps its key and waits for another.
     refusal = refused ? "" : bindRefusal(action.action, k, gameOptions);
     if (!refused && refusal.empty()) {

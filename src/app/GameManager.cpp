@@ -35,25 +35,13 @@ unsigned int runOnScreen(World& w) { return w.run(); }
 
 SButton plainButton(const std::string& name, int* toggle) { return SButton(name, kPlainTex, toggle, 2, 0); }
 
-// A box's number truncated toward zero; a typed value beyond an int is held at its ends, a non-number reads 0.
-int boxInt(const StatusScreen& s, const std::string& name) {
-    const double v = std::atof(s.getText(name).c_str());
-    if (std::isnan(v)) return 0;
-    return static_cast<int>(std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
-}
+// Every skirmish box takes what a replay's header can record, so the match and its replay make the same world;
+// -1 (and any number past what generation takes) leaves the choice to chance.
+WholeRange skirmishBox(const char* row) { return {row, ReplayHeader::kSettingLow, ReplayHeader::kSettingHigh}; }
+const char kSkirmishNote[] = "-1: random";
 
-// The settings screen's number rows and the keys they hold; settingRanges() says what each may be.
-struct NumberRow {
-    const char* row;
-    const char* key;
-    const char* what;  // how the console names a refused value
-};
-const NumberRow kNumberRows[] = {
-    {"X Resolution", "XRES", "the window size"}, {"Y Resolution", "YRES", "the window size"},
-    {"FOV", "FOV", "FOV"},
-    {"Volume", "VOL", "Volume"},
-    {"Sensitivity", "SENSITIVITY", "Sensitivity"},
-};
+// The settings the Settings screen shows in number boxes, each under its row's caption in the settings table.
+const char* const kBoxKeys[] = {"XRES", "YRES", "FOV", "VOL", "SENSITIVITY"};
 
 SNumBox* findBox(StatusScreen& s, const std::string& name) {
     for (SNumBox& b : s.boxes)
@@ -61,14 +49,14 @@ SNumBox* findBox(StatusScreen& s, const std::string& name) {
     return nullptr;
 }
 
-// Every row of the settings screen as the store `o` has it, read with the defaults the game reads it with.
+// Every row of the settings screen as the store `o` has it, read with the table's defaults as the game reads it.
 void showSettings(GameManager& g, const GameOptions& o) {
-    for (const NumberRow& n : kNumberRows)
-        if (SNumBox* box = findBox(g.settings, n.row)) box->text = o.getString(n.key, settingRange(n.key)->def);
-    g.fullScrn = o.getBool("FULLSCREEN", false) ? 1 : 0;
-    g.sing = o.getBool("SINGULARITY", true) ? 1 : 0;
-    g.shadowSetting = std::clamp(o.getInt("SHADOWS", 3), 0, 3);
-    g.invertMouse = o.getBool("INVERT", false) ? 1 : 0;
+    for (const char* key : kBoxKeys)
+        if (SNumBox* box = findBox(g.settings, findSetting(key)->row)) box->text = o.getString(key);
+    g.fullScrn = o.getBool("FULLSCREEN") ? 1 : 0;
+    g.sing = o.getBool("SINGULARITY") ? 1 : 0;
+    g.shadowSetting = std::clamp(o.getInt("SHADOWS"), 0, 3);
+    g.invertMouse = o.getBool("INVERT") ? 1 : 0;
 }
 
 // The sizes a new map from the Edit Map screen may have: big enough to stand in, small enough to edit smoothly.
@@ -120,9 +108,10 @@ void GameManager::buildScreens() {
     // Twenty-six missions run past the window: Back stays at its foot.
     campaign.pinned = 1;
 
-    for (const char* row : {"Trees", "Enemies", "Smoothness", "Height", "Floor"}) options.addBox(SNumBox(row, "-1", false));
+    for (const char* row : {"Trees", "Enemies", "Smoothness", "Height", "Floor"})
+        options.addBox(SNumBox(row, "-1", false));
     // Every box starts at -1, which a player cannot guess the meaning of.
-    options.note = "-1: random";
+    options.note = kSkirmishNote;
     options.addButton(plainButton("Skirmish", &randMission));
     options.addButton(plainButton("Map Editor", &editor));
     options.addButton(plainButton("Back", &back));
@@ -135,20 +124,14 @@ void GameManager::buildScreens() {
     editMap.addButton(plainButton("Open", &editor));
     editMap.addButton(plainButton("Back", &back));
 
-    settings.addBox(SNumBox("X Resolution", gameOptions.getString("XRES", "800"), false));
-    settings.addBox(SNumBox("Y Resolution", gameOptions.getString("YRES", "600"), false));
-    settings.addBox(SNumBox("FOV", gameOptions.getString("FOV", "57"), false));
-    settings.addBox(SNumBox("Volume", gameOptions.getString("VOL", "0.5"), false));
-    settings.addBox(SNumBox("Sensitivity", gameOptions.getString("SENSITIVITY", "0.03"), false));
-    // The window opens windowed unless FULLSCREEN is true, so the toggle starts from the same default.
-    fullScrn = gameOptions.getBool("FULLSCREEN", false) ? 1 : 0;
-    sing = gameOptions.getBool("SINGULARITY", true) ? 1 : 0;
-    shadowSetting = std::clamp(gameOptions.getInt("SHADOWS", 3), 0, 3);
+    for (const char* key : kBoxKeys) settings.addBox(SNumBox(findSetting(key)->row, "", false));
+    // The toggles start from the defaults the game itself reads with: the window opens windowed unless
+    // FULLSCREEN is true.
     settings.addButton(SButton("FullScreen", kOnOffTex, &fullScrn, 2, 0));
     settings.addButton(SButton("Singularities", kOnOffTex, &sing, 2, 0));
     settings.addButton(SButton("Shadows", kShadowTex, &shadowSetting, 4, 0));
-    invertMouse = gameOptions.getBool("INVERT", false) ? 1 : 0;
     settings.addButton(SButton("Invert mouse", kOnOffTex, &invertMouse, 2, 0));
+    showSettings(*this, gameOptions);
     settings.addButton(plainButton("Controls", &showControls));
     settings.addButton(plainButton("Back", &back));
     rememberSettings();
@@ -163,8 +146,7 @@ void GameManager::refresh() {
         // A best time whose replay is still there can be watched again.
         row.watchBack = watchCamp;
         for (int level = 0; level < 5; ++level)
-            row.watchable.push_back(m.time[level] != 0 &&
-                                    fileKind(bestReplayPath(m.name, level)) == FileKind::Regular);
+            row.watchable.push_back(m.time[level] != 0 && fileKind(bestReplayPath(m.name, level)) == FileKind::Regular);
         campaign.addButton(std::move(row));
     }
     campaign.addButton(plainButton("Back", &back));
@@ -309,25 +291,28 @@ bool GameManager::saveSettings() {
     const GameOptions onDisk(settingsPath);
     std::string refused;
     GameOptions next = gameOptions;
-    for (const NumberRow& n : kNumberRows) {
-        SNumBox* box = findBox(settings, n.row);
-        const SettingRange& range = *settingRange(n.key);
+    for (const char* key : kBoxKeys) {
+        const SettingRow& setting = *findSetting(key);
+        SNumBox* box = findBox(settings, setting.row);
         if (!box) continue;
-        if (inSettingRange(range, box->text)) {
-            next.setString(n.key, box->text);
+        const std::string why = settingRefusal(setting, box->text);
+        if (why.empty()) {
+            // A whole number is saved as the game reads it: a typed fraction is dropped here, not at the next start.
+            if (setting.kind == SettingKind::Whole) box->text = std::to_string(std::atoi(box->text.c_str()));
+            next.setString(key, box->text);
             continue;
         }
         // The value in force stays, in the file and in the box: the file's, else the one read at start, else the
         // default every reader falls back to.
-        std::string kept = range.def;
+        std::string kept = setting.def;
         for (const GameOptions* o : {static_cast<const GameOptions*>(&gameOptions), &onDisk}) {
-            const std::string v = o->getString(n.key, "");
-            if (inSettingRange(range, v)) kept = v;
+            const std::string v = o->getString(key, "");
+            if (!v.empty() && settingRefusal(setting, v).empty()) kept = v;
         }
-        std::cerr << "Ignoring " << n.what << " " << box->text << "; " << n.key << " stays " << kept << std::endl;
+        std::cerr << "Ignoring " << setting.row << " " << box->text << "; " << key << " stays " << kept << std::endl;
         box->text = kept;
-        next.setString(n.key, kept);
-        if (refused.empty()) refused = std::string(n.row) + " must be " + settingRangeWords(range);
+        next.setString(key, kept);
+        if (refused.empty()) refused = why;
     }
     next.setString("SHADOWS", std::to_string(shadowSetting));
     next.setString("SINGULARITY", sing ? "true" : "false");
@@ -338,7 +323,7 @@ bool GameManager::saveSettings() {
         setSaveNotice(settings, "Could not save settings: " + why);
         // Nothing was saved, so nothing changes now either; every row goes back to what the next start will read.
         GameOptions inFile(settingsPath);
-        inFile.dropBadNumbers(std::cerr);
+        inFile.dropBadSettings(std::cerr);
         showSettings(*this, inFile);
         settings.note = refused;
         rememberSettings();
@@ -347,7 +332,7 @@ bool GameManager::saveSettings() {
     // Volume, mouse and shadows apply at once; the window and the field of view wait for the next start.
     for (const char* key : {"VOL", "SENSITIVITY", "SHADOWS", "SINGULARITY", "INVERT"})
         gameOptions.setString(key, next.getString(key, ""));
-    soundManager.setVolume(gameOptions.getFloat("VOL", 0.5f));
+    soundManager.setVolume(gameOptions.getFloat("VOL"));
     setSaveNotice(settings, "");
     settings.note = refused;
     // What the screen shows now is what is in force: a later Escape goes back to it.
@@ -371,16 +356,21 @@ void GameManager::leaveMatch() {
 }
 
 void GameManager::skirmish(int, bool edit) {
+    // Every box is read before any is used: one refused box starts nothing and changes nothing.
+    int* fields[] = {&makeSettings.trees, &makeSettings.enemies, &makeSettings.smoothness, &makeSettings.height,
+                     &makeSettings.bed};
+    const char* rows[] = {"Trees", "Enemies", "Smoothness", "Height", "Floor"};
+    Typed<long long> typed[5];
+    for (int i = 0; i < 5; ++i) typed[i] = options.whole(skirmishBox(rows[i]));
+    options.note = kSkirmishNote;
+    if (!options.noteRefusals(
+            {typed[0].refusal, typed[1].refusal, typed[2].refusal, typed[3].refusal, typed[4].refusal}))
+        return;
+    for (int i = 0; i < 5; ++i) *fields[i] = static_cast<int>(typed[i].value);
     enterMatch();
     // "Restart" on the pause screen plays a new world made with the same options.
     for (bool again = true; again;) {
         World w(100, 100, 100, window);
-        // Held within the range the replay's reader takes, so the match and its replay make the same world.
-        makeSettings.trees = skirmishSetting(boxInt(options, "Trees"));
-        makeSettings.enemies = skirmishSetting(boxInt(options, "Enemies"));
-        makeSettings.smoothness = skirmishSetting(boxInt(options, "Smoothness"));
-        makeSettings.height = skirmishSetting(boxInt(options, "Height"));
-        makeSettings.bed = skirmishSetting(boxInt(options, "Floor"));
         w.editorMode = edit;
         w.rng.reseed(chooseMatchSeed());
         w.genRandomWorld();
@@ -469,21 +459,16 @@ void GameManager::openEditor() {
     }
     int size[3] = {0, 0, 0};
     const char* rows[3] = {"Width", "Height", "Depth"};
-    for (int i = 0; i < 3; ++i) {
-        size[i] = boxInt(editMap, rows[i]);
-        if (size[i] < kNewMapMin || size[i] > kNewMapMax) {
-            editMap.note = std::string(rows[i]) + " must be " + std::to_string(kNewMapMin) + " to " +
-                           std::to_string(kNewMapMax);
-            return;
-        }
-    }
+    Typed<long long> typed[3];
+    for (int i = 0; i < 3; ++i) typed[i] = editMap.whole({rows[i], kNewMapMin, kNewMapMax});
     editMap.note.clear();
+    if (!editMap.noteRefusals({typed[0].refusal, typed[1].refusal, typed[2].refusal})) return;
+    for (int i = 0; i < 3; ++i) size[i] = static_cast<int>(typed[i].value);
     std::cout << "New map: Maps/" << file << " (" << size[0] << " x " << size[1] << " x " << size[2] << ")"
               << std::endl;
     enterMatch();
     {
-        World w(static_cast<unsigned>(size[0]), static_cast<unsigned>(size[1]), static_cast<unsigned>(size[2]),
-                window);
+        World w(static_cast<unsigned>(size[0]), static_cast<unsigned>(size[1]), static_cast<unsigned>(size[2]), window);
         w.editorMode = true;
         w.makeFlatMap();
         w.mapName = name;

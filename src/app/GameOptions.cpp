@@ -2,6 +2,7 @@
 
 #include "app/KeyBindings.h"
 #include "world/SafeFile.h"
+#include "world/TypedNumber.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <iostream>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 GameOptions::GameOptions(const std::string& path) {
     std::ifstream in(path);
@@ -78,50 +80,81 @@ bool GameOptions::writeOptions(const std::string& path, std::string* why) const 
     return writeFileAtomically(path, out.str(), why);
 }
 
-const std::vector<SettingRange>& settingRanges() {
-    // A window the driver can open; a view neither a pinhole nor a fish-eye; a turn per pixel that neither
-    // crawls nor spins.
-    static const std::vector<SettingRange> ranges = {
-        {"XRES", true, 1, 16384, "800"},
-        {"YRES", true, 1, 16384, "600"},
-        {"SHADOWS", true, 0, 3, "3"},
-        {"FOV", false, 30, 120, "57"},
-        {"VOL", false, 0, 1, "0.5"},
-        {"SENSITIVITY", false, 0.0001, 100, "0.03"},
-        {"SCENE_SCALE", true, 0, 100, "0"},
-    };
-    return ranges;
+const std::vector<SettingRow>& settingTable() {
+    static const std::vector<SettingRow> table = [] {
+        // A window the driver can open; a view neither a pinhole nor a fish-eye; a turn per pixel that neither
+        // crawls nor spins.
+        std::vector<SettingRow> t = {
+            {"XRES", SettingKind::Whole, "800", 1, 16384, "X Resolution"},
+            {"YRES", SettingKind::Whole, "600", 1, 16384, "Y Resolution"},
+            {"FOV", SettingKind::Real, "57", 30, 120, "FOV"},
+            {"VOL", SettingKind::Real, "0.5", 0, 1, "Volume"},
+            {"SENSITIVITY", SettingKind::Real, "0.03", 0.0001, 100, "Sensitivity"},
+            {"SHADOWS", SettingKind::Whole, "3", 0, 3, "Shadows"},
+            {"FULLSCREEN", SettingKind::Switch, "false", 0, 0, "FullScreen"},
+            {"SINGULARITY", SettingKind::Switch, "true", 0, 0, "Singularities"},
+            {"INVERT", SettingKind::Switch, "false", 0, 0, "Invert mouse"},
+            // The share of the window the scene is drawn at, 0 for the automatic scale; no screen shows it.
+            {"SCENE_SCALE", SettingKind::Whole, "0", 0, 100, "SCENE_SCALE"},
+        };
+        for (const ActionInfo& a : keyActions()) t.push_back({a.setting, SettingKind::Key, a.defName, 0, 0, a.caption});
+        return t;
+    }();
+    return table;
 }
 
-const SettingRange* settingRange(const std::string& key) {
-    for (const SettingRange& r : settingRanges())
-        if (key == r.key) return &r;
+const SettingRow* findSetting(const std::string& key) {
+    for (const SettingRow& s : settingTable())
+        if (key == s.key) return &s;
     return nullptr;
 }
 
-bool inSettingRange(const SettingRange& r, const std::string& text) {
-    const char* s = text.c_str();
-    char* end = nullptr;
-    // A whole number is digits alone, as getInt reads it: 1024.5 or 1e3 would be read as 1024 or 1.
-    const double v = r.whole ? static_cast<double>(std::strtoll(s, &end, 10)) : std::strtod(s, &end);
-    if (end == s) return false;
-    while (*end == ' ' || *end == '\t') ++end;
-    return *end == '\0' && std::isfinite(v) && v >= r.lo && v <= r.hi;
+std::string settingRefusal(const SettingRow& s, const std::string& text) {
+    switch (s.kind) {
+        case SettingKind::Whole:
+            return typedWhole(text, {s.row, static_cast<long long>(s.lo), static_cast<long long>(s.hi)}).refusal;
+        case SettingKind::Real:
+            return typedReal(text, {s.row, s.lo, s.hi}).refusal;
+        case SettingKind::Key: {
+            SDL_Keycode k;
+            return keyFromName(text, k) ? "" : std::string(s.row) + " must be a key name";
+        }
+        case SettingKind::Switch:
+            break;
+    }
+    // Any text is a switch: on when it is "true", off otherwise.
+    return "";
 }
 
-std::string settingRangeWords(const SettingRange& r) {
-    std::ostringstream out;
-    if (r.whole) out << "a whole number, ";
-    out << r.lo << " to " << r.hi;
-    return out.str();
+namespace {
+const SettingRow& tableRow(const std::string& key) {
+    const SettingRow* s = findSetting(key);
+    // A reader asking for a setting the table lacks is a slip in the game's own code, caught by the first test.
+    if (!s) throw std::logic_error("no setting " + key);
+    return *s;
 }
+}  // namespace
 
-void GameOptions::dropBadNumbers(std::ostream& err) {
-    for (const SettingRange& k : settingRanges()) {
-        auto it = properties.find(k.key);
-        if (it == properties.end() || inSettingRange(k, it->second)) continue;
-        err << "settings.ini: " << k.key << "=" << it->second << " is not " << (k.whole ? "a whole number" : "a number")
-            << " from " << k.lo << " to " << k.hi << "; using " << k.def << std::endl;
+int GameOptions::getInt(const std::string& key) const { return getInt(key, std::atoi(tableRow(key).def)); }
+float GameOptions::getFloat(const std::string& key) const {
+    return getFloat(key, static_cast<float>(std::atof(tableRow(key).def)));
+}
+bool GameOptions::getBool(const std::string& key) const {
+    return getBool(key, std::string(tableRow(key).def) == "true");
+}
+std::string GameOptions::getString(const std::string& key) const { return getString(key, tableRow(key).def); }
+
+void GameOptions::dropBadSettings(std::ostream& err) {
+    for (const SettingRow& s : settingTable()) {
+        auto it = properties.find(s.key);
+        if (it == properties.end()) continue;
+        const std::string why = settingRefusal(s, it->second);
+        if (why.empty()) continue;
+        if (s.kind == SettingKind::Key)
+            err << "Unknown key name \"" << it->second << "\" for " << s.key << "; using its default" << std::endl;
+        else
+            err << "settings.ini: " << s.key << "=" << it->second << " refused (" << why << "); using " << s.def
+                << std::endl;
         properties.erase(it);
     }
 }

@@ -24,9 +24,15 @@ public:
     // Returns false (and says so on stderr) when the file could not be written;
     // the previous file is then left as it was.
     bool writeOptions(const std::string& path, std::string* why = nullptr) const;
-    // Forgets every known number key whose value is not a sane number (XRES=abc, FOV=0, VOL=inf), with one line
-    // on `err` naming the key, so that each reader falls back to its default. The file is not touched.
-    void dropBadNumbers(std::ostream& err);
+    // Forgets every setting of the table whose value it may not hold (XRES=abc, FOV=0, VOL=inf, KEY_LIFT=blip),
+    // with one line on `err` naming the key, so that each reader falls back to its default. The file is not
+    // touched.
+    void dropBadSettings(std::ostream& err);
+    // A setting of the table read with the table's default.
+    int getInt(const std::string& key) const;
+    float getFloat(const std::string& key) const;
+    bool getBool(const std::string& key) const;
+    std::string getString(const std::string& key) const;
 
 private:
     const std::string* find(const std::string& key) const;
@@ -34,21 +40,26 @@ private:
 
 SDL_Keycode stringToKey(const std::string& name);
 
-// A number setting: its key, whether it must be whole, the range it must fall in, and its default.
-struct SettingRange {
+// What a setting holds. A switch is on exactly when its value is "true"; a key is a key name (see KeyBindings.h).
+enum class SettingKind { Whole, Real, Switch, Key };
+
+// One key of settings.ini: what it holds, its default as the file would hold it, the range a number must fall in,
+// and the row that shows it on the Settings or Controls screen.
+struct SettingRow {
     const char* key;
-    bool whole;
-    double lo, hi;
+    SettingKind kind;
     const char* def;
+    double lo, hi;    // numbers only
+    const char* row;  // its caption on a screen; the key itself when no screen shows it
 };
-// Every number setting the game reads. Start-up and the Settings screen both judge values by this one table, so
-// whatever the screen saves the next start keeps.
-const std::vector<SettingRange>& settingRanges();
-// The row of `key`, or null when it is no number setting.
-const SettingRange* settingRange(const std::string& key);
-// Whether the whole text (blanks around it allowed) is one finite number in the range, whole when it must be.
-bool inSettingRange(const SettingRange& r, const std::string& text);
-// The range in words: "30 to 120", or "a whole number, 1 to 16384".
-std::string settingRangeWords(const SettingRange& r);
+// Every setting the game reads. Start-up drops what this table refuses, the Settings and Controls screens save
+// only what it takes, and readers without a default of their own take its default: whatever a screen saves, the
+// next start keeps.
+const std::vector<SettingRow>& settingTable();
+// The row of `key`, or null when the game reads no such setting.
+const SettingRow* findSetting(const std::string& key);
+// Why the setting cannot hold `text` ("FOV must be 30 to 120", with the row's caption), or "" when it can. A
+// number is read as every number box reads it (TypedNumber.h); a whole one drops a typed fraction.
+std::string settingRefusal(const SettingRow& s, const std::string& text);
 
 extern GameOptions gameOptions;

@@ -17,10 +17,7 @@
 
 AutoTurret::AutoTurret(World* w) : ActiveBlock(w) {}
 
-AutoTurret::~AutoTurret() {
-    closePanelOf(world, pos, "AutoTurret");
-    releaseHeadCube(Tvao, Tvbo);
-}
+AutoTurret::~AutoTurret() { releaseHeadCube(Tvao, Tvbo); }
 
 void AutoTurret::setPos(vec3 p) {
     pos = p;
@@ -71,44 +68,21 @@ void AutoTurret::editorUpdate() {
     if (edited == 0) return;
     edited = 0;
     // Only this turret's own panel is read: another one's entries are not ours to take.
-    StatusScreen* s = getStatusScreen(world);
+    StatusScreen* s = ownPanel();
+    if (!s) return;
+    const Typed<long long> damage = s->whole(kDamageBox), pace = s->whole(kRateBox);
+    const Typed<double> reach = s->real(kRangeBox);
+    const Typed<long long> type = s->whole(kTypeBox);
+    // A refused box changes nothing: the panel stays up, saying the range.
+    if (!s->noteRefusals({damage.refusal, pace.refusal, reach.refusal, type.refusal})) return;
     const int was[3] = {dmg, rate, ammo};
     const float wasRange = range;
-    if (s && s->source == pos && s->name == "AutoTurret")
-        applySettings(s->getText("Damage"), s->getText("Rate"), s->getText("Range"), s->getText("Type"));
-    else
-        correctSettings();
+    dmg = static_cast<int>(damage.value);
+    rate = static_cast<int>(pace.value);
+    range = static_cast<float>(reach.value);
+    ammo = static_cast<int>(type.value);
     if (dmg != was[0] || rate != was[1] || ammo != was[2] || range != wasRange) world->unsaved = true;
-    closePanelOf(world, pos, "AutoTurret");
-}
-
-namespace {
-// A typed number, truncated toward zero; text that is no number reads as 0, and a number past what an int
-// holds stops at its end.
-int wholeNumber(const std::string& text) {
-    double v = std::strtod(text.c_str(), nullptr);
-    if (!(v == v)) return 0;
-    return static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));
-}
-}  // namespace
-
-void AutoTurret::applySettings(const std::string& damage, const std::string& pace, const std::string& reach,
-                               const std::string& type) {
-    dmg = wholeNumber(damage);
-    rate = wholeNumber(pace);
-    range = std::strtof(reach.c_str(), nullptr);
-    ammo = wholeNumber(type);
-    correctSettings();
-}
-
-void AutoTurret::correctSettings() {
-    if (dmg < 0) dmg = 1;
-    dmg = std::min(dmg, kMaxDamage);
-    if (rate <= 1) rate = 50;
-    // Not a number counts as too short a reach; an endless one would see the player from anywhere.
-    if (!(range >= 1)) range = 2;
-    range = std::min(range, kMaxRange);
-    if (ammo < 0 || ammo > 2) ammo = 1;
+    closePanel();
 }
 
 void AutoTurret::read(std::istream& in) {
@@ -153,5 +127,5 @@ void AutoTurret::onClick() {
     s->addBox(SNumBox("Range", std::to_string(range), false));
     s->addBox(SNumBox("Type", std::to_string(ammo), false));
     s->addButton(SButton("Save", {{0, "button"}, {1, "unbutton"}}, &edited, 2, 0));
-    setStatusScreen(world, s);
+    openPanel(s);
 }

@@ -4,7 +4,9 @@
 
 #include "app/Helpers.h"
 #include "world/ActiveBlock.h"
+#include "world/TypedNumber.h"
 
+#include <climits>
 #include <list>
 #include <string>
 #include <utility>
@@ -38,7 +40,7 @@ public:
     void render(unsigned int program) override;
     void onClick() override;
     // The record only; the world calls setPos once the file's cells are in the grid, since the head is
-    // gathered from them. A setting the panel could not have left (see correctSettings) throws, naming it.
+    // gathered from them. A setting the panel could not have left (see the boxes below) throws, naming it.
     void read(std::istream& in) override;
     void write(std::ostream& out) override;
     // Gathers the head from the cluster above the core; in a match the head cells leave the grid.
@@ -46,15 +48,15 @@ public:
 
     void findTarget();
     bool canTarget(int x, int y, int z);
-    // Takes the editor panel's entries as decimal numbers and corrects the ones that cannot work.
-    void applySettings(const std::string& damage, const std::string& pace, const std::string& reach,
-                       const std::string& type);
-    // Damage below 0 becomes 1, a pace of 1 or less 50, a reach below 1 (or no number) 2; a damage or reach
-    // past its largest is held there, and a type other than 0, 1 or 2 (which shot kinetically) becomes 1.
-    void correctSettings();
 
     // The largest damage and reach the panel and the mission builder give. No murk is stronger than
     // kMaxDamage, and kMaxRange spans the widest map a mission may have.
     static constexpr int kMaxDamage = 32767;
     static constexpr float kMaxRange = 1000;
+    // The editor panel's boxes take what a map may hold. Below its range a damage has always been saved as 1, a
+    // pace as 50 (a pace of 1 or less cannot divide the tick counter) and a reach as 2.
+    static constexpr WholeRange kDamageBox{"Damage", 0, kMaxDamage, 1};
+    static constexpr WholeRange kRateBox{"Rate", 2, INT_MAX, 50};
+    static constexpr RealRange kRangeBox{"Range", 1, kMaxRange, 2};
+    static constexpr WholeRange kTypeBox{"Type", 0, 2};
 };

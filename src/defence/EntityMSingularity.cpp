@@ -170,7 +170,7 @@ void EntityMSingularity::render(unsigned int program) {
     spot = pos;
     if (!texture) makeTexture();
     if (!vao) makeSquare();
-    bool lens = gameOptions.getBool("SINGULARITY", true);
+    bool lens = gameOptions.getBool("SINGULARITY");
     if (lens && !frameBuffer && !lensFailed) lensFailed = !makeFrameBuffer();
     lens = lens && !lensFailed;
     Player* player = getPlayer(world);

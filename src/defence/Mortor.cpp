@@ -30,10 +30,7 @@ Mortor::Mortor(World* w, resourceStruct& comp, const std::set<vec3, veccomp>& b,
     for (const vec3& c : top) setBlockWithNotify(w, int(c.x), int(c.y), int(c.z), BlockType::Head, 10);
 }
 
-Mortor::~Mortor() {
-    closePanelOf(world, pos, "Singularity Generator");
-    releaseHeadCube(Tvao, Tvbo);
-}
+Mortor::~Mortor() { releaseHeadCube(Tvao, Tvbo); }
 
 void Mortor::setPos(vec3 p) {
     Netable::setPos(p);
@@ -95,5 +92,5 @@ void Mortor::render(unsigned int program) {
 }
 
 void Mortor::onClick() {
-    openWeaponPanel(world, "Singularity Generator", pos, &range, &energy, &capacity, &hp, &dmg, &rate, {});
+    openWeaponPanel(this, "Singularity Generator", &range, &energy, &capacity, &hp, &dmg, &rate, {});
 }

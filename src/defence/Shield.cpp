@@ -24,8 +24,6 @@ Shield::Shield(World* w, resourceStruct& comp, const std::set<vec3, veccomp>& b)
     maxStrength = (L.relays + 5) * 2 * comp.gens;
 }
 
-Shield::~Shield() { closePanelOf(world, pos, "Shield"); }
-
 void Shield::update(long long tick) {
     Netable::update(tick);
     if (!alive) return;
@@ -86,6 +84,6 @@ void Shield::render(unsigned int program) {
 }
 
 void Shield::onClick() {
-    openWeaponPanel(world, "Shield", pos, &range, &energy, &capacity, &hp, &dmg, &rate,
+    openWeaponPanel(this, "Shield", &range, &energy, &capacity, &hp, &dmg, &rate,
                     {SLabel("Strength", &strength, &maxStrength, 2), SLabel("Strength", &strength, nullptr, 0)});
 }

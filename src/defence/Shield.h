@@ -18,7 +18,6 @@ public:
     int maxStrength;
 
     Shield(World* w, resourceStruct& comp, const std::set<vec3, veccomp>& blocks);
-    ~Shield() override;
 
     void update(long long tick) override;
     int getType() override { return ActiveType::Shield; }

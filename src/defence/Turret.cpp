@@ -179,21 +179,16 @@ void drawHeadCube(unsigned int& vao, unsigned int* vbo, unsigned int program, co
     glBindVertexArray(0);
 }
 
-void openWeaponPanel(World* w, const char* title, vec3 pos, float* range, float* energy, float* capacity, int* hp,
+void openWeaponPanel(ActiveBlock* machine, const char* title, float* range, float* energy, float* capacity, int* hp,
                      int* dmg, int* rate, const std::vector<SLabel>& between) {
-    auto* s = new StatusScreen(title, pos);
+    auto* s = new StatusScreen(title, machine->pos);
     s->addLabel(SLabel("Range", range, nullptr, 1));
     s->addLabel(SLabel("Energy Storage", energy, capacity, 1));
     for (const SLabel& l : between) s->addLabel(l);
     s->addLabel(SLabel("HP", hp, nullptr, 0));
     s->addLabel(SLabel("Damage", dmg, nullptr, 0));
     s->addLabel(SLabel("Rate", rate, nullptr, 0));
-    setStatusScreen(w, s);
-}
-
-void closePanelOf(World* w, vec3 pos, const char* name) {
-    StatusScreen* s = getStatusScreen(w);
-    if (s && s->source == pos && s->name == name) setStatusScreen(w, nullptr);
+    machine->openPanel(s);
 }
 
 void releaseHeadCube(unsigned int& vao, unsigned int* vbo) { releaseArrays(vao, vbo, 3); }
@@ -214,10 +209,7 @@ Turret::Turret(World* w, resourceStruct& comp, const std::set<vec3, veccomp>& b,
     for (const auto& c : top) setBlockWithNotify(w, int(c.first.x), int(c.first.y), int(c.first.z), BlockType::Head, 10);
 }
 
-Turret::~Turret() {
-    closePanelOf(world, pos, "Turret");
-    releaseHeadCube(Tvao, Tvbo);
-}
+Turret::~Turret() { releaseHeadCube(Tvao, Tvbo); }
 
 void Turret::setPos(vec3 p) {
     Netable::setPos(p);
@@ -277,4 +269,4 @@ void Turret::render(unsigned int program) {
                      getTexture(blockAttribs[c.second].tex));
 }
 
-void Turret::onClick() { openWeaponPanel(world, "Turret", pos, &range, &energy, &capacity, &hp, &dmg, &rate, {}); }
+void Turret::onClick() { openWeaponPanel(this, "Turret", &range, &energy, &capacity, &hp, &dmg, &rate, {}); }

@@ -80,7 +80,5 @@ void drawHeadCube(unsigned int& vao, unsigned int* vbo, unsigned int program, co
 void releaseHeadCube(unsigned int& vao, unsigned int* vbo);
 // Opens a machine's panel: "Range" and "Energy Storage", the rows in between, then "HP", "Damage" and "Rate".
 // The rows point into the machine, which closes its own panel when it goes.
-void openWeaponPanel(World* w, const char* title, vec3 pos, float* range, float* energy, float* capacity, int* hp,
+void openWeaponPanel(ActiveBlock* machine, const char* title, float* range, float* energy, float* capacity, int* hp,
                      int* dmg, int* rate, const std::vector<SLabel>& between);
-// Closes the open panel if it is the one titled `name` opened at `pos`, so no row outlives its machine.
-void closePanelOf(World* w, vec3 pos, const char* name);

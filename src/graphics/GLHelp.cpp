@@ -9,8 +9,8 @@
 bool setupGL(const std::string& shaderFolder) {
     glClearColor(0.5f, 0.5f, 1.0f, 1.0f);
     glClearDepth(1.0);
-    int xres = gameOptions.getInt("XRES", 800);
-    int yres = gameOptions.getInt("YRES", 600);
+    int xres = gameOptions.getInt("XRES");
+    int yres = gameOptions.getInt("YRES");
     glViewport(0, 0, xres, yres);
     // Only the legacy path reads this; the programs have projectionMat.
     glMatrixMode(GL_PROJECTION);

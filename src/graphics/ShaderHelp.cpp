@@ -245,9 +245,9 @@ void printLog(unsigned int object) {
 }
 
 void setupUniforms() {
-    float xres = static_cast<float>(gameOptions.getInt("XRES", 800));
-    float yres = static_cast<float>(gameOptions.getInt("YRES", 600));
-    projectionMat = glm::perspective(glm::radians(gameOptions.getFloat("FOV", 57.0f)), xres / yres, 0.5f, 1000.0f);
+    float xres = static_cast<float>(gameOptions.getInt("XRES"));
+    float yres = static_cast<float>(gameOptions.getInt("YRES"));
+    projectionMat = glm::perspective(glm::radians(gameOptions.getFloat("FOV")), xres / yres, 0.5f, 1000.0f);
     orthoMat = glm::ortho(0.0f, 100.0f, 0.0f, 100.0f, 1.0f, 500.0f);
 
     GLuint block = shaders["block"];
@@ -265,7 +265,7 @@ void setupUniforms() {
     setUniform(block, "shadowMap", 1);
     setUniform(block, "Blocks", kBlockArrayUnit);
     setUniform(block, "dort", glm::vec4(0.95f, -1.0f, 0.0f, -1.5f));
-    setUniform(block, "resolution", glm::ivec2(gameOptions.getInt("XRES", 800), gameOptions.getInt("YRES", 600)));
+    setUniform(block, "resolution", glm::ivec2(gameOptions.getInt("XRES"), gameOptions.getInt("YRES")));
 
     glUseProgram(post);
     setUniform(post, "projectionMatrix", orthoMat);

@@ -385,49 +385,21 @@ int ZovaVazi::cellStrength(double s) {
     return s >= INT16_MAX ? INT16_MAX : static_cast<int>(s);
 }
 
-int ZovaVazi::typedStrength(double typed) {
-    if (!(typed >= 1)) return 1;
-    return cellStrength(typed);
-}
-
-namespace {
-// A box's text as the editor reads it: a decimal number, truncated; anything else reads as 0.
-int boxNumber(const StatusScreen& s, const std::string& name) {
-    double v = std::atof(s.getText(name).c_str());
-    if (!(v > INT_MIN && v < INT_MAX)) return v >= INT_MAX ? INT_MAX : (v <= INT_MIN ? INT_MIN : 0);
-    return static_cast<int>(v);
-}
-}  // namespace
-
-ZovaVazi::~ZovaVazi() {
-    // A panel left open on a removed mind would step a field that no longer exists.
-    StatusScreen* s = getStatusScreen(world);
-    if (!s) return;
-    for (const SButton& b : s->buttons)
-        if (b.toggle == &edited) {
-            setStatusScreen(world, nullptr);
-            return;
-        }
-}
-
 void ZovaVazi::editorUpdate() {
     if (edited == 0) return;
     edited = 0;
-    if (StatusScreen* s = getStatusScreen(world)) {
-        const int was[4] = {strength, speed, size, ai};
-        strength = typedStrength(std::atof(s->getText("Strength").c_str()));
-        speed = boxNumber(*s, "Speed");
-        size = boxNumber(*s, "Size");
-        ai = boxNumber(*s, "Type");
-        if (speed <= 0) speed = 10;
-        if (size <= 0) size = 1;
-        if (size > kMaxSize) size = kMaxSize;
-        // Any other number was a vine already: saved as one, the map reads back.
-        if (ai < 0 || ai >= kBehaviours) ai = 0;
-        const int now[4] = {strength, speed, size, ai};
-        if (!std::equal(was, was + 4, now)) world->unsaved = true;
+    StatusScreen* s = ownPanel();
+    if (!s) return;
+    // In the panel's order, so the refusal shown is the topmost refused box's.
+    const Typed<long long> typed[4] = {s->whole(kSizeBox), s->whole(kSpeedBox), s->whole(strengthBox("Strength")),
+                                       s->whole(kTypeBox)};
+    int* fields[4] = {&size, &speed, &strength, &ai};
+    if (!s->noteRefusals({typed[0].refusal, typed[1].refusal, typed[2].refusal, typed[3].refusal})) return;
+    for (int i = 0; i < 4; ++i) {
+        if (*fields[i] != typed[i].value) world->unsaved = true;
+        *fields[i] = static_cast<int>(typed[i].value);
     }
-    setStatusScreen(world, nullptr);
+    closePanel();
 }
 
 void ZovaVazi::onClick() {
@@ -438,7 +410,7 @@ void ZovaVazi::onClick() {
     s->addBox(SNumBox("Strength", std::to_string(strength), false));
     s->addBox(SNumBox("Type", std::to_string(ai), false));
     s->addButton(SButton("Save", {{0, "button"}, {1, "unbutton"}}, &edited, 2, 0));
-    setStatusScreen(world, s);
+    openPanel(s);
 }
 
 void ZovaVazi::write(std::ostream& out) {

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "world/ActiveBlock.h"
+#include "world/TypedNumber.h"
 
 #include <glm/glm.hpp>
 
+#include <climits>
 #include <vector>
 
 class ZovaVazi : public ActiveBlock {
@@ -19,11 +21,10 @@ public:
     int edited = 0;
 
     ZovaVazi(World* w, int ai, int strength, int speed, int size);
-    // Closes the editor panel if it is this mind's.
-    ~ZovaVazi() override;
 
     void update(long long tick) override;
-    // After the panel's "Save": reads its boxes into the settings (non-positive speed 10, strength and size 1).
+    // After its own panel's "Save": reads the four boxes into the settings and closes the panel; a box that is
+    // refused changes nothing and keeps the panel up, saying the range.
     void editorUpdate() override;
     int getType() override { return ActiveType::Mind; }
     int getBlock() override { return 5; }
@@ -77,9 +78,13 @@ public:
     static const int kMaxStrength = 32767;
     // Behaviours 0 to 15; any other number acts as the vine.
     static const int kBehaviours = 16;
-    // A strength typed into an editor box (a mind's "Strength", the "Murk Strength" of placed murk): 1 to
-    // kMaxStrength, with nothing, no number or a number below 1 taken as 1.
-    static int typedStrength(double typed);
+    // The panel's boxes take what a map may hold. A size or strength below 1 has always been saved as 1, and a
+    // speed below 1 as 10: a mind that never acts, or acts with no body, is no enemy.
+    static constexpr WholeRange kSizeBox{"Size", 1, kMaxSize, 1};
+    static constexpr WholeRange kSpeedBox{"Speed", 1, INT_MAX, 10};
+    static constexpr WholeRange kTypeBox{"Type", 0, kBehaviours - 1};
+    // A strength box: the mind's own "Strength", and the editor's "Murk Strength" for the murk it places.
+    static constexpr WholeRange strengthBox(const char* name) { return {name, 1, kMaxStrength, 1}; }
 
 private:
     int typeAt(int x, int y, int z);

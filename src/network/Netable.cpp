@@ -22,11 +22,8 @@ Netable::~Netable() {
     // however the node goes (the world's tick, the editor, the end of the world).
     for (Netable* n : adjacent)
         n->adjacent.erase(std::remove(n->adjacent.begin(), n->adjacent.end(), this), n->adjacent.end());
-    closeStatusScreenOf(world, this);
     releaseArrays(Nvao, Nvbo, 3);
 }
-
-void Netable::openPanel(StatusScreen* s) { setStatusScreen(world, s, this); }
 
 void Netable::update(long long tick) {
     if (tick % 20 != 1) return;

@@ -47,9 +47,6 @@ public:
     virtual bool handleRequest(resourceStruct, Netable*) { return false; }
     virtual void reNet();
 
-    // Makes s the world's open panel, owned by this node: its rows point into the node, so it closes when the
-    // node goes.
-    void openPanel(StatusScreen* s);
     // Asks n for that much energy; true when a packet was sent.
     bool askEnergy(Netable* n, float amount);
     void addNeighbor(Netable* n);

@@ -9,9 +9,9 @@
 #include <algorithm>
 
 FrameImage drawFrame(World& w, long long t) {
-    const int xr = gameOptions.getInt("XRES", 800), yr = gameOptions.getInt("YRES", 600);
+    const int xr = gameOptions.getInt("XRES"), yr = gameOptions.getInt("YRES");
     w.ensureRenderTargets();
-    if (gameOptions.getInt("SHADOWS", 3) != 0) w.renderShadowMap();
+    if (gameOptions.getInt("SHADOWS") != 0) w.renderShadowMap();
     w.renderScene(t, w.sceneFitsWindow());
     w.composeScene();
     glUseProgram(0);

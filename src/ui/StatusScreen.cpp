@@ -246,8 +246,8 @@ std::vector<PanelItem> StatusScreen::layout() const {
 
 void StatusScreen::input(const SDL_Event& e) {
     // Multiply before dividing so that a pointer exactly on a row border lands exactly on it.
-    float x = static_cast<float>(e.button.x) * 100.0f / static_cast<float>(gameOptions.getInt("XRES", 800));
-    float y = 100.0f - static_cast<float>(e.button.y) * 100.0f / static_cast<float>(gameOptions.getInt("YRES", 600));
+    float x = static_cast<float>(e.button.x) * 100.0f / static_cast<float>(gameOptions.getInt("XRES"));
+    float y = 100.0f - static_cast<float>(e.button.y) * 100.0f / static_cast<float>(gameOptions.getInt("YRES"));
     auto inRow = [&](int row) {
         const float r = rowTop(row);
         return rowShown(row) && within(y, r - kRowHeight, r);
@@ -347,6 +347,28 @@ std::string StatusScreen::getText(const std::string& n) const {
         if (b.name == n) return b.text;
     return "0";
 }
+
+namespace {
+template <typename T, typename Range>
+Typed<T> readBox(StatusScreen& s, const Range& r, Typed<T> (*read)(const std::string&, const Range&)) {
+    Typed<T> t = read(s.getText(r.name), r);
+    for (SNumBox& b : s.boxes)
+        if (b.name == r.name) b.warn = !t.taken;
+    return t;
+}
+}  // namespace
+
+bool StatusScreen::noteRefusals(std::initializer_list<std::string> refusals) {
+    for (const std::string& r : refusals)
+        if (!r.empty()) {
+            note = r;
+            return false;
+        }
+    return true;
+}
+
+Typed<long long> StatusScreen::whole(const WholeRange& r) { return readBox(*this, r, typedWhole); }
+Typed<double> StatusScreen::real(const RealRange& r) { return readBox(*this, r, typedReal); }
 
 void StatusScreen::render() {
     unsigned int post = shaders["post"];

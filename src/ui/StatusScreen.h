@@ -2,9 +2,12 @@
 // panels.
 #pragma once
 
+#include "world/TypedNumber.h"
+
 #include <glm/glm.hpp>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -132,6 +135,12 @@ public:
     void setOffset(int d);
     // The text of the first box called n, "0" when there is none.
     std::string getText(const std::string& n) const;
+    // The box named by the range read as a number in that range (TypedNumber.h says which texts are numbers);
+    // a refused box turns to the warning colour.
+    Typed<long long> whole(const WholeRange& r);
+    Typed<double> real(const RealRange& r);
+    // Shows the first refusal of the boxes just read beside the title; true when there is none.
+    bool noteRefusals(std::initializer_list<std::string> refusals);
     int rowCount() const { return static_cast<int>(labels.size() + boxes.size() + buttons.size()); }
 
     // The top of row `row` (labels, then boxes, then buttons): scrolling rows follow the offset, pinned ones stand

@@ -1,5 +1,7 @@
 #include "world/ActiveBlock.h"
 
+#include "world/World.h"
+
 #include <cstdint>
 #include <cstring>
 #include <iostream>
@@ -48,4 +50,16 @@ void ActiveBlock::read(std::istream& in) {
     pos.y = readFloat(in);
     pos.z = readFloat(in);
     std::cout << "read a " << getType() << "\n";
+}
+
+ActiveBlock::~ActiveBlock() { closePanel(); }
+
+void ActiveBlock::openPanel(StatusScreen* s) { setStatusScreen(world, s, this); }
+
+StatusScreen* ActiveBlock::ownPanel() const {
+    return world && world->panelOwner == this ? getStatusScreen(world) : nullptr;
+}
+
+void ActiveBlock::closePanel() {
+    if (world) closeStatusScreenOf(world, this);
 }

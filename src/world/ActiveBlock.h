@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 #include <iosfwd>
 
+class StatusScreen;
 class World;
 
 // The class id each kind of active block answers `getType()` with; maps store it, so the numbers never change.
@@ -31,7 +32,8 @@ public:
     World* world;
 
     explicit ActiveBlock(World* w) : world(w) {}
-    virtual ~ActiveBlock() = default;
+    // Closes the block's own panel: its rows point into the block.
+    virtual ~ActiveBlock();
     virtual void update(long long tick) = 0;
     // Runs instead of update while the map editor is open.
     virtual void editorUpdate() {}
@@ -46,6 +48,15 @@ public:
     virtual void read(std::istream& in);
     virtual void write(std::ostream& out);
     virtual void setPos(glm::vec3 p) { pos = p; }
+
+    // A panel belongs to the block that opened it, and to no other block, whatever its title or place: it
+    // closes when that block goes, and only that block reads its boxes.
+    // Makes s the world's open panel, owned by this block.
+    void openPanel(StatusScreen* s);
+    // The open panel if this block opened it, else null.
+    StatusScreen* ownPanel() const;
+    // Closes the open panel if it is this block's own.
+    void closePanel();
 };
 
 // Little-endian binary fields of the map file.

@@ -22,13 +22,6 @@ void displayDialog(Event* e, World* w) {
     if (dialogLoop) dialogLoop(e, w);
 }
 
-long long Event::typedTime(double typed) {
-    if (!(typed == typed)) return 0;
-    if (typed <= -1) return -1;
-    if (typed >= static_cast<double>(lastTick)) return lastTick;
-    return static_cast<long long>(typed);
-}
-
 namespace {
 const char* const kKindNames[] = {"", "block", "built", "minds", "near"};
 const int kLastMachineClass = 15;

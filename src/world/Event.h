@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ui/Dialog.h"
+#include "world/TypedNumber.h"
 
 #include <iosfwd>
 #include <list>
@@ -69,9 +70,8 @@ public:
     // Replaces the items and sets the action; throws std::runtime_error on a record the file cannot hold, or
     // on a time outside -1..lastTick or an action byte other than 0 and 1.
     void read(std::istream& in);
-    // A time typed into the editor's "Time" box: truncated, no number reads as 0, and anything outside
-    // -1..lastTick is held at the nearer end.
-    static long long typedTime(double typed);
+    // The editor's "Time" box: the times a map file may hold.
+    static constexpr WholeRange kTimeBox{"Time", -1, lastTick};
 };
 
 // Wins the match.

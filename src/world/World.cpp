@@ -15,7 +15,7 @@
 
 World::World(unsigned w, unsigned h, unsigned d, SDL_Window* s)
     : depth(d), width(w), height(h), player(this), screen(s), pRend(&player), miny(0), maxy(static_cast<int>(h)) {
-    int shadows = gameOptions.getInt("SHADOWS", 3);
+    int shadows = gameOptions.getInt("SHADOWS");
     if (shadows == 3) {
         SHADOWBUFF_X = 2048;
         SHADOWBUFF_Y = 4096;
@@ -27,7 +27,7 @@ World::World(unsigned w, unsigned h, unsigned d, SDL_Window* s)
         SHADOWBUFF_Y = 1024;
     }
     // 0 lets the scene's size follow the frame time; a percentage holds it there.
-    if (const int share = gameOptions.getInt("SCENE_SCALE", 0); share > 0) renderScale.pin(share / 100.0f);
+    if (const int share = gameOptions.getInt("SCENE_SCALE"); share > 0) renderScale.pin(share / 100.0f);
     // Render targets are made at the first draw, so a world needs no GL context.
     grid.assign(static_cast<size_t>(w) * h * d, Block(0));
     resetSectors();

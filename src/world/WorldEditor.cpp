@@ -9,7 +9,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
-#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <string>
@@ -19,26 +18,34 @@ const std::map<int, std::string> kPanelTex = {{0, "button"}, {1, "unbutton"}};
 
 SButton panelButton(const std::string& name, int* toggle) { return SButton(name, kPanelTex, toggle, 2, 0); }
 
-long long boxTicks(const StatusScreen& s) { return Event::typedTime(std::atof(s.getText("Time").c_str())); }
-
+// Takes the open panel's "Time" into the event; false (the panel then says the range) when it cannot be a time.
 // A typed time that differs from the event's own is an edit of the map.
-void setEventTime(World* w, Event& e, long long t) {
-    if (e.time != t) w->unsaved = true;
-    e.time = t;
+bool takeEventTime(World* w, Event& e) {
+    StatusScreen* panel = getStatusScreen(w);
+    if (!panel) return true;
+    const Typed<long long> t = panel->whole(Event::kTimeBox);
+    if (!panel->noteRefusals({t.refusal})) return false;
+    if (e.time != t.value) w->unsaved = true;
+    e.time = t.value;
+    return true;
 }
 
 // The event panel's boxes, read as its Back or a line's Exchange leaves it. A condition the map could not hold is
 // not taken: the event keeps its old one and the editor says why.
-void takeEventPanel(World* w, Event& e, const StatusScreen& panel) {
-    setEventTime(w, e, boxTicks(panel));
+// False when the time was refused: the panel stays with its note.
+bool takeEventPanel(World* w, Event& e) {
+    if (!takeEventTime(w, e)) return false;
+    const StatusScreen* panel = getStatusScreen(w);
+    if (!panel) return true;
     EventCondition c;
     std::string why;
-    if (!EventCondition::parse(panel.getText("Condition"), c, why)) {
+    if (!EventCondition::parse(panel->getText("Condition"), c, why)) {
         w->editorNote = "Condition not taken: " + why;
-        return;
+        return true;
     }
     if (!(c == e.when)) w->unsaved = true;
     e.when = c;
+    return true;
 }
 
 void openEventPanel(World* w, Event& e) {
@@ -118,10 +125,13 @@ void World::editorTick(long long) {
     }
     if (strengthButton) {
         strengthButton = 0;
-        // The strength goes into each placed cell's 16-bit data: held as a mind's is, never negative.
-        if (StatusScreen* panel = getStatusScreen(this))
-            player.placeData = ZovaVazi::typedStrength(std::atof(panel->getText("Murk Strength").c_str()));
-        setStatusScreen(this, nullptr);
+        // The strength goes into each placed cell's 16-bit data and is read as a mind's strength is.
+        StatusScreen* panel = getStatusScreen(this);
+        const Typed<long long> t = panel ? panel->whole(ZovaVazi::strengthBox("Murk Strength")) : Typed<long long>{};
+        if (t.taken) player.placeData = static_cast<int>(t.value);
+        if (panel) panel->noteRefusals({t.refusal});
+        // A refused strength keeps the panel up, saying the range.
+        if (!panel || t.taken) setStatusScreen(this, nullptr);
     }
     if (addEventButton) {
         addEventButton = 0;
@@ -152,8 +162,7 @@ void World::editorTick(long long) {
         }
         if (e.backDialogButton) {
             e.backDialogButton = 0;
-            if (StatusScreen* panel = getStatusScreen(this)) takeEventPanel(this, e, *panel);
-            DialogMenu(player);
+            if (takeEventPanel(this, e)) DialogMenu(player);
         }
         if (e.menuInt) {
             e.menuInt = 0;
@@ -163,8 +172,7 @@ void World::editorTick(long long) {
             DialogItem& d = *it;
             if (d.editButton) {
                 d.editButton = 0;
-                if (StatusScreen* panel = getStatusScreen(this)) takeEventPanel(this, e, *panel);
-                openLinePanel(this, d);
+                if (takeEventPanel(this, e)) openLinePanel(this, d);
             }
             if (d.saveButton) {
                 d.saveButton = 0;

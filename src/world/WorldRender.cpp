@@ -103,8 +103,8 @@ bool columnSeen(const Frustum& view, const SectorRenderer& s, unsigned int heigh
     return view.boxVisible(lo, lo + glm::vec3(10.0f, static_cast<float>(height), 10.0f));
 }
 
-int xres() { return gameOptions.getInt("XRES", 800); }
-int yres() { return gameOptions.getInt("YRES", 600); }
+int xres() { return gameOptions.getInt("XRES"); }
+int yres() { return gameOptions.getInt("YRES"); }
 }  // namespace
 
 glm::mat4 World::cameraView() const {
@@ -258,7 +258,7 @@ void World::refreshSector(SectorRenderer& s) {
 
 void World::render(long long t) {
     ensureRenderTargets();
-    const bool shadows = gameOptions.getInt("SHADOWS", 3) != 0;
+    const bool shadows = gameOptions.getInt("SHADOWS") != 0;
     // Without shadows no fragment looks the map up: a zero bias gives every fragment w = 0.
     const unsigned int block = shaders["block"];
     glUseProgram(block);
@@ -301,7 +301,7 @@ constexpr float kWallDepth = 0.3f;
 void World::beginScene(long long t) {
     ensureRenderTargets();
     const unsigned int block = shaders["block"];
-    lookUpShadows(gameOptions.getInt("SHADOWS", 3) != 0);
+    lookUpShadows(gameOptions.getInt("SHADOWS") != 0);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget);
     glViewport(0, 0, sceneW, sceneH);
     // From inside the world every pixel that no block covers lies behind one wall of the bounds' glass: the sky

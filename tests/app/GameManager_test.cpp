@@ -3,6 +3,7 @@
 #include "app/ReplayRun.h"
 #include "app/SaveNotice.h"
 #include "app/Globals.h"
+#include "defence/AutoTurret.h"
 #include "murk/ZovaVazi.h"
 #include "play/Replay.h"
 #include "support/TestSupport.h"
@@ -14,6 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <functional>
+#include <iomanip>
+#include <optional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,8 +49,10 @@ RunLog runLog;
 
 unsigned int headlessRun(World& w) {
     const vec3 feet = w.player.pos - vec3(0, w.player.size.y + 1, 0);
-    RunLog::Seen seen{w.editorMode, w.mapType, {}, getDims(&w), w.mapName,
-                      getWBlock(&w, static_cast<int>(feet.x), static_cast<int>(feet.y), static_cast<int>(feet.z)).type};
+    RunLog::Seen seen{
+        w.editorMode, w.mapType,
+        {},           getDims(&w),
+        w.mapName,    getWBlock(&w, static_cast<int>(feet.x), static_cast<int>(feet.y), static_cast<int>(feet.z)).type};
     for (ActiveBlock* a : w.actives)
         if (a->getType() == 1) seen.mindStrengths.push_back(static_cast<ZovaVazi*>(a)->strength);
     runLog.runs.push_back(seen);
@@ -201,13 +208,18 @@ TEST_F(GameManagerTest, ScreensHoldTheirRowsInOrderWithTheirStates) {
     EXPECT_EQ(g->load.name, "Load Map");
     EXPECT_EQ(g->editMap.name, "Edit Map");
 
-    expectButtons(g->mainMenu, {{"Campaign", plain}, {"Custom Map", plain}, {"Skirmish", plain},
-                                {"Map Editor", plain}, {"Settings", plain}, {"Quit", plain}});
-    const std::vector<int*> mainToggles = {&g->camp, &g->loadMission, &g->randMission, &g->editor, &g->setting, &g->quit};
+    expectButtons(g->mainMenu, {{"Campaign", plain},
+                                {"Custom Map", plain},
+                                {"Skirmish", plain},
+                                {"Map Editor", plain},
+                                {"Settings", plain},
+                                {"Quit", plain}});
+    const std::vector<int*> mainToggles = {&g->camp,   &g->loadMission, &g->randMission,
+                                           &g->editor, &g->setting,     &g->quit};
     for (size_t i = 0; i < mainToggles.size(); ++i) EXPECT_EQ(g->mainMenu.buttons[i].toggle, mainToggles[i]);
 
-    expectBoxes(g->options, {{"Trees", "-1"}, {"Enemies", "-1"}, {"Smoothness", "-1"}, {"Height", "-1"}, {"Floor", "-1"}},
-                false);
+    expectBoxes(g->options,
+                {{"Trees", "-1"}, {"Enemies", "-1"}, {"Smoothness", "-1"}, {"Height", "-1"}, {"Floor", "-1"}}, false);
     // The boxes' -1 is explained beside the title.
     EXPECT_EQ(g->options.note, "-1: random");
     expectButtons(g->options, {{"Skirmish", plain}, {"Map Editor", plain}, {"Back", plain}});
@@ -228,9 +240,10 @@ TEST_F(GameManagerTest, ScreensHoldTheirRowsInOrderWithTheirStates) {
     expectButtons(g->editMap, {{"Open", plain}, {"Back", plain}});
     EXPECT_EQ(g->editMap.buttons[0].toggle, &g->editor);
 
-    expectBoxes(g->settings,
-                {{"X Resolution", "800"}, {"Y Resolution", "600"}, {"FOV", "57"}, {"Volume", "0.5"}, {"Sensitivity", "0.03"}},
-                false);
+    expectBoxes(
+        g->settings,
+        {{"X Resolution", "800"}, {"Y Resolution", "600"}, {"FOV", "57"}, {"Volume", "0.5"}, {"Sensitivity", "0.03"}},
+        false);
     expectButtons(g->settings, {{"FullScreen", {"off", "on"}},
                                 {"Singularities", {"off", "on"}},
                                 {"Shadows", {"off", "low", "medium", "high"}},
@@ -254,7 +267,8 @@ TEST_F(GameManagerTest, ScreensHoldTheirRowsInOrderWithTheirStates) {
         EXPECT_EQ(b.currentTex(), "normal");
         EXPECT_EQ(b.buttonTex, x == 0 ? "play" : "noplay");
     }
-    const std::map<int, std::string> levels = {{0, "very easy"}, {1, "easy"}, {2, "normal"}, {3, "hard"}, {4, "insane"}};
+    const std::map<int, std::string> levels = {
+        {0, "very easy"}, {1, "easy"}, {2, "normal"}, {3, "hard"}, {4, "insane"}};
     EXPECT_EQ(g->campaign.buttons[0].tex, levels);
     EXPECT_EQ(g->campaign.buttons[26].name, "Back");
     EXPECT_EQ(g->campaign.pinned, 1);  // Back stays in view below the 26 missions
@@ -343,14 +357,15 @@ TEST_F(GameManagerTest, SettingsBackStoresKeysInOrderAndAppliesOnlySomeAtOnce) {
         typing.push_back(key(k));
     typing.push_back(clickRow(g->settings, "Volume"));
     for (SDL_Keycode k : {SDLK_BACKSPACE, SDLK_2}) typing.push_back(key(k));  // 0.5 becomes 0.2
-    typing.push_back(clickRow(g->settings, "Shadows"));                          // high wraps to off
+    typing.push_back(clickRow(g->settings, "Shadows"));                       // high wraps to off
     typing.push_back(clickRow(g->settings, "FullScreen"));
     typing.push_back(clickRow(g->settings, "Back"));
     frame(*g, typing);
 
     EXPECT_EQ(g->screen, &g->mainMenu);
     EXPECT_EQ(readFile("settings.ini"),
-              "FOV=57\nFULLSCREEN=true\nINVERT=true\nSENSITIVITY=0.03\nSHADOWS=0\nSINGULARITY=true\nVOL=0.2\nXRES=1024\nYRES=600\n");
+              "FOV=57\nFULLSCREEN=true\nINVERT=true\nSENSITIVITY=0.03\nSHADOWS=0\nSINGULARITY=true\nVOL=0.2\nXRES="
+              "1024\nYRES=600\n");
     // Volume, shadows and singularities are live; the window keys wait for the next start.
     EXPECT_EQ(gameOptions.getString("VOL", ""), "0.2");
     EXPECT_EQ(gameOptions.getString("SHADOWS", ""), "0");
@@ -361,13 +376,13 @@ TEST_F(GameManagerTest, SettingsBackStoresKeysInOrderAndAppliesOnlySomeAtOnce) {
 TEST_F(GameManagerTest, AWindowSizeTheGameCouldNotOpenIsNotSaved) {
     gameOptions.setString("XRES", "1024");
     auto g = makeManager();
-    g->settings.boxes[0].text = "0";   // X Resolution
-    g->settings.boxes[1].text = "-";   // Y Resolution
+    g->settings.boxes[0].text = "0";  // X Resolution
+    g->settings.boxes[1].text = "-";  // Y Resolution
     g->screen = &g->settings;
     testing::internal::CaptureStderr();
     frame(*g, {clickRow(g->settings, "Back")});
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("Ignoring the window size 0"), std::string::npos);
+    EXPECT_NE(err.find("Ignoring X Resolution 0"), std::string::npos) << err;
     const std::string ini = readFile("settings.ini");
     EXPECT_NE(ini.find("XRES=1024\n"), std::string::npos);
     // Nothing set the height before: it is saved as the default every start reads anyway.
@@ -375,9 +390,7 @@ TEST_F(GameManagerTest, AWindowSizeTheGameCouldNotOpenIsNotSaved) {
 }
 
 TEST_F(GameManagerTest, AFailedSettingsSaveIsShownAndTheScreenKeepsWhatIsInForce) {
-    {
-        std::ofstream("settings.ini") << "XRES=1024\nFULLSCREEN=false\n";
-    }
+    { std::ofstream("settings.ini") << "XRES=1024\nFULLSCREEN=false\n"; }
     gameOptions = GameOptions("settings.ini");
     auto g = makeManager();
     frame(*g, {clickRow(g->mainMenu, "Settings")});
@@ -443,8 +456,11 @@ TEST_F(GameManagerTest, AFailedSettingsSaveShowsTheFileOnEveryRowAndAppliesNothi
     EXPECT_EQ(g->invertMouse, 0);
     EXPECT_EQ(g->settings.getText("Volume"), "0.5");
     EXPECT_EQ(g->settings.getText("Sensitivity"), "0.03");
-    for (const auto& [key, value] : {std::pair<const char*, const char*>{"SHADOWS", "1"}, {"SINGULARITY", "true"},
-                                     {"INVERT", "false"}, {"VOL", "0.5"}, {"SENSITIVITY", "0.03"}})
+    for (const auto& [key, value] : {std::pair<const char*, const char*>{"SHADOWS", "1"},
+                                     {"SINGULARITY", "true"},
+                                     {"INVERT", "false"},
+                                     {"VOL", "0.5"},
+                                     {"SENSITIVITY", "0.03"}})
         EXPECT_EQ(gameOptions.getString(key, ""), value) << key;
 }
 
@@ -567,11 +583,16 @@ TEST_F(GameManagerTest, TheSettingsScreenTakesExactlyWhatStartUpKeeps) {
         const char* typed;
         bool taken;
     } cases[] = {
-        {"Sensitivity", "SENSITIVITY", "1e9", false},   {"Sensitivity", "SENSITIVITY", "0.00001", false},
-        {"Sensitivity", "SENSITIVITY", "0.5", true},    {"X Resolution", "XRES", "1024.5", false},
-        {"X Resolution", "XRES", "1024", true},         {"Y Resolution", "YRES", "16385", false},
-        {"FOV", "FOV", "150", false},                   {"FOV", "FOV", "179", false},
-        {"FOV", "FOV", "90", true},                     {"Volume", "VOL", "1.5", false},
+        {"Sensitivity", "SENSITIVITY", "1e9", false},
+        {"Sensitivity", "SENSITIVITY", "0.00001", false},
+        {"Sensitivity", "SENSITIVITY", "0.5", true},
+        {"X Resolution", "XRES", "1024x", false},
+        {"X Resolution", "XRES", "1024", true},
+        {"Y Resolution", "YRES", "16385", false},
+        {"FOV", "FOV", "150", false},
+        {"FOV", "FOV", "179", false},
+        {"FOV", "FOV", "90", true},
+        {"Volume", "VOL", "1.5", false},
         {"Volume", "VOL", "0.25", true},
     };
     for (const Case& c : cases) {
@@ -584,7 +605,7 @@ TEST_F(GameManagerTest, TheSettingsScreenTakesExactlyWhatStartUpKeeps) {
         GameOptions atStart;
         atStart.setString(c.key, c.typed);
         std::ostringstream err;
-        atStart.dropBadNumbers(err);
+        atStart.dropBadSettings(err);
         EXPECT_EQ(atStart.getString(c.key, "") == c.typed, c.taken) << "start-up: " << err.str();
     }
 }
@@ -743,8 +764,7 @@ TEST_F(GameManagerTest, ACampaignVictoryKeepsItsReplayBesideTheBestTimeAndASlowe
     EXPECT_NE(kept.find("difficulty 3\n"), std::string::npos) << kept;
     // Every attempt wrote a replay of its own.
     int files = 0;
-    for (const auto& f : std::filesystem::directory_iterator("Replays"))
-        files += f.path().extension() == ".replay";
+    for (const auto& f : std::filesystem::directory_iterator("Replays")) files += f.path().extension() == ".replay";
     EXPECT_EQ(files, 3);
 }
 
@@ -856,9 +876,9 @@ TEST_F(GameManagerTest, CustomMapListsTheMapFolderEachTimeItOpens) {
     writeMap("Maps/new.map", 1);
     frame(*g, {clickRow(g->mainMenu, "Custom Map")});
     ASSERT_EQ(g->screen, &g->load);
-    expectButtons(g->load, {{"new.map", {"button", "unbutton"}},
-                            {"old.map", {"button", "unbutton"}},
-                            {"Back", {"button", "unbutton"}}});
+    expectButtons(
+        g->load,
+        {{"new.map", {"button", "unbutton"}}, {"old.map", {"button", "unbutton"}}, {"Back", {"button", "unbutton"}}});
     testing::internal::CaptureStdout();
     frame(*g, {clickRow(g->load, "new.map")});
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Loading: Maps/new.map\n"), std::string::npos);
@@ -938,12 +958,12 @@ TEST_F(GameManagerTest, SkirmishTakesTheOptionsBoxesAndPlaysAGeneratedKindOneWor
     frame(*g, {clickRow(g->mainMenu, "Skirmish")});
     ASSERT_EQ(g->screen, &g->options);
     const std::vector<std::pair<std::string, std::string>> typed = {
-        {"Trees", "1e30"}, {"Enemies", "3.9"}, {"Smoothness", "abc"}, {"Height", "4"}, {"Floor", "-1"}};
+        {"Trees", "1000000"}, {"Enemies", "3.9"}, {"Smoothness", " +0 "}, {"Height", "4"}, {"Floor", "-1"}};
     for (size_t i = 0; i < typed.size(); ++i) g->options.boxes[i].text = typed[i].second;
 
     fixMatchSeed(7);
     frame(*g, {clickRow(g->options, "Skirmish")});
-    // Held to the range a replay's header reads; still too many to be taken: the generator chooses.
+    // The most a replay's header reads; still too many to be taken: the generator chooses.
     EXPECT_EQ(makeSettings.trees, ReplayHeader::kSettingHigh);
     EXPECT_EQ(makeSettings.enemies, 3);
     EXPECT_EQ(makeSettings.smoothness, 0);
@@ -1002,4 +1022,265 @@ TEST_F(GameManagerTest, ControlsOpensFromSettingsAndItsBackSavesTheBindingsAndRe
     EXPECT_EQ(g->quit, 0);
     EXPECT_EQ(gameOptions.getString("KEY_BACK", ""), "k");
     EXPECT_EQ(readFile("settings.ini"), ini);
+}
+
+// Every number box of the game and the editor, and every number setting, reads a text the same way. One table
+// of texts, each a number or not, is fed to each of them: each takes the number when it lies in its range (a whole
+// one without its fraction, one below the range as the stand-in it has always given) and otherwise refuses, saying
+// its range, and keeps what it had.
+TEST_F(GameManagerTest, EveryNumberBoxAndSettingReadsTheSameTextTheSameWay) {
+    struct Answer {
+        bool taken;
+        double value;
+        std::string refusal;
+    };
+    using Enter = std::function<Answer(const std::string&)>;
+    struct Box {
+        std::string what;
+        bool whole;
+        double lo, hi;
+        std::optional<double> below;
+        std::string refusal;
+        Enter enter;
+    };
+    std::vector<Box> boxes;
+
+    // The skirmish and new-map screens of the game manager.
+    const std::pair<const char*, int skirmishSettings::*> skirmishRows[] = {
+        {"Trees", &skirmishSettings::trees},
+        {"Enemies", &skirmishSettings::enemies},
+        {"Smoothness", &skirmishSettings::smoothness},
+        {"Height", &skirmishSettings::height},
+        {"Floor", &skirmishSettings::bed}};
+    const skirmishSettings savedSettings = makeSettings;
+    for (const auto& [row, field] : skirmishRows)
+        boxes.push_back({std::string("skirmish ") + row,
+                         true,
+                         -1,
+                         1000000,
+                         {},
+                         std::string(row) + " must be -1 to 1000000",
+                         [this, row = row, field = field](const std::string& text) {
+                             auto g = makeManager();
+                             g->screen = &g->options;
+                             for (SNumBox& b : g->options.boxes) b.text = b.name == row ? text : "-1";
+                             makeSettings = skirmishSettings();
+                             runLog = RunLog();
+                             frame(*g, {clickRow(g->options, "Skirmish")});
+                             return Answer{runLog.runs.size() == 1, double(makeSettings.*field),
+                                           g->options.note == "-1: random" ? "" : g->options.note};
+                         }});
+    for (int axis = 0; axis < 3; ++axis) {
+        const char* row = axis == 0 ? "Width" : axis == 1 ? "Height" : "Depth";
+        boxes.push_back({std::string("new map ") + row,
+                         true,
+                         10,
+                         256,
+                         {},
+                         std::string(row) + " must be 10 to 256",
+                         [this, row, axis](const std::string& text) {
+                             auto g = makeManager();
+                             g->screen = &g->editMap;
+                             g->editMap.boxes[0].text = "fresh";
+                             for (SNumBox& b : g->editMap.boxes)
+                                 if (b.name == row) b.text = text;
+                             runLog = RunLog();
+                             testing::internal::CaptureStdout();
+                             frame(*g, {clickRow(g->editMap, "Open")});
+                             testing::internal::GetCapturedStdout();
+                             const bool ran = runLog.runs.size() == 1;
+                             return Answer{ran, ran ? double(runLog.runs[0].dims[axis]) : 0, g->editMap.note};
+                         }});
+    }
+
+    // The editor's own panels, in a small world being edited.
+    World w(10, 10, 10, nullptr);
+    w.editorMode = true;
+    auto editorTick = [&w] {
+        testing::internal::CaptureStdout();
+        w.editorTick(1);
+        testing::internal::GetCapturedStdout();
+    };
+    w.events.emplace_back();
+    Event& event = w.events.back();
+    event.activate = displayDialog;
+    boxes.push_back(
+        {"event time", true, -1, 1e12, {}, "Time must be -1 to 1000000000000", [&](const std::string& text) {
+             event.time = 2;
+             event.menuInt = 1;
+             editorTick();
+             getStatusScreen(&w)->boxes[0].text = text;
+             event.backDialogButton = 1;
+             editorTick();
+             // Taken, the event list replaces the event's panel.
+             StatusScreen* s = getStatusScreen(&w);
+             return Answer{s->buttons.back().name == "Add", double(event.time), s->note};
+         }});
+    boxes.push_back(
+        {"murk strength", true, 1, 32767, 1, "Murk Strength must be 1 to 32767", [&](const std::string& text) {
+             w.player.placeData = 10;
+             auto* s = new StatusScreen("Meta?", vec3(0, 0, 0));
+             s->addBox(SNumBox("Murk Strength", text, false));
+             setStatusScreen(&w, s);
+             w.strengthButton = 1;
+             editorTick();
+             StatusScreen* open = getStatusScreen(&w);
+             return Answer{!open, double(w.player.placeData), open ? open->note : ""};
+         }});
+    auto* mind = new ZovaVazi(&w, 3, 10, 50, 2);
+    w.setActiveBlockAndUpdate(2, 5, 2, mind);
+    auto* gun = new AutoTurret(&w);
+    w.setActiveBlockAndUpdate(7, 5, 7, gun);
+    // A panel's box typed into and saved; the block's field afterwards, and the panel's note if it stayed.
+    auto panelBox = [&](ActiveBlock* block, int* edited, const char* name, std::function<double()> field) {
+        return [&w, block, edited, name, field](const std::string& text) {
+            block->onClick();
+            StatusScreen* s = getStatusScreen(&w);
+            for (SNumBox& b : s->boxes)
+                if (b.name == name) b.text = text;
+            const double before = field();
+            *edited = 1;
+            block->editorUpdate();
+            StatusScreen* open = getStatusScreen(&w);
+            const Answer a{!open, field(), open ? open->note : ""};
+            if (!a.taken) {
+                EXPECT_EQ(field(), before) << name << " " << text;
+            }
+            setStatusScreen(&w, nullptr);
+            return a;
+        };
+    };
+    boxes.push_back({"mind size", true, 1, 50, 1, "Size must be 1 to 50",
+                     panelBox(mind, &mind->edited, "Size", [mind] { return double(mind->size); })});
+    boxes.push_back({"mind speed", true, 1, INT_MAX, 10, "Speed must be 1 to 2147483647",
+                     panelBox(mind, &mind->edited, "Speed", [mind] { return double(mind->speed); })});
+    boxes.push_back({"mind strength", true, 1, 32767, 1, "Strength must be 1 to 32767",
+                     panelBox(mind, &mind->edited, "Strength", [mind] { return double(mind->strength); })});
+    boxes.push_back(
+        {"mind type", true, 0, 15, {}, "Type must be 0 to 15", panelBox(mind, &mind->edited, "Type", [mind] {
+             return double(mind->ai);
+         })});
+    boxes.push_back({"gun damage", true, 0, 32767, 1, "Damage must be 0 to 32767",
+                     panelBox(gun, &gun->edited, "Damage", [gun] { return double(gun->dmg); })});
+    boxes.push_back({"gun rate", true, 2, INT_MAX, 50, "Rate must be 2 to 2147483647",
+                     panelBox(gun, &gun->edited, "Rate", [gun] { return double(gun->rate); })});
+    boxes.push_back({"gun range", false, 1, 1000, 2, "Range must be 1 to 1000",
+                     panelBox(gun, &gun->edited, "Range", [gun] { return double(gun->range); })});
+    boxes.push_back({"gun type", true, 0, 2, {}, "Type must be 0 to 2", panelBox(gun, &gun->edited, "Type", [gun] {
+                         return double(gun->ammo);
+                     })});
+
+    // Every number setting, once as start-up reads it from settings.ini and, where the Settings screen has a box
+    // for it, once typed there.
+    struct Key {
+        const char* key;
+        const char* row;  // the Settings screen's box, or null
+        bool whole;
+        double lo, hi;
+        const char* caption;
+    } keys[] = {{"XRES", "X Resolution", true, 1, 16384, "X Resolution"},
+                {"YRES", "Y Resolution", true, 1, 16384, "Y Resolution"},
+                {"FOV", "FOV", false, 30, 120, "FOV"},
+                {"VOL", "Volume", false, 0, 1, "Volume"},
+                {"SENSITIVITY", "Sensitivity", false, 0.0001, 100, "Sensitivity"},
+                {"SHADOWS", nullptr, true, 0, 3, "Shadows"},
+                {"SCENE_SCALE", nullptr, true, 0, 100, "SCENE_SCALE"}};
+    for (const Key& k : keys) {
+        std::ostringstream range;
+        range << k.caption << " must be " << k.lo << " to " << k.hi;
+        boxes.push_back(
+            {std::string("start-up ") + k.key, k.whole, k.lo, k.hi, {}, range.str(), [k](const std::string& text) {
+                 GameOptions o;
+                 o.setString(k.key, text);
+                 std::ostringstream err;
+                 o.dropBadSettings(err);
+                 const bool kept = o.properties.count(k.key) == 1;
+                 const std::string told = err.str();
+                 // The console line gives the range in brackets after the refused value.
+                 const size_t at = told.find(" refused (");
+                 const std::string refusal =
+                     at == std::string::npos ? told : told.substr(at + 10, told.find(')', at) - at - 10);
+                 return Answer{kept, k.whole ? double(o.getInt(k.key)) : double(o.getFloat(k.key)), refusal};
+             }});
+        if (k.row)
+            boxes.push_back({std::string("Settings screen ") + k.row,
+                             k.whole,
+                             k.lo,
+                             k.hi,
+                             {},
+                             range.str(),
+                             [this, k](const std::string& text) {
+                                 std::string err;
+                                 auto g = typeIntoSettings(k.row, text, err);
+                                 const GameOptions file("settings.ini");
+                                 return Answer{g->settings.note.empty(),
+                                               k.whole ? double(file.getInt(k.key)) : double(file.getFloat(k.key)),
+                                               g->settings.note};
+                             }});
+    }
+
+    struct Text {
+        std::string typed;
+        std::optional<double> number;  // what it says, when it is a number at all
+    };
+    const std::vector<Text> texts = {
+        {"7", 7},
+        {" 7 ", 7},
+        {"\t+7", 7},
+        {"7.9", 7.9},
+        {"-7.9", -7.9},
+        {".5", 0.5},
+        {"7.", 7},
+        {"-0", 0},
+        {"0.25", 0.25},
+        {"12", 12},
+        {"100", 100},
+        {"250", 250},
+        {"3", 3},
+        {"1", 1},
+        {"", {}},
+        {"  ", {}},
+        {"-", {}},
+        {".", {}},
+        {"+-7", {}},
+        {"7.5.1", {}},
+        {"1e3", {}},
+        {"12abc", {}},
+        {"0x10", {}},
+        {"nan", {}},
+        {"inf", {}},
+        {"7 7", {}},
+        {"--7", {}},
+        {"12 ab", {}},
+        {"99999999999999999999999", 1e23},
+        {"-99999999999999999999999", -1e23},
+    };
+    for (const Box& box : boxes) {
+        // Each box's own edges and what lies just past them.
+        std::vector<Text> mine = texts;
+        for (double v : {box.lo, box.hi, box.lo - 1, box.hi + 1, box.hi + 0.5}) {
+            std::ostringstream t;
+            t << std::fixed << std::setprecision(6) << v;
+            mine.push_back({t.str(), std::strtod(t.str().c_str(), nullptr)});
+        }
+        for (const Text& t : mine) {
+            SCOPED_TRACE(box.what + " given '" + t.typed + "'");
+            Answer want{false, 0, box.refusal};
+            if (t.number) {
+                const double v = box.whole ? std::trunc(*t.number) : *t.number;
+                if (v >= box.lo && v <= box.hi)
+                    want = {true, v, ""};
+                else if (v < box.lo && box.below)
+                    want = {true, *box.below, ""};
+            }
+            const Answer got = box.enter(t.typed);
+            EXPECT_EQ(got.taken, want.taken);
+            EXPECT_EQ(got.refusal, want.refusal);
+            // Stored as a float where the game keeps one.
+            if (want.taken) {
+                EXPECT_FLOAT_EQ(static_cast<float>(got.value), static_cast<float>(want.value));
+            }
+        }
+    }
+    makeSettings = savedSettings;
 }

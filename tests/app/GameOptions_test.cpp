@@ -108,7 +108,7 @@ TEST(GameOptions, BadNumbersFallBackToTheirDefaultsWithOneLineEach) {
     dir.write("settings.ini", text);
     GameOptions o(dir.file("settings.ini"));
     std::ostringstream err;
-    o.dropBadNumbers(err);
+    o.dropBadSettings(err);
     struct Case {
         const char* key;
         float value;
@@ -131,7 +131,7 @@ TEST(GameOptions, SaneNumbersAreKeptAsWritten) {
                                {"SHADOWS", "0"}, {"FOV", "90.5"}, {"SENSITIVITY", "0.1"}})
         o.setString(k, v);
     std::ostringstream err;
-    o.dropBadNumbers(err);
+    o.dropBadSettings(err);
     EXPECT_EQ(err.str(), "");
     EXPECT_EQ(o.getInt("YRES", 600), 768);
     EXPECT_FLOAT_EQ(o.getFloat("FOV", 57), 90.5f);

@@ -2,8 +2,10 @@
 #include "defence/DefenceFixture.h"
 #include "defence/EntityKineticProjectile.h"
 #include "defence/EntityProjectile.h"
+#include "ui/StatusScreen.h"
 
 #include <sstream>
+#include <string>
 #include <stdexcept>
 
 namespace {
@@ -84,27 +86,49 @@ TEST_F(AutoTurrets, BrokenCoreEndsItAfterAtMostOneMoreShot) {
     }
 }
 
-TEST_F(AutoTurrets, PanelEntriesAreCorrectedWhenTheyCannotWork) {
+// Below its range an entry takes the stand-in the panel always gave; past it, or no number at all, the panel
+// stays up saying the range of its topmost refused box, and the turret keeps every setting.
+TEST_F(AutoTurrets, PanelEntriesAreCorrectedWhenTheyCannotWorkAndRefusedWhenNoMapHoldsThem) {
+    world->editorMode = true;
     struct Case {
         const char *damage, *rate, *range, *type;
         int dmg, pace;
         float reach;
         int ammo;
+        const char* refusal;
     } cases[] = {
-        {"1", "1", "0.5", "0", 1, 50, 2, 0},    {"0", "7", "12.5", "2", 0, 7, 12.5f, 2},
-        {"-3", "0", "abc", "2.9", 1, 50, 2, 2}, {"1e12", "-5", "1", "1", 32767, 50, 1, 1},
-        {"", "", "", "", 0, 50, 2, 0},
-        // No endless reach (a hostile gun would see the player from anywhere), and no type but the three.
-        {"5", "9", "1e30", "-1", 5, 9, 1000, 1}, {"5", "9", "inf", "7", 5, 9, 1000, 1},
-        {"5", "9", "nan", "3", 5, 9, 2, 1},
+        {"1", "1", "0.5", "0", 1, 50, 2, 0, ""},
+        {"0", "7", "12.5", "2", 0, 7, 12.5f, 2, ""},
+        {"-3", "0", "-4", "2.9", 1, 50, 2, 2, ""},
+        {"32767", "2147483647", "1000", "1", 32767, 2147483647, 1000, 1, ""},
+        {"1e12", "-5", "1", "1", 1, 50, 10, 1, "Damage must be 0 to 32767"},
+        {"", "", "", "", 1, 50, 10, 1, "Damage must be 0 to 32767"},
+        {"5", "9", "1e30", "-1", 1, 50, 10, 1, "Range must be 1 to 1000"},
+        {"5", "9", "inf", "7", 1, 50, 10, 1, "Range must be 1 to 1000"},
+        {"5", "9", "nan", "0", 1, 50, 10, 1, "Range must be 1 to 1000"},
+        {"5", "9", "1000.5", "0", 1, 50, 10, 1, "Range must be 1 to 1000"},
+        {"5", "9", "3", "3", 1, 50, 10, 1, "Type must be 0 to 2"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.damage) + " " + c.rate + " " + c.range + " " + c.type);
         AutoTurret a(world.get());
-        a.applySettings(c.damage, c.rate, c.range, c.type);
-        EXPECT_EQ(a.dmg, c.dmg) << c.damage;
-        EXPECT_EQ(a.rate, c.pace) << c.rate;
-        EXPECT_FLOAT_EQ(a.range, c.reach) << c.range;
-        EXPECT_EQ(a.ammo, c.ammo) << c.type;
+        a.onClick();
+        StatusScreen* s = getStatusScreen(world.get());
+        ASSERT_NE(s, nullptr);
+        const char* typed[] = {c.damage, c.rate, c.range, c.type};
+        for (int i = 0; i < 4; ++i) s->boxes[static_cast<size_t>(i)].text = typed[i];
+        a.edited = 1;
+        a.editorUpdate();
+        EXPECT_EQ(a.dmg, c.dmg);
+        EXPECT_EQ(a.rate, c.pace);
+        EXPECT_FLOAT_EQ(a.range, c.reach);
+        EXPECT_EQ(a.ammo, c.ammo);
+        if (*c.refusal) {
+            ASSERT_EQ(getStatusScreen(world.get()), s);
+            EXPECT_EQ(s->note, c.refusal);
+        } else {
+            EXPECT_EQ(getStatusScreen(world.get()), nullptr);
+        }
     }
 }
 

@@ -3,8 +3,11 @@
 #include "defence/Mortor.h"
 #include "defence/Shield.h"
 #include "defence/Turret.h"
+#include "murk/ZovaVazi.h"
 #include "ui/StatusScreen.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,37 @@ TEST_F(DefencePanels, AMachineThatGoesClosesOnlyItsOwnPanel) {
     world->actives.remove(a);
     delete a;
     EXPECT_EQ(getStatusScreen(world.get()), nullptr);
+}
+
+// A panel belongs to the block that opened it, not to a title and a place: a machine shut down and built again
+// on the same core waits for its removal beside the new one, and going then must not take the new one's panel.
+TEST_F(DefencePanels, APanelClosesWithItsOwnBlockAndOutlivesAnotherOfTheSameKindAtTheSamePlace) {
+    shipWithLevels(0, 0);
+    world->editorMode = true;  // the mind and the auto turret open their panels only in the editor
+    resourceStruct c = comp(0, 1, 0, 1, 0);
+    const std::pair<const char*, std::function<ActiveBlock*()>> kinds[] = {
+        {"Turret", [&] { return new Turret(world.get(), c, {}, {}, 9); }},
+        {"Shield", [&] { return new Shield(world.get(), c, {}); }},
+        {"Singularity Generator", [&] { return new Mortor(world.get(), c, {}, {}, 2); }},
+        {"AutoTurret", [&] { return new AutoTurret(world.get()); }},
+        {"ZovaVazi", [&] { return new ZovaVazi(world.get(), 0, 10, 50, 1); }},
+    };
+    for (const auto& [title, make] : kinds) {
+        SCOPED_TRACE(title);
+        std::unique_ptr<ActiveBlock> old(make()), renewed(make());
+        old->setPos(vec3(5, 5, 5));
+        renewed->setPos(vec3(5, 5, 5));
+        renewed->onClick();
+        StatusScreen* s = getStatusScreen(world.get());
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(s->name, title);
+        EXPECT_EQ(renewed->ownPanel(), s);
+        EXPECT_EQ(old->ownPanel(), nullptr);
+        old.reset();
+        EXPECT_EQ(getStatusScreen(world.get()), s);
+        renewed.reset();
+        EXPECT_EQ(getStatusScreen(world.get()), nullptr);
+    }
 }
 
 TEST_F(DefencePanels, AutoTurretPanelOpensInTheEditorOnlyAndSavesCorrectedEntries) {

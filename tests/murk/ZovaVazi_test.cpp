@@ -189,8 +189,8 @@ TEST_F(Minds, VineWalksOverItsMurkToTheEdge) {
         world->rng.reseed(seed);
         Cell c = laid(m);
         EXPECT_EQ(c.y, 5);
-        bool besideSheet = ((c.x == 4 || c.x == 16) && c.z >= 5 && c.z <= 15) ||
-                           ((c.z == 4 || c.z == 16) && c.x >= 5 && c.x <= 15);
+        bool besideSheet =
+            ((c.x == 4 || c.x == 16) && c.z >= 5 && c.z <= 15) || ((c.z == 4 || c.z == 16) && c.x >= 5 && c.x <= 15);
         EXPECT_TRUE(besideSheet) << c;
     }
 }
@@ -251,8 +251,8 @@ TEST_F(Minds, SlimeRisesOffStoneOnce) {
 TEST_F(Minds, SlimeTakesItsTrailAlongTheSlugLeavesIt) {
     struct Case {
         int ai;
-        int trail;        // murk left in the old back face's bottom row
-        int front;        // murk laid into the new front face
+        int trail;  // murk left in the old back face's bottom row
+        int front;  // murk laid into the new front face
     } cases[] = {{3, 0, 9}, {4, 3, 6}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ai);
@@ -478,18 +478,25 @@ TEST_F(Minds, EditorPanelShowsAndSavesTheSettings) {
     m->editorUpdate();  // nothing saved yet: the panel stays
     EXPECT_EQ(getStatusScreen(world.get()), s);
 
+    // Non-positive settings get safe values; a number past what a map holds, or no number, is refused: the panel
+    // stays, saying the range of the first refused box, and the mind keeps every setting it had.
     struct Case {
         const char *size, *speed, *strength, *type;
         int wantSize, wantSpeed, wantStrength, wantAi;
+        const char* refusal;
     } cases[] = {
-        {"3", "12.9", "25", "4", 3, 12, 25, 4},
-        {"0", "0", "0", "17", 1, 10, 1, 0},      // non-positive settings get safe values; no behaviour 17
-        {"-2", "-5", "x", "-1", 1, 10, 1, 0},    // text reads as 0, and a type past the sixteen is the vine
-        {"900", "1e30", "7", "2", ZovaVazi::kMaxSize, 2147483647, 7, 2},
-        {"1", "1", "70000", "0", 1, 1, 32767, 0},  // no stronger than a cell holds
+        {"3", "12.9", "25", "4", 3, 12, 25, 4, ""},
+        {"0", "0", "0", "15", 1, 10, 1, 15, ""},
+        {"-2", "-5", "-7", "0", 1, 10, 1, 0, ""},
+        {"2", "3", "4", "16", 1, 10, 1, 0, "Type must be 0 to 15"},
+        {"2", "3", "x", "-1", 1, 10, 1, 0, "Strength must be 1 to 32767"},
+        {"900", "1e30", "7", "2", 1, 10, 1, 0, "Size must be 1 to 50"},
+        {"5", "1e30", "7", "2", 1, 10, 1, 0, "Speed must be 1 to 2147483647"},
+        {"1", "1", "70000", "0", 1, 10, 1, 0, "Strength must be 1 to 32767"},
+        {"50", "2147483647", "32767", "9", ZovaVazi::kMaxSize, 2147483647, 32767, 9, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.speed);
+        SCOPED_TRACE(std::string(c.size) + " " + c.speed + " " + c.strength + " " + c.type);
         m->onClick();
         s = getStatusScreen(world.get());
         s->boxes[0].text = c.size;
@@ -500,7 +507,12 @@ TEST_F(Minds, EditorPanelShowsAndSavesTheSettings) {
         EXPECT_EQ(m->edited, 1);
         m->editorUpdate();
         EXPECT_EQ(m->edited, 0);
-        EXPECT_EQ(getStatusScreen(world.get()), nullptr);
+        if (*c.refusal) {
+            ASSERT_EQ(getStatusScreen(world.get()), s);
+            EXPECT_EQ(s->note, c.refusal);
+        } else {
+            EXPECT_EQ(getStatusScreen(world.get()), nullptr);
+        }
         EXPECT_EQ(m->size, c.wantSize);
         EXPECT_EQ(m->speed, c.wantSpeed);
         EXPECT_EQ(m->strength, c.wantStrength);

@@ -88,10 +88,16 @@ TEST_F(WorldEditorTest, MurkStrengthSevenIsPlacedAndSavedAsData7InAKindOneMap) {
 }
 
 TEST_F(WorldEditorTest, StrongMurkIsHeldAtWhatACellHoldsAndSavedSo) {
-    // 40000 would wrap to -25536 in the cell's 16 bits.
+    // 40000 would wrap to -25536 in the cell's 16 bits: refused, and the strongest a cell holds is taken.
     openPanel("Meta?", "Murk Strength", "40000", &world->strengthButton);
     world->strengthButton = 1;
     tick();
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(world->player.placeData, 10);
+    panel()->boxes[0].text = "32767";
+    world->strengthButton = 1;
+    tick();
+    EXPECT_EQ(panel(), nullptr);
     world->setBlockAndUpdate(3, 2, 3, 2, world->player.placeData);
     EXPECT_EQ(data(3, 2, 3), 32767);
     openPanel("Save", "Save as", "strong", &world->saveButton);
@@ -141,15 +147,24 @@ TEST_F(WorldEditorTest, PanelChangesToMindsAndGunsMarkTheMapUnsaved) {
 }
 
 TEST_F(WorldEditorTest, StrengthAndSaveReadOddTextsSafely) {
+    // Below 1 is taken as 1, as a mind's strength is; no number, or one past what a cell holds, keeps the panel
+    // up saying the range and leaves the strength as it was.
     struct Case {
         const char* typed;
         int strength;
-    } cases[] = {{"abc", 1}, {"12.9", 12}, {"-3", 1}, {"0", 1}, {"99999999999", 32767}, {"40000", 32767}};
+        bool taken;
+    } cases[] = {{"12.9", 12, true},      {"-3", 1, true},       {"0", 1, true},
+                 {"32767", 32767, true},  {"abc", 32767, false}, {"99999999999", 32767, false},
+                 {"40000", 32767, false}, {"", 32767, false},    {" 7 ", 7, true}};
     for (const Case& c : cases) {
         openPanel("Meta?", "Murk Strength", c.typed, &world->strengthButton);
         world->strengthButton = 1;
         tick();
         EXPECT_EQ(world->player.placeData, c.strength) << c.typed;
+        EXPECT_EQ(panel() != nullptr, !c.taken) << c.typed;
+        if (!c.taken) {
+            EXPECT_EQ(panel()->note, "Murk Strength must be 1 to 32767") << c.typed;
+        }
     }
     // An empty name saves Maps/.map; a press with no panel open saves nothing.
     openPanel("Save", "Save as", "", &world->saveButton);
@@ -258,10 +273,14 @@ TEST_F(WorldEditorTest, BackStoresTheTypedTimeAndTheSavedMapFiresThere) {
     e.activate = displayDialog;
     e.menuInt = 1;
     tick();
+    // A time the map cannot hold keeps the event's panel up, saying the range, and the event's time as it was.
     struct Case {
         const char* typed;
         long long time;
-    } cases[] = {{"soon", 0}, {"1e30", Event::lastTick}, {"-5", -1}, {"-1", -1}, {"250", 250}};
+        bool taken;
+    } cases[] = {{"-1", -1, true},  {"soon", -1, false},          {"1e30", -1, false},
+                 {"-5", -1, false}, {"1000000000001", -1, false}, {"1000000000000", Event::lastTick, true},
+                 {"250", 250, true}};
     for (const Case& c : cases) {
         e.menuInt = 1;
         tick();
@@ -269,7 +288,12 @@ TEST_F(WorldEditorTest, BackStoresTheTypedTimeAndTheSavedMapFiresThere) {
         e.backDialogButton = 1;
         tick();
         EXPECT_EQ(e.time, c.time) << c.typed;
-        EXPECT_EQ(buttons(), (Names{"Event at " + std::to_string(c.time), "Add"}));
+        if (c.taken) {
+            EXPECT_EQ(buttons(), (Names{"Event at " + std::to_string(c.time), "Add"}));
+        } else {
+            EXPECT_EQ(buttons(), (Names{"Add", "Delete", "Back"})) << c.typed;
+            EXPECT_EQ(panel()->note, "Time must be -1 to 1000000000000");
+        }
     }
     openPanel("Save", "Save as", "timed", &world->saveButton);
     world->saveButton = 1;
