@@ -281,6 +281,9 @@ public:
 
 private:
     BlockGrid grid;
+    // Per column (x * depth + z), a row at or above its highest cell that is not air: a bound that only rises
+    // while the grid is kept, so the mesher never reads the open sky above the ground.
+    std::vector<int> columnTops;
     void markSector(int sx, int sz);
     // landscapeLevel's answer, and whether a rebuilt edge sector may have changed it since.
     bool landscapeStale = true;

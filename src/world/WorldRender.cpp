@@ -35,15 +35,21 @@ void World::renderSector(int sx, int sz, SectorRenderer& s) {
 
     // The kinds of the sector's cells and of a ring of one cell around it, laid out so that the six neighbours
     // of a cell are fixed strides away: (x, y, z) sits at ((x - x0 + 1) * ny + y + 1) * nz + z - z0 + 1.
-    const int nx = maxx - x0 + 2, ny = h + 2, nz = maxz - z0 + 2;
+    // Nothing above the highest column of the sector and its ring can show or hide a face.
+    const int zLo = std::max(z0 - 1, 0), zHi = std::min(maxz + 1, D);
+    const int xLo = std::max(x0 - 1, 0), xHi = std::min(maxx + 1, W);
+    int top = -1;
+    for (int x = xLo; x < xHi; ++x)
+        for (int z = zLo; z < zHi; ++z) top = std::max(top, columnTops[static_cast<size_t>(x) * depth + z]);
+    const int rows = std::min(top + 1, h);
+    const int nx = maxx - x0 + 2, ny = rows + 2, nz = maxz - z0 + 2;
     static thread_local std::vector<uint8_t> kind;
     kind.assign(static_cast<size_t>(nx) * ny * nz, 0);
     auto at = [&](int x, int y, int z) { return (static_cast<size_t>(x - x0 + 1) * ny + (y + 1)) * nz + (z - z0 + 1); };
     // Glow needs a look at the eight cells around every vertex; the same pass tells whether any murk is near.
     bool murk = false;
-    const int zLo = std::max(z0 - 1, 0), zHi = std::min(maxz + 1, D);
-    for (int x = std::max(x0 - 1, 0); x < std::min(maxx + 1, W); ++x)
-        for (int y = 0; y < h; ++y) {
+    for (int x = xLo; x < xHi; ++x)
+        for (int y = 0; y < rows; ++y) {
             const Block* row = &cell(x, y, 0);
             uint8_t* out = &kind[at(x, y, 0)];
             for (int z = zLo; z < zHi; ++z) {
@@ -56,7 +62,7 @@ void World::renderSector(int sx, int sz, SectorRenderer& s) {
 
     const ptrdiff_t strideX = static_cast<ptrdiff_t>(ny) * nz, strideY = nz;
     for (int x = x0; x < maxx; ++x)
-        for (int y = 0; y < h; ++y) {
+        for (int y = 0; y < rows; ++y) {
             const Block* row = &cell(x, y, 0);
             const uint8_t* k = &kind[at(x, y, 0)];
             for (int z = z0; z < maxz; ++z) {
