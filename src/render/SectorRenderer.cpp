@@ -156,24 +156,6 @@ struct FaceRun {
     uint32_t first;
 };
 
-// Sorts by key in passes of 8 bits over the bits the keys differ in: the keys of one batch share most of theirs.
-void sortRuns(std::vector<FaceRun>& runs, std::vector<FaceRun>& spare) {
-    if (runs.size() < 64) {
-        std::sort(runs.begin(), runs.end(), [](const FaceRun& a, const FaceRun& b) { return a.key < b.key; });
-        return;
-    }
-    uint64_t differ = 0;
-    for (const FaceRun& f : runs) differ |= f.key ^ runs[0].key;
-    spare.resize(runs.size());
-    for (int shift = 0; shift < 64 && (differ >> shift) != 0; shift += 8) {
-        if (((differ >> shift) & 0xFF) == 0) continue;
-        size_t count[257] = {};
-        for (const FaceRun& f : runs) ++count[((f.key >> shift) & 0xFF) + 1];
-        for (int i = 0; i < 256; ++i) count[i + 1] += count[i];
-        for (const FaceRun& f : runs) spare[count[(f.key >> shift) & 0xFF]++] = f;
-        runs.swap(spare);
-    }
-}
 }  // namespace
 
 void SectorRenderer::mergeRuns(RData& r) {
@@ -187,7 +169,7 @@ void SectorRenderer::mergeRuns(RData& r) {
     const float* norm = r.protoNorm.data();
     // The buffers a merge writes into go on to the batch, and the batch's old ones come back for the next merge:
     // meshing a world allocates once per batch, not once per pass.
-    static thread_local std::vector<FaceRun> faces, spare;
+    static thread_local std::vector<FaceRun> faces;
     static thread_local RData out;
     faces.clear();
     for (size_t q = 0; q < quads; ++q)
@@ -196,7 +178,7 @@ void SectorRenderer::mergeRuns(RData& r) {
         std::vector<uint64_t>().swap(r.protoJoin);
         return;
     }
-    sortRuns(faces, spare);
+    std::sort(faces.begin(), faces.end(), [](const FaceRun& a, const FaceRun& b) { return a.key < b.key; });
 
     // Never more than what came in: room for all of it, trimmed at the end.
     out.protoCoord.resize(r.protoCoord.size());
