@@ -588,26 +588,3 @@ size_t sectorIndex(float v, size_t count) {
     float s = std::floor(v / 10.0f);
     return s >= static_cast<float>(count - 1) ? count - 1 : static_cast<size_t>(s);
 }
-
-void SectorRenderer::update() {
-    // Entities that an update places here join the end of the list; they wait for the next tick.
-    size_t n = ents.size();
-    auto it = ents.begin();
-    for (size_t i = 0; i < n; ++i) {
-        Entity* e = *it;
-        // The nearest sector is home to anything outside the table, so it keeps moving
-        // (and dies) instead of being handed back here forever.
-        bool home = sectorIndex(e->pos.x, world->sectors.size()) == static_cast<size_t>(posX) &&
-                    sectorIndex(e->pos.z, world->sectors[static_cast<size_t>(posX)].size()) == static_cast<size_t>(posZ);
-        if (!home) {
-            it = ents.erase(it);
-            world->placeEntity(e);
-        } else if (e->alive) {
-            e->update();
-            ++it;
-        } else {
-            delete e;
-            it = ents.erase(it);
-        }
-    }
-}

@@ -1,4 +1,5 @@
-// One 10 x 10 column of the world: its mesh batches and the entities that currently lie inside it.
+// One 10 x 10 column of the world: its mesh batches and the entities that currently lie inside it (the match
+// moves them; this only draws them).
 #pragma once
 
 #include "render/GLObject.h"
@@ -85,10 +86,6 @@ public:
     static void renderOpaque(const std::vector<SectorRenderer*>& sectors, unsigned int program);
     void render2(unsigned int program);
     void renderEntities(unsigned int program);
-
-    // One tick of the entities: move the ones that left to their new sector, update the
-    // living, delete the dead.
-    void update();
 
 private:
     RData& batch(int id);

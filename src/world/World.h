@@ -115,6 +115,9 @@ public:
     void massPlace();
     void onClick(int x, int y, int z);
     void placeEntity(Entity* e);
+    // One tick of a sector's entities: move the ones that left to their new sector, update the living, delete the
+    // dead.
+    void updateEntities(SectorRenderer& s);
 
     // Murk contact.
     void placeMurk(int x, int y, int z, int strength);
