@@ -202,6 +202,16 @@ public:
     void sizeSceneTargets();
     // Rebuilds the sector's mesh if it is flagged.
     void refreshSector(SectorRenderer& s);
+    // Rebuilds flagged sectors, nearest the eye first: those within two sectors of the eye's always (the player
+    // reaches no farther, so what they dig or place shows in the frame after), the rest while this frame has spent
+    // less than meshBudgetMs on them; the others wait for the next frame. A budget below 0 rebuilds them all.
+    void refreshSectors();
+    double meshBudgetMs = -1;
+    // Rebuilds every flagged sector now, showing "Preparing the view" and its progress on the window while it
+    // takes more than a glance.
+    void meshAllSectors();
+    // What rebuilding has cost the frame so far; render starts it at 0.
+    double meshSpentMs = 0;
     glm::mat4 cameraView() const;
     // The cell height the land around the map lies at: the middle one of the highest filled cells along the
     // map's edge (a tree or a wall there does not lift it), so the landscape meets the map's own ground. An
