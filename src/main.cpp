@@ -6,7 +6,7 @@
 #include "app/QuickMatch.h"
 #include "app/ReplayRun.h"
 #include "app/Globals.h"
-#include "app/SafeFile.h"
+#include "world/SafeFile.h"
 #include "graphics/GLCheck.h"
 #include "graphics/GLHelp.h"
 #include "graphics/ShaderHelp.h"

@@ -1,6 +1,6 @@
 #include "app/CampaignManager.h"
 
-#include "app/SafeFile.h"
+#include "world/SafeFile.h"
 
 #include <cmath>
 #include <cstdint>

@@ -2,11 +2,12 @@
 
 #include "app/CampaignManager.h"
 #include "app/ReplayRun.h"
-#include "app/SafeFile.h"
-#include "network/Replay.h"
+#include "world/SafeFile.h"
+#include "play/MatchStep.h"
+#include "play/Replay.h"
 #include "graphics/Sound.h"
 #include "murk/ZovaVazi.h"
-#include "network/ActionScript.h"
+#include "play/ActionScript.h"
 #include "network/Ship.h"
 #include "render/FrameCapture.h"
 #include "world/Block.h"
@@ -113,17 +114,21 @@ int simulate(const CommandLine& c, std::ostream& out, std::ostream& err) {
     w.rng.reseed(chooseMatchSeed());
     ReplayRecorder recording;
     if (!c.record.empty()) startRecording(recording, w, c.map, c.difficulty);
-    long long t = 0;
+    script.notes = &err;
+    MatchStepper stepper(w, scriptActs(script));
+    long long t = 0, diverged = 0;
     while (t < c.ticks && w.result == 0) {
-        recording.beginTick(++t);
         // The player's actions of a tick come first, as input does before the world moves.
-        if (!script.apply(&w, t)) {
+        const MatchStepper::Step s = stepper.step(++t);
+        if (s == MatchStepper::Stopped) {
             err << "Stopped at tick " << t << ": actions " << script.broken << "\n";
             return 1;
         }
-        if (w.recorder) recording.afterInput(w);
-        w.tick(t);
-        if (w.recorder) recording.afterTick(w, w.result);
+        // A replay run as actions goes on past a check that fails, as a script would; it is only said once.
+        if (s == MatchStepper::Diverged && !diverged) {
+            diverged = t;
+            err << "The actions' state check at tick " << t << " finds the world other than recorded\n";
+        }
         // Nothing mixes these without a device; keep the list from growing through a long run.
         soundManager.curSounds.clear();
     }

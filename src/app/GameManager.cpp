@@ -2,8 +2,8 @@
 
 #include "app/GameOptions.h"
 #include "app/ReplayRun.h"
-#include "app/SafeFile.h"
-#include "network/Replay.h"
+#include "world/SafeFile.h"
+#include "play/Replay.h"
 #include "app/SaveNotice.h"
 #include "app/Globals.h"
 #include "graphics/Sound.h"

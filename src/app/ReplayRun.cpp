@@ -3,7 +3,8 @@
 #include "app/CampaignManager.h"
 #include "app/CommandLine.h"
 #include "graphics/Sound.h"
-#include "network/Replay.h"
+#include "play/MatchStep.h"
+#include "play/Replay.h"
 #include "world/World.h"
 #include "world/WorldMaker.h"
 
@@ -146,22 +147,16 @@ bool loadReplay(const std::string& path, ActionScript& script, std::ostream& err
     return true;
 }
 
-bool replayTick(World& w, ActionScript& script, long long t) {
-    script.apply(&w, t);
-    w.tick(t);
-    return script.applyAfter(&w, t);
-}
-
 int verifyReplay(const std::string& path, std::ostream& out, std::ostream& err) {
     ActionScript script;
     if (!loadReplay(path, script, err)) return 1;
     const ReplayHeader& h = script.header;
     std::unique_ptr<World> w = replayWorld(path, script, nullptr, err);
     if (!w) return 1;
-    w->beforePlayerStep = [&script, world = w.get()](long long t) { script.applyBody(world, t); };
+    MatchStepper stepper(*w, scriptActs(script));
     long long t = 0, diverged = 0;
     while (w->result == 0 && t < h.endTick) {
-        if (!replayTick(*w, script, ++t)) diverged = t;
+        if (stepper.step(++t) != MatchStepper::Played) diverged = t;
         // Nothing mixes these without a device; keep the list from growing through a long match.
         soundManager.curSounds.clear();
         if (diverged) break;

@@ -1,6 +1,6 @@
 #include "render/Screenshot.h"
 
-#include "app/SafeFile.h"
+#include "world/SafeFile.h"
 #include "graphics/Textures.h"
 
 #include <SDL2/SDL.h>

@@ -1,5 +1,5 @@
 // Map files: the writer, the bounded reader and the class-id dispatch.
-#include "app/SafeFile.h"
+#include "world/SafeFile.h"
 #include "defence/AutoTurret.h"
 #include "murk/ZovaVazi.h"
 #include "network/Generator.h"
