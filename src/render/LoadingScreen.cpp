@@ -24,8 +24,12 @@ void LoadingScreen::draw(float done) {
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     if (!window || !SDL_GL_GetCurrentContext()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Black behind the bar, but the match's own clear colour (its sky) is left as it was found.
+    GLfloat was[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, was);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearColor(was[0], was[1], was[2], was[3]);
     const unsigned int post = shaders["post"];
     glUseProgram(post);
     setUniform(post, "projectionMatrix", orthoMat);
@@ -46,8 +50,8 @@ void LoadingScreen::draw(float done) {
     setUniform(post, "mode", 2);
     auto bar = [&](float left, float length, glm::vec3 colour) {
         setUniform(post, "uColor", colour);
-        setUniform(post, "modelMatrix", glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(left, 50, 0)),
-                                                   glm::vec3(length, 3, 1)));
+        setUniform(post, "modelMatrix",
+                   glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(left, 50, 0)), glm::vec3(length, 3, 1)));
         glDrawArrays(GL_QUADS, 0, 4);
     };
     bar(20, 60, glm::vec3(0.25f, 0.05f, 0.3f));

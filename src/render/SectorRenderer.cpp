@@ -89,8 +89,8 @@ T* grow(std::vector<T>& v, size_t n) {
 }
 }  // namespace
 
-void SectorRenderer::pushPolygon(RData& r, const glm::vec3* corners, int count, glm::vec3 normal,
-                                 const glm::vec2* tex, uint64_t join) {
+void SectorRenderer::pushPolygon(RData& r, const glm::vec3* corners, int count, glm::vec3 normal, const glm::vec2* tex,
+                                 uint64_t join) {
     const uint32_t n = r.vertexCount();
     uint32_t* e = grow(r.protoElem, 4);
     for (int i = 0; i < 4; ++i) e[i] = n + static_cast<uint32_t>(std::min(i, count - 1));
@@ -142,8 +142,8 @@ void SectorRenderer::addCube(glm::vec4 v, int id) {
             const int other = 3 - na - axis;
             const uint64_t dir = static_cast<uint64_t>(2 * na + (f.normal[na] > 0));
             const uint64_t plane = static_cast<uint64_t>(cellAt[na] + (f.normal[na] < 0));
-            join = dir << (3 * kKeyBits) | plane << (2 * kKeyBits) |
-                   static_cast<uint64_t>(cellAt[other]) << kKeyBits | static_cast<uint64_t>(cellAt[axis]);
+            join = dir << (3 * kKeyBits) | plane << (2 * kKeyBits) | static_cast<uint64_t>(cellAt[other]) << kKeyBits |
+                   static_cast<uint64_t>(cellAt[axis]);
         }
         pushPolygon(r, corners, 4, f.normal, refTex, join);
     }

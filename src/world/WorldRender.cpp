@@ -279,7 +279,9 @@ void World::refreshSectors() {
             }
     if (dirty.empty()) return;
     std::stable_sort(dirty.begin(), dirty.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    auto spent = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
+    auto spent = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
     for (const auto& d : dirty) {
         const bool near = std::abs(d.second->posX - ex) <= 2 && std::abs(d.second->posZ - ez) <= 2;
         if (!near && meshBudgetMs >= 0 && meshSpentMs + spent() >= meshBudgetMs) break;
