@@ -44,6 +44,7 @@ void RData::clearProto() {
     std::vector<float>().swap(protoCoord);
     std::vector<uint32_t>().swap(protoElem);
     std::vector<float>().swap(protoNorm);
+    std::vector<uint64_t>().swap(protoJoin);
 }
 
 SectorRenderer::SectorRenderer(SectorRenderer&& o) noexcept
@@ -76,23 +77,43 @@ float SectorRenderer::calcLight(const World* w, int x, int y, int z) {
     return glow;
 }
 
-void SectorRenderer::pushPolygon(RData& r, const glm::vec3* corners, int count, glm::vec3 normal,
-                                 const glm::vec2* tex) {
+namespace {
+constexpr int kKeyBits = 18;  // each coordinate in a run key; faces beyond it keep their own corners
+constexpr uint64_t kKeyMask = (uint64_t(1) << kKeyBits) - 1;
+
+// Grows a vector by n and hands back where the new part starts: one size check for a whole vertex.
+template <typename T>
+T* grow(std::vector<T>& v, size_t n) {
+    v.resize(v.size() + n);
+    return v.data() + v.size() - n;
+}
+}  // namespace
+
+void SectorRenderer::pushPolygon(RData& r, const glm::vec3* corners, int count, glm::vec3 normal, const glm::vec2* tex,
+                                 uint64_t join) {
     const uint32_t n = r.vertexCount();
-    for (int i = 0; i < 4; ++i) r.protoElem.push_back(n + static_cast<uint32_t>(std::min(i, count - 1)));
+    uint32_t* e = grow(r.protoElem, 4);
+    for (int i = 0; i < 4; ++i) e[i] = n + static_cast<uint32_t>(std::min(i, count - 1));
+    float* at = grow(r.protoCoord, 3 * static_cast<size_t>(count));
+    float* nm = grow(r.protoNorm, 4 * static_cast<size_t>(count));
+    float* t = grow(r.protoTex, 2 * static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const glm::vec3& p = corners[i];
-        r.protoCoord.push_back(p.x);
-        r.protoCoord.push_back(p.y);
-        r.protoCoord.push_back(p.z);
-        r.protoNorm.push_back(normal.x);
-        r.protoNorm.push_back(normal.y);
-        r.protoNorm.push_back(normal.z);
-        r.protoNorm.push_back(
-            glowing ? calcLight(world, static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(p.z)) : 0);
-        r.protoTex.push_back(tex[i].x);
-        r.protoTex.push_back(tex[i].y);
+        at[3 * i] = p.x;
+        at[3 * i + 1] = p.y;
+        at[3 * i + 2] = p.z;
+        const float glow =
+            glowing ? calcLight(world, static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(p.z)) : 0;
+        nm[4 * i] = normal.x;
+        nm[4 * i + 1] = normal.y;
+        nm[4 * i + 2] = normal.z;
+        nm[4 * i + 3] = glow;
+        // A glowing corner would be lost in a joined face: the face keeps its own.
+        if (glow != 0) join = RData::kKeepsCorners;
+        t[2 * i] = tex[i].x;
+        t[2 * i + 1] = tex[i].y;
     }
+    r.protoJoin.push_back(join);
 }
 
 void SectorRenderer::addCube(glm::vec4 v, int id) {
@@ -103,80 +124,77 @@ void SectorRenderer::addCube(glm::vec4 v, int id) {
     if (id < 0) return;  // no batch can hold a negative type
     RData& r = batch(id);
     glm::vec3 base(v.x, v.y, v.z);
+    const glm::ivec3 cellAt(v.x, v.y, v.z);
+    // Whole non-negative cells within the key's range join runs; anything else keeps its corners.
+    const bool keyed = v.x >= 0 && v.y >= 0 && v.z >= 0 && v.x + 1 < float(kKeyMask) && v.y + 1 < float(kKeyMask) &&
+                       v.z + 1 < float(kKeyMask) && glm::vec3(cellAt) == base;
     int bits = static_cast<int>(v.w);
     for (const Face& f : faces) {
         if (!(bits & (1 << f.bit))) continue;
         glm::vec3 corners[4];
         for (int c = 0; c < 4; ++c) corners[c] = base + refCoords[f.corners[c]];
-        pushPolygon(r, corners, 4, f.normal, refTex);
+        uint64_t join = RData::kKeepsCorners;
+        if (keyed) {
+            // Faces facing along x join along z, the others along x; the key orders them by direction, plane,
+            // row and start, so a run's faces follow one another.
+            const int na = f.normal.x != 0 ? 0 : f.normal.y != 0 ? 1 : 2;
+            const int axis = na == 0 ? 2 : 0;
+            const int other = 3 - na - axis;
+            const uint64_t dir = static_cast<uint64_t>(2 * na + (f.normal[na] > 0));
+            const uint64_t plane = static_cast<uint64_t>(cellAt[na] + (f.normal[na] < 0));
+            join = dir << (3 * kKeyBits) | plane << (2 * kKeyBits) | static_cast<uint64_t>(cellAt[other]) << kKeyBits |
+                   static_cast<uint64_t>(cellAt[axis]);
+        }
+        pushPolygon(r, corners, 4, f.normal, refTex, join);
     }
 }
 
 namespace {
-// One face of a batch as the merge pass sees it: a sort key made of its direction, its plane, its place across
-// the joining axis and its start along it, and its first vertex.
+// One face of a batch as the merge pass sees it: its run key and its first vertex.
 struct FaceRun {
     uint64_t key;
     uint32_t first;
 };
-constexpr int kKeyBits = 18;  // each coordinate in the key; faces beyond it keep their own corners
-constexpr uint64_t kKeyMask = (uint64_t(1) << kKeyBits) - 1;
+
 }  // namespace
 
 void SectorRenderer::mergeRuns(RData& r) {
     const size_t quads = r.protoElem.size() / 4;
-    if (quads < 2) return;
+    if (quads < 2 || r.protoJoin.size() != quads) {
+        std::vector<uint64_t>().swap(r.protoJoin);
+        return;
+    }
     const float* coord = r.protoCoord.data();
     const float* tex = r.protoTex.data();
     const float* norm = r.protoNorm.data();
-    std::vector<FaceRun> faces;
-    faces.reserve(quads);
-    std::vector<char> joins(r.vertexCount(), 0);
-    for (size_t q = 0; q < quads; ++q) {
-        const uint32_t* e = &r.protoElem[4 * q];
-        // Only whole unit squares facing along an axis and without murk glow join: slopes, triangles and
-        // glowing faces keep their own vertices.
-        if (e[1] != e[0] + 1 || e[2] != e[0] + 2 || e[3] != e[0] + 3) continue;
-        const float* n = &norm[4 * e[0]];
-        int na = -1;
-        for (int a = 0; a < 3; ++a)
-            if (std::fabs(n[a]) == 1.0f) na = a;
-        if (na < 0 || std::fabs(n[0]) + std::fabs(n[1]) + std::fabs(n[2]) != 1.0f) continue;
-        bool plain = true;
-        float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
-        for (uint32_t c = 0; c < 4; ++c) {
-            const float* vn = &norm[4 * (e[0] + c)];
-            plain = plain && vn[3] == 0 && vn[0] == n[0] && vn[1] == n[1] && vn[2] == n[2];
-            for (int a = 0; a < 3; ++a) {
-                lo[a] = std::min(lo[a], coord[3 * (e[0] + c) + a]);
-                hi[a] = std::max(hi[a], coord[3 * (e[0] + c) + a]);
-            }
-        }
-        const int axis = na == 0 ? 2 : 0;
-        const int other = 3 - na - axis;
-        if (!plain || hi[axis] - lo[axis] != 1.0f || hi[other] - lo[other] != 1.0f || hi[na] != lo[na]) continue;
-        // Whole, non-negative cell coordinates within the key's range; anything else stays as it is.
-        bool fits = true;
-        for (int a = 0; a < 3; ++a)
-            fits = fits && lo[a] >= 0 && lo[a] < float(kKeyMask) && lo[a] == std::floor(lo[a]);
-        if (!fits) continue;
-        const uint64_t dir = static_cast<uint64_t>(2 * na + (n[na] > 0));
-        const uint64_t key = dir << (3 * kKeyBits) | static_cast<uint64_t>(lo[na]) << (2 * kKeyBits) |
-                             static_cast<uint64_t>(lo[other]) << kKeyBits | static_cast<uint64_t>(lo[axis]);
-        faces.push_back({key, e[0]});
-        joins[e[0]] = 1;
+    // The buffers a merge writes into go on to the batch, and the batch's old ones come back for the next merge:
+    // meshing a world allocates once per batch, not once per pass.
+    static thread_local std::vector<FaceRun> faces;
+    static thread_local RData out;
+    faces.clear();
+    for (size_t q = 0; q < quads; ++q)
+        if (r.protoJoin[q] != RData::kKeepsCorners) faces.push_back({r.protoJoin[q], r.protoElem[4 * q]});
+    if (faces.empty()) {
+        std::vector<uint64_t>().swap(r.protoJoin);
+        return;
     }
     std::sort(faces.begin(), faces.end(), [](const FaceRun& a, const FaceRun& b) { return a.key < b.key; });
 
-    RData out;
-    out.protoCoord.reserve(r.protoCoord.size());
-    out.protoTex.reserve(r.protoTex.size());
-    out.protoNorm.reserve(r.protoNorm.size());
-    out.protoElem.reserve(r.protoElem.size());
+    // Never more than what came in: room for all of it, trimmed at the end.
+    out.protoCoord.resize(r.protoCoord.size());
+    out.protoTex.resize(r.protoTex.size());
+    out.protoNorm.resize(r.protoNorm.size());
+    out.protoElem.resize(r.protoElem.size());
+    float* oc = out.protoCoord.data();
+    float* ot = out.protoTex.data();
+    float* on = out.protoNorm.data();
+    uint32_t* oe = out.protoElem.data();
+    uint32_t verts = 0;
     auto emit = [&](uint32_t v, const float* at, const float* t) {
-        out.protoCoord.insert(out.protoCoord.end(), at, at + 3);
-        out.protoTex.insert(out.protoTex.end(), t, t + 2);
-        out.protoNorm.insert(out.protoNorm.end(), norm + 4 * v, norm + 4 * v + 4);
+        std::copy(at, at + 3, oc + 3 * verts);
+        std::copy(t, t + 2, ot + 2 * verts);
+        std::copy(norm + 4 * v, norm + 4 * v + 4, on + 4 * verts);
+        ++verts;
     };
     for (size_t i = 0; i < faces.size();) {
         const FaceRun& f = faces[i];
@@ -193,11 +211,11 @@ void SectorRenderer::mergeRuns(RData& r) {
         }
         // The first face stretched over the run: its far corners move to the run's end and carry the texture on,
         // so it repeats once a cell as it did on the single faces.
-        const uint32_t base = out.vertexCount();
+        const uint32_t base = verts;
         for (uint32_t c = 0; c < 4; ++c) {
             float at[3] = {coord[3 * (f.first + c)], coord[3 * (f.first + c) + 1], coord[3 * (f.first + c) + 2]};
             float t[2] = {tex[2 * (f.first + c)], tex[2 * (f.first + c) + 1]};
-            if (at[axis] == to) {
+            if (at[axis] == to && end != to) {
                 for (uint32_t m = 0; m < 4; ++m) {
                     const float* partner = &coord[3 * (f.first + m)];
                     if (partner[axis] != from) continue;
@@ -211,22 +229,28 @@ void SectorRenderer::mergeRuns(RData& r) {
             }
             emit(f.first + c, at, t);
         }
-        for (uint32_t k = 0; k < 4; ++k) out.protoElem.push_back(base + k);
+        for (uint32_t k = 0; k < 4; ++k) *oe++ = base + k;
         i = j;
     }
     // Everything that could not join keeps its own vertices and corner pattern.
     for (size_t q = 0; q < quads; ++q) {
+        if (r.protoJoin[q] != RData::kKeepsCorners) continue;
         const uint32_t* e = &r.protoElem[4 * q];
-        if (joins[e[0]]) continue;
-        const uint32_t base = out.vertexCount();
+        const uint32_t base = verts;
         const uint32_t last = *std::max_element(e, e + 4);
         for (uint32_t v = e[0]; v <= last; ++v) emit(v, coord + 3 * v, tex + 2 * v);
-        for (int c = 0; c < 4; ++c) out.protoElem.push_back(base + (e[c] - e[0]));
+        for (int c = 0; c < 4; ++c) *oe++ = base + (e[c] - e[0]);
     }
+    out.protoCoord.resize(3 * static_cast<size_t>(verts));
+    out.protoTex.resize(2 * static_cast<size_t>(verts));
+    out.protoNorm.resize(4 * static_cast<size_t>(verts));
+    out.protoElem.resize(static_cast<size_t>(oe - out.protoElem.data()));
     r.protoCoord.swap(out.protoCoord);
     r.protoTex.swap(out.protoTex);
     r.protoNorm.swap(out.protoNorm);
     r.protoElem.swap(out.protoElem);
+    // What is joined stays joined.
+    r.protoJoin.clear();
 }
 
 void SectorRenderer::addPartial(glm::vec4 v) {
@@ -563,27 +587,4 @@ size_t sectorIndex(float v, size_t count) {
     if (!(v >= 0) || count == 0) return 0;
     float s = std::floor(v / 10.0f);
     return s >= static_cast<float>(count - 1) ? count - 1 : static_cast<size_t>(s);
-}
-
-void SectorRenderer::update() {
-    // Entities that an update places here join the end of the list; they wait for the next tick.
-    size_t n = ents.size();
-    auto it = ents.begin();
-    for (size_t i = 0; i < n; ++i) {
-        Entity* e = *it;
-        // The nearest sector is home to anything outside the table, so it keeps moving
-        // (and dies) instead of being handed back here forever.
-        bool home = sectorIndex(e->pos.x, world->sectors.size()) == static_cast<size_t>(posX) &&
-                    sectorIndex(e->pos.z, world->sectors[static_cast<size_t>(posX)].size()) == static_cast<size_t>(posZ);
-        if (!home) {
-            it = ents.erase(it);
-            world->placeEntity(e);
-        } else if (e->alive) {
-            e->update();
-            ++it;
-        } else {
-            delete e;
-            it = ents.erase(it);
-        }
-    }
 }

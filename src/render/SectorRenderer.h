@@ -1,4 +1,5 @@
-// One 10 x 10 column of the world: its mesh batches and the entities that currently lie inside it.
+// One 10 x 10 column of the world: its mesh batches and the entities that currently lie inside it (the match
+// moves them; this only draws them).
 #pragma once
 
 #include "render/GLObject.h"
@@ -25,6 +26,10 @@ public:
     // 32-bit: a checkerboard of one type in a tall sector needs far more than 65536 vertices.
     std::vector<uint32_t> protoElem;  // 4 per quad
     std::vector<float> protoNorm;     // 4 per vertex: normal and murk glow
+    // One per quad: where a whole unglowing cube face lies (its direction, plane, row and start along the row),
+    // the order runs are joined in; kKeepsCorners for a face that never joins (slopes, glow).
+    std::vector<uint64_t> protoJoin;
+    static constexpr uint64_t kKeepsCorners = ~uint64_t(0);
 
     uint32_t vertexCount() const { return static_cast<uint32_t>(protoTex.size() / 2); }
     // Drops the collected data and its memory.
@@ -82,14 +87,13 @@ public:
     void render2(unsigned int program);
     void renderEntities(unsigned int program);
 
-    // One tick of the entities: move the ones that left to their new sector, update the
-    // living, delete the dead.
-    void update();
-
 private:
     RData& batch(int id);
     // Appends one quad (or a triangle with its last corner repeated) of `count` corners.
-    void pushPolygon(RData& r, const glm::vec3* corners, int count, glm::vec3 normal, const glm::vec2* tex);
+    // `join` is the face's run key when it is a whole cube face, kKeepsCorners otherwise; a glowing corner makes
+    // it keep its corners too.
+    void pushPolygon(RData& r, const glm::vec3* corners, int count, glm::vec3 normal, const glm::vec2* tex,
+                     uint64_t join = RData::kKeepsCorners);
 };
 
 // The order to draw batches with these textures in: texture by texture, each texture where it is first met, and

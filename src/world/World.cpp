@@ -50,6 +50,10 @@ void World::setBlock(int x, int y, int z, int type, int data) {
     bool murky = type == BlockType::Murk || type == BlockType::Mind;
     if (murky && data == 0) data = 10;
     grid.set(cellIndex(x, y, z), static_cast<int16_t>(type), static_cast<int16_t>(data));
+    if (type != 0) {
+        int& top = columnTops[static_cast<size_t>(x) * depth + static_cast<size_t>(z)];
+        top = std::max(top, y);
+    }
     if (murky) murkDamage(x, y, z);
 }
 

@@ -120,6 +120,9 @@ public:
     void massPlace();
     void onClick(int x, int y, int z);
     void placeEntity(Entity* e);
+    // One tick of a sector's entities: move the ones that left to their new sector, update the living, delete the
+    // dead.
+    void updateEntities(SectorRenderer& s);
 
     // Murk contact.
     void placeMurk(int x, int y, int z, int strength);
@@ -204,6 +207,16 @@ public:
     void sizeSceneTargets();
     // Rebuilds the sector's mesh if it is flagged.
     void refreshSector(SectorRenderer& s);
+    // Rebuilds flagged sectors, nearest the eye first: those within two sectors of the eye's always (the player
+    // reaches no farther, so what they dig or place shows in the frame after), the rest while this frame has spent
+    // less than meshBudgetMs on them; the others wait for the next frame. A budget below 0 rebuilds them all.
+    void refreshSectors();
+    double meshBudgetMs = -1;
+    // Rebuilds every flagged sector now, showing "Preparing the view" and its progress on the window while it
+    // takes more than a glance.
+    void meshAllSectors();
+    // What rebuilding has cost the frame so far; render starts it at 0.
+    double meshSpentMs = 0;
     glm::mat4 cameraView() const;
     // The cell height the land around the map lies at: the middle one of the highest filled cells along the
     // map's edge (a tree or a wall there does not lift it), so the landscape meets the map's own ground. An
@@ -286,6 +299,9 @@ public:
 
 private:
     BlockGrid grid;
+    // Per column (x * depth + z), a row at or above its highest cell that is not air: a bound that only rises
+    // while the grid is kept, so the mesher never reads the open sky above the ground.
+    std::vector<int> columnTops;
     void markSector(int sx, int sz);
     // landscapeLevel's answer, and whether a rebuilt edge sector may have changed it since.
     bool landscapeStale = true;

@@ -65,6 +65,14 @@ bool baseRecordOnly(int id) { return id >= 3 && id <= 11; }
 }  // namespace
 
 void World::resetSectors() {
+    columnTops.assign(static_cast<size_t>(width) * depth, -1);
+    for (unsigned x = 0; x < width; ++x)
+        for (unsigned z = 0; z < depth; ++z)
+            for (int y = static_cast<int>(height) - 1; y >= 0; --y)
+                if (cell(static_cast<int>(x), y, static_cast<int>(z)).type != 0) {
+                    columnTops[static_cast<size_t>(x) * depth + z] = y;
+                    break;
+                }
     sectors.clear();
     sectors.resize(width / 10 + 1);
     for (unsigned sx = 0; sx < sectors.size(); ++sx) {

@@ -2,10 +2,12 @@
 
 #include "murk/ZovaVazi.h"
 #include "network/Ship.h"
+#include "render/LoadingScreen.h"
 #include "world/World.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <iostream>
 
 const int grad3[12][3] = {{1, 1, 0},  {-1, 1, 0},  {1, -1, 0}, {-1, -1, 0}, {1, 0, 1},  {-1, 0, 1},
@@ -90,6 +92,9 @@ void World::genRandomWorld() {
         return y;
     };
     int tx = 0, ty = 0, tz = 0, enemies = 0, trees = 0;
+    // A window waiting on the generator shows how far the ground has come.
+    std::optional<LoadingScreen> loading;
+    if (screen) loading.emplace("Building the world");
     for (int restart = 0;; ++restart) {
         std::cout << "started building world!" << std::endl;
         for (int k = 0; k < 255; ++k) perm[k] = rng.below(255);
@@ -102,7 +107,8 @@ void World::genRandomWorld() {
         int smooth = s.smoothness >= 1 ? s.smoothness : drawScale(rng);
         int rockSmooth = drawScale(rng);
 
-        for (int x = 0; x < w; ++x)
+        for (int x = 0; x < w; ++x) {
+            if (loading) loading->step(static_cast<float>(x) / static_cast<float>(w));
             for (int z = 0; z < d; ++z) {
                 double n = simplexnoise(static_cast<double>(x) / smooth, static_cast<double>(z) / smooth);
                 int surface = static_cast<int>(2 * n * hills + bed + hills);
@@ -123,6 +129,7 @@ void World::genRandomWorld() {
                     setBlock(x, y, z, type, 0);
                 }
             }
+        }
         std::cout << "populating" << std::endl;
 
         // The ship needs dry ground: not water, not murk, not an empty column.

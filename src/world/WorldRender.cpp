@@ -3,6 +3,7 @@
 #include "graphics/ShaderHelp.h"
 #include "graphics/Textures.h"
 #include "render/Frustum.h"
+#include "render/LoadingScreen.h"
 #include "render/Screenshot.h"
 #include "world/World.h"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <vector>
 
@@ -35,15 +37,21 @@ void World::renderSector(int sx, int sz, SectorRenderer& s) {
 
     // The kinds of the sector's cells and of a ring of one cell around it, laid out so that the six neighbours
     // of a cell are fixed strides away: (x, y, z) sits at ((x - x0 + 1) * ny + y + 1) * nz + z - z0 + 1.
-    const int nx = maxx - x0 + 2, ny = h + 2, nz = maxz - z0 + 2;
+    // Nothing above the highest column of the sector and its ring can show or hide a face.
+    const int zLo = std::max(z0 - 1, 0), zHi = std::min(maxz + 1, D);
+    const int xLo = std::max(x0 - 1, 0), xHi = std::min(maxx + 1, W);
+    int top = -1;
+    for (int x = xLo; x < xHi; ++x)
+        for (int z = zLo; z < zHi; ++z) top = std::max(top, columnTops[static_cast<size_t>(x) * depth + z]);
+    const int rows = std::min(top + 1, h);
+    const int nx = maxx - x0 + 2, ny = rows + 2, nz = maxz - z0 + 2;
     static thread_local std::vector<uint8_t> kind;
     kind.assign(static_cast<size_t>(nx) * ny * nz, 0);
     auto at = [&](int x, int y, int z) { return (static_cast<size_t>(x - x0 + 1) * ny + (y + 1)) * nz + (z - z0 + 1); };
     // Glow needs a look at the eight cells around every vertex; the same pass tells whether any murk is near.
     bool murk = false;
-    const int zLo = std::max(z0 - 1, 0), zHi = std::min(maxz + 1, D);
-    for (int x = std::max(x0 - 1, 0); x < std::min(maxx + 1, W); ++x)
-        for (int y = 0; y < h; ++y) {
+    for (int x = xLo; x < xHi; ++x)
+        for (int y = 0; y < rows; ++y) {
             const Block* row = &cell(x, y, 0);
             uint8_t* out = &kind[at(x, y, 0)];
             for (int z = zLo; z < zHi; ++z) {
@@ -56,7 +64,7 @@ void World::renderSector(int sx, int sz, SectorRenderer& s) {
 
     const ptrdiff_t strideX = static_cast<ptrdiff_t>(ny) * nz, strideY = nz;
     for (int x = x0; x < maxx; ++x)
-        for (int y = 0; y < h; ++y) {
+        for (int y = 0; y < rows; ++y) {
             const Block* row = &cell(x, y, 0);
             const uint8_t* k = &kind[at(x, y, 0)];
             for (int z = z0; z < maxz; ++z) {
@@ -256,7 +264,48 @@ void World::refreshSector(SectorRenderer& s) {
     markShadowBands(s.posX, s.posZ);
 }
 
+void World::refreshSectors() {
+    const auto start = std::chrono::steady_clock::now();
+    const glm::vec3 eye = player.getPos();
+    const int ex = static_cast<int>(sectorIndex(eye.x, sectors.size()));
+    const int ez = sectors.empty() ? 0 : static_cast<int>(sectorIndex(eye.z, sectors[0].size()));
+    static thread_local std::vector<std::pair<int, SectorRenderer*>> dirty;
+    dirty.clear();
+    for (auto& column : sectors)
+        for (SectorRenderer& s : column)
+            if (s.needUpdate) {
+                const int dx = s.posX - ex, dz = s.posZ - ez;
+                dirty.emplace_back(dx * dx + dz * dz, &s);
+            }
+    if (dirty.empty()) return;
+    std::stable_sort(dirty.begin(), dirty.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto spent = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (const auto& d : dirty) {
+        const bool near = std::abs(d.second->posX - ex) <= 2 && std::abs(d.second->posZ - ez) <= 2;
+        if (!near && meshBudgetMs >= 0 && meshSpentMs + spent() >= meshBudgetMs) break;
+        refreshSector(*d.second);
+    }
+    meshSpentMs += spent();
+}
+
+void World::meshAllSectors() {
+    size_t all = 0, done = 0;
+    for (auto& column : sectors)
+        for (SectorRenderer& s : column) all += s.needUpdate;
+    if (all == 0) return;
+    LoadingScreen loading("Preparing the view");
+    for (auto& column : sectors)
+        for (SectorRenderer& s : column) {
+            if (!s.needUpdate) continue;
+            refreshSector(s);
+            loading.step(static_cast<float>(++done) / static_cast<float>(all));
+        }
+}
+
 void World::render(long long t) {
+    meshSpentMs = 0;
     ensureRenderTargets();
     const bool shadows = gameOptions.getInt("SHADOWS") != 0;
     // Without shadows no fragment looks the map up: a zero bias gives every fragment w = 0.
@@ -332,15 +381,15 @@ void World::drawOpaque(bool remesh) {
     // cleared under them, and it is shaded only where no block stands.
     glDepthRange(0.0, 0.5);
     // All opaque batches before any see-through one. Columns out of view are skipped, but still meshed
-    // when they changed, so turning round never waits on a backlog.
+    // when they changed (within the frame's budget), so turning round never waits on a long backlog.
     const Frustum view(projectionMat * cameraView());
     // Nearest columns first: what they cover is then rejected by depth before it is shaded.
     std::vector<std::pair<float, SectorRenderer*>> near;
     inView.clear();
     const glm::vec3 eye = player.getPos();
+    if (remesh) refreshSectors();
     for (auto& column : sectors)
         for (SectorRenderer& s : column) {
-            if (remesh) refreshSector(s);
             if (!columnSeen(view, s, height)) continue;
             inView.push_back(&s);
             glm::vec2 d(s.posX * 10.0f + 5.0f - eye.x, s.posZ * 10.0f + 5.0f - eye.z);
@@ -420,8 +469,7 @@ void World::freshenShadows() {
     const int slices = std::max(1, shadowSlices);
     shadowStale.resize(static_cast<size_t>(slices), false);
     // Sectors changed since the last frame are rebuilt first, which marks their bands.
-    for (auto& column : sectors)
-        for (SectorRenderer& s : column) refreshSector(s);
+    refreshSectors();
     const auto stale = std::find(shadowStale.begin(), shadowStale.end(), true);
     int band = stale == shadowStale.end() ? -1 : static_cast<int>(stale - shadowStale.begin());
     // A map of one band is redrawn whole every frame, as it always was.
@@ -471,11 +519,10 @@ void World::renderShadowSlice(int slice, int slices) {
     setUniform(block, "shadowvMatrix", light);
     // See-through batches cast no shadow.
     std::vector<SectorRenderer*> inBand;
+    refreshSectors();
     for (auto& column : sectors)
-        for (SectorRenderer& s : column) {
-            refreshSector(s);
+        for (SectorRenderer& s : column)
             if (columnSeen(seen, s, height)) inBand.push_back(&s);
-        }
     SectorRenderer::renderOpaque(inBand, shadow);
     for (ActiveBlock* a : actives) a->render(shadow);
     glDisable(GL_SCISSOR_TEST);

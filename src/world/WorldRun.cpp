@@ -75,6 +75,10 @@ unsigned int World::run() {
         ~OnWindow() { dialogLoop = was; }
     } dialogs;
     shadowSlices = 32;
+    // The whole world is meshed before the first frame, its progress on the window; from then on a frame
+    // rebuilds the sectors near the eye at once and spends at most 2 ms of its sixtieth on the others.
+    if (SDL_GL_GetCurrentContext()) meshAllSectors();
+    meshBudgetMs = 2;
     // A map's opening dialog fires in the first tick, before any frame: draw the view once so the
     // dialog stands over the world, not over an empty image.
     if (SDL_GL_GetCurrentContext() && !editorMode) {

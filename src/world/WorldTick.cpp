@@ -1,4 +1,5 @@
 // One world tick and the pieces it runs: events, the player's step, the end test, difficulty.
+#include "defence/Entity.h"
 #include "murk/ZovaVazi.h"
 #include "network/Netable.h"
 #include "network/Ship.h"
@@ -75,7 +76,7 @@ void World::tick(long long l) {
 
     // Packets and shots move, hit and die; an entity placed this tick waits for the next one.
     for (auto& column : sectors)
-        for (SectorRenderer& s : column) s.update();
+        for (SectorRenderer& s : column) updateEntities(s);
 }
 
 unsigned long long World::stateHash() const {
@@ -167,5 +168,28 @@ void World::updatePlayer() {
         if (theShip) returnMatter(theShip, getBlock(r).type);
         setBlockAndUpdate(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.z), BlockType::Air, 0);
         player.remBlock = vec3(0, 0, 0);
+    }
+}
+
+void World::updateEntities(SectorRenderer& s) {
+    // Entities that an update places here join the end of the list; they wait for the next tick.
+    size_t n = s.ents.size();
+    auto it = s.ents.begin();
+    for (size_t i = 0; i < n; ++i) {
+        Entity* e = *it;
+        // The nearest sector is home to anything outside the table, so it keeps moving
+        // (and dies) instead of being handed back here forever.
+        bool home = sectorIndex(e->pos.x, sectors.size()) == static_cast<size_t>(s.posX) &&
+                    sectorIndex(e->pos.z, sectors[static_cast<size_t>(s.posX)].size()) == static_cast<size_t>(s.posZ);
+        if (!home) {
+            it = s.ents.erase(it);
+            placeEntity(e);
+        } else if (e->alive) {
+            e->update();
+            ++it;
+        } else {
+            delete e;
+            it = s.ents.erase(it);
+        }
     }
 }

@@ -287,6 +287,33 @@ TEST_F(FrameTest, FlaggedSectorIsRebuiltByWhicheverPassComesFirst) {
     EXPECT_EQ(w->sectors[2][2].rData[4].elements, 40);
 }
 
+// A frame with no time to spare for meshing still rebuilds every changed sector the player can reach, so a dug or
+// placed block shows at once; the rest wait, and later frames with time to spare catch up with them.
+TEST_F(FrameTest, ABudgetedFrameRebuildsTheSectorsNearTheEyeFirstAndTheRestLater) {
+    ShadowSetting on("3");
+    auto w = scenery();
+    drawFrame(*w, 0);
+    const glm::ivec2 eye(static_cast<int>(w->player.pos.x) / 10, static_cast<int>(w->player.pos.z) / 10);
+    auto near = [&](const SectorRenderer& s) { return std::abs(s.posX - eye.x) <= 2 && std::abs(s.posZ - eye.y) <= 2; };
+    w->meshBudgetMs = 0;
+    w->markAllSectors();
+    w->render(1);
+    int nearDirty = 0, farDirty = 0;
+    for (auto& column : w->sectors)
+        for (SectorRenderer& s : column) (near(s) ? nearDirty : farDirty) += s.needUpdate;
+    EXPECT_EQ(nearDirty, 0);
+    EXPECT_GT(farDirty, 0) << "a frame with no budget left rebuilt sectors out of the player's reach";
+    w->meshBudgetMs = 2;
+    int frames = 1, dirty = farDirty;
+    while (dirty > 0 && frames < 60) {
+        w->render(++frames);
+        dirty = 0;
+        for (auto& column : w->sectors)
+            for (SectorRenderer& s : column) dirty += s.needUpdate;
+    }
+    EXPECT_EQ(dirty, 0) << "the sectors left over were never rebuilt";
+}
+
 TEST_F(FrameTest, RenderTargetsFollowTheShadowSettingAndGoWithTheWorld) {
     struct Case {
         const char* shadows;

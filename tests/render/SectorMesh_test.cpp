@@ -420,3 +420,63 @@ TEST_F(MeshTest, MergeRunsJoinsFacesInOnePlaneAndKeepsTheSurface) {
     }
     EXPECT_TRUE(found);
 }
+
+namespace {
+// FNV-1a over every batch of every sector as a frame uploads it (faces found, then runs joined): one number that
+// changes with any vertex, texture coordinate, glow, index or batch.
+unsigned long long meshPrint(World& w) {
+    unsigned long long h = 1469598103934665603ULL;
+    auto mix = [&h](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) {
+            h ^= b[i];
+            h *= 1099511628211ULL;
+        }
+    };
+    for (auto& column : w.sectors)
+        for (SectorRenderer& s : column) {
+            w.renderSector(s.posX, s.posZ, s);
+            for (size_t id = 0; id < s.rData.size(); ++id) {
+                RData& r = s.rData[id];
+                SectorRenderer::mergeRuns(r);
+                const uint64_t head[2] = {id, r.protoElem.size()};
+                mix(head, sizeof head);
+                mix(r.protoCoord.data(), r.protoCoord.size() * sizeof(float));
+                mix(r.protoTex.data(), r.protoTex.size() * sizeof(float));
+                mix(r.protoNorm.data(), r.protoNorm.size() * sizeof(float));
+                mix(r.protoElem.data(), r.protoElem.size() * sizeof(uint32_t));
+                r.clearProto();
+            }
+        }
+    return h;
+}
+}  // namespace
+
+// The mesher's whole output on two varied worlds, pinned to what it made before it was tuned for speed: a faster
+// mesher must draw exactly the same. One world is a generated skirmish; the other an odd-sized jumble of every
+// kind of cell (solid, slopes, murk for glow, water and glass for the see-through passes, air-like types) so that
+// sector seams, world edges, ramps, corners and glowing faces all meet.
+TEST_F(MeshTest, TunedMesherDrawsExactlyWhatItDrewBefore) {
+    world = std::make_unique<World>(100, 100, 100, nullptr);
+    w().rng.reseed(7);
+    {
+        testing::internal::CaptureStdout();
+        w().genRandomWorld();
+        testing::internal::GetCapturedStdout();
+    }
+    EXPECT_EQ(meshPrint(w()), 18208331963788054281ULL);
+
+    world = std::make_unique<World>(37, 23, 31, nullptr);
+    const int kinds[] = {0, 0, 0, 0, 1, 1, 2, 3, 3, 4, 19, 41, 24, 34, 7, 6};
+    uint32_t seed = 12345;
+    for (int x = 0; x < 37; ++x)
+        for (int y = 0; y < 23; ++y)
+            for (int z = 0; z < 31; ++z) {
+                seed = seed * 1664525u + 1013904223u;
+                // Denser low down, as ground is, so that buried cells, surfaces and open air all occur.
+                const int pick = static_cast<int>((seed >> 16) % 16);
+                if (y > 15 && pick < 8) continue;
+                put(x, y, z, kinds[pick]);
+            }
+    EXPECT_EQ(meshPrint(w()), 1940601141026033057ULL);
+}

@@ -39,7 +39,7 @@ protected:
     SectorRenderer& sector(int x, int z) { return w().sectors[static_cast<size_t>(x)][static_cast<size_t>(z)]; }
     void tickAll() {
         for (auto& column : w().sectors)
-            for (SectorRenderer& s : column) s.update();
+            for (SectorRenderer& s : column) w().updateEntities(s);
     }
     int updates = 0, deaths = 0;
 };
@@ -60,9 +60,9 @@ TEST_F(SectorEntityTest, EntityCrossingABorderMovesOnTheNextUpdate) {
         auto* e = new Walker(world.get(), c.start, c.step, &updates, &deaths);
         placeEntity(world.get(), e);
         ASSERT_EQ(sector(c.fromX, c.fromZ).ents.size(), 1u);
-        sector(c.fromX, c.fromZ).update();  // moves it across the border
+        w().updateEntities(sector(c.fromX, c.fromZ));  // moves it across the border
         EXPECT_EQ(sector(c.fromX, c.fromZ).ents.size(), 1u) << "it leaves on the next update";
-        sector(c.fromX, c.fromZ).update();
+        w().updateEntities(sector(c.fromX, c.fromZ));
         EXPECT_TRUE(sector(c.fromX, c.fromZ).ents.empty());
         ASSERT_EQ(sector(c.toX, c.toZ).ents.size(), 1u);
         EXPECT_EQ(sector(c.toX, c.toZ).ents.front(), e);
@@ -77,10 +77,10 @@ TEST_F(SectorEntityTest, DeadEntitiesAreDeletedAndEveryOtherIsVisitedOnce) {
     // Alternate dying and living entities: removing one must not skip its successor.
     for (int i = 0; i < 6; ++i)
         s.addEntity(new Walker(world.get(), vec3(12 + i, 3, 12), vec3(0), &updates, &deaths, i % 2 ? 1000 : 1));
-    s.update();
+    w().updateEntities(s);
     EXPECT_EQ(updates, 6);
     EXPECT_EQ(deaths, 0) << "an entity dies at the update after its last";
-    s.update();
+    w().updateEntities(s);
     EXPECT_EQ(updates, 9);
     EXPECT_EQ(deaths, 3);
     EXPECT_EQ(s.ents.size(), 3u);
@@ -90,10 +90,10 @@ TEST_F(SectorEntityTest, DeadEntitiesAreDeletedAndEveryOtherIsVisitedOnce) {
 
 TEST_F(SectorEntityTest, EntitiesSpawnedDuringAnUpdateWaitForTheNextOne) {
     sector(0, 0).addEntity(new Spawner(world.get(), vec3(5, 5, 5), &updates, &deaths));
-    sector(0, 0).update();
+    w().updateEntities(sector(0, 0));
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(sector(0, 0).ents.size(), 2u);
-    sector(0, 0).update();
+    w().updateEntities(sector(0, 0));
     EXPECT_EQ(updates, 3);  // the spawner and its first walker, not the new walker
 }
 
