@@ -11,6 +11,7 @@
 #include "world/SafeFile.h"
 #include "graphics/GLCheck.h"
 #include "graphics/GLHelp.h"
+#include "graphics/WindowSize.h"
 #include "graphics/ShaderHelp.h"
 #include "graphics/Sound.h"
 #include "graphics/Textures.h"
@@ -90,7 +91,8 @@ extern "C" int SDL_main(int argc, char** argv) {
     bool fullscreen = gameOptions.getBool("FULLSCREEN");
     int yres = gameOptions.getInt("YRES");
     int xres = gameOptions.getInt("XRES");
-    Uint32 flags = SDL_WINDOW_OPENGL | (fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
+    // XRES and YRES are the size the window opens at; the player may resize or maximise it from there.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_Window* win =
         SDL_CreateWindow("Vov Udid v0.96", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, xres, yres, flags);
     if (!win) {
@@ -109,6 +111,15 @@ extern "C" int SDL_main(int argc, char** argv) {
     if (!checkGLFeatures(gamePath(GameFile::Shaders), std::cout, std::cerr)) return 1;
 
     loadTextures(gamePath(GameFile::Textures));
+    // F11 goes fullscreen and back at once; the choice is kept for the next start, the rest of the file as it is.
+    followWindow(win, [](bool full) {
+        const std::string path = gamePath(GameFile::Settings);
+        GameOptions kept(path);
+        kept.setString("FULLSCREEN", full ? "true" : "false");
+        gameOptions.setString("FULLSCREEN", full ? "true" : "false");
+        std::string why;
+        if (!kept.writeOptions(path, &why)) std::cerr << "Could not keep FULLSCREEN in " << path << ": " << why << std::endl;
+    });
     if (!setupGL(gamePath(GameFile::Shaders))) {
         std::fprintf(stderr, "Cannot draw without the game's shader programs; reinstall the Shaders folder\n");
         return 1;

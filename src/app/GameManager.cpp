@@ -11,6 +11,7 @@
 #include "ui/Input.h"
 #include "world/World.h"
 #include "world/WorldMaker.h"
+#include "graphics/WindowSize.h"
 
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
@@ -168,7 +169,7 @@ void GameManager::render() {
     logo.render();
     screen->render();
     SDL_Delay(50);
-    SDL_GL_SwapWindow(window);
+    showFrame(window);
 }
 
 bool GameManager::creditFits() const {

@@ -106,6 +106,8 @@ bool opensScreen(Action a) {
 }
 
 std::string bindRefusal(Action a, SDL_Keycode k, const GameOptions& o) {
+    // F11 is the window's own key everywhere: bound to an action, one press would do both.
+    if (k == SDLK_F11) return "F11 is kept for fullscreen";
     if (!opensScreen(a)) return "";
     for (const ActionInfo& other : kActions) {
         if (other.action == a || !opensScreen(other.action) || !(other.where & actionInfo(a).where)) continue;

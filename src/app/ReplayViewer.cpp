@@ -6,6 +6,7 @@
 #include "ui/Dialog.h"
 #include "ui/StatusScreen.h"
 #include "world/World.h"
+#include "graphics/WindowSize.h"
 
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
@@ -40,7 +41,7 @@ void watchDialog(Event* e, World* w) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         w->renderForDialog();
         d.render();
-        SDL_GL_SwapWindow(universeWin);
+        showFrame(universeWin);
         SDL_Delay(16);
     }
 }

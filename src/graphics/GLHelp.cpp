@@ -2,6 +2,7 @@
 
 #include "app/GameOptions.h"
 #include "graphics/ShaderHelp.h"
+#include "graphics/WindowSize.h"
 
 #include <GL/glew.h>
 #include <GL/glu.h>
@@ -9,8 +10,8 @@
 bool setupGL(const std::string& shaderFolder) {
     glClearColor(0.5f, 0.5f, 1.0f, 1.0f);
     glClearDepth(1.0);
-    int xres = gameOptions.getInt("XRES");
-    int yres = gameOptions.getInt("YRES");
+    const WindowSize size = windowSize();
+    const int xres = size.w, yres = size.h;
     glViewport(0, 0, xres, yres);
     // Only the legacy path reads this; the programs have projectionMat.
     glMatrixMode(GL_PROJECTION);

@@ -1,5 +1,7 @@
 #include "graphics/ShaderHelp.h"
 
+#include "graphics/WindowSize.h"
+
 #include "app/GameOptions.h"
 #include "graphics/Sound.h"
 
@@ -244,19 +246,25 @@ void printLog(unsigned int object) {
     std::cerr << log << std::endl;
 }
 
-void setupUniforms() {
-    float xres = static_cast<float>(gameOptions.getInt("XRES"));
-    float yres = static_cast<float>(gameOptions.getInt("YRES"));
-    projectionMat = glm::perspective(glm::radians(gameOptions.getFloat("FOV")), xres / yres, 0.5f, 1000.0f);
+void setProjections() {
+    const WindowSize size = windowSize();
+    const float aspect = static_cast<float>(size.w) / static_cast<float>(size.h);
+    projectionMat = glm::perspective(glm::radians(gameOptions.getFloat("FOV")), aspect, 0.5f, 1000.0f);
     orthoMat = glm::ortho(0.0f, 100.0f, 0.0f, 100.0f, 1.0f, 500.0f);
-
     GLuint block = shaders["block"];
     GLuint shadow = shaders["shadow"];
-    GLuint post = shaders["post"];
     glUseProgram(block);
     setUniform(block, "projectionMatrix", projectionMat);
+    setUniform(block, "resolution", glm::ivec2(size.w, size.h));
     glUseProgram(shadow);
     setUniform(shadow, "projectionMatrix", projectionMat);
+    glUseProgram(0);
+}
+
+void setupUniforms() {
+    setProjections();
+    GLuint block = shaders["block"];
+    GLuint post = shaders["post"];
 
     glUseProgram(block);
     setUniform(block, "modelMatrix", glm::mat4(1.0f));
@@ -265,7 +273,6 @@ void setupUniforms() {
     setUniform(block, "shadowMap", 1);
     setUniform(block, "Blocks", kBlockArrayUnit);
     setUniform(block, "dort", glm::vec4(0.95f, -1.0f, 0.0f, -1.5f));
-    setUniform(block, "resolution", glm::ivec2(gameOptions.getInt("XRES"), gameOptions.getInt("YRES")));
 
     glUseProgram(post);
     setUniform(post, "projectionMatrix", orthoMat);

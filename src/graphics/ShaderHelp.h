@@ -40,6 +40,8 @@ unsigned int arrayProgram(unsigned int program);
 constexpr int kBlockArrayUnit = 3;
 // Writes a shader's or program's info log to stderr when it has one.
 void printLog(unsigned int object);
+// The perspective and flat projections, and the block program's resolution, for the window's size now.
+void setProjections();
 // The shared matrices and every constant uniform; no program is current afterwards.
 void setupUniforms();
 // Deletes every program of the registry with its twins, then every shader object.

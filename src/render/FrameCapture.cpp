@@ -1,5 +1,6 @@
 #include "render/FrameCapture.h"
 
+#include "graphics/WindowSize.h"
 #include "app/GameOptions.h"
 #include "graphics/Textures.h"
 #include "world/World.h"
@@ -9,7 +10,7 @@
 #include <algorithm>
 
 FrameImage drawFrame(World& w, long long t) {
-    const int xr = gameOptions.getInt("XRES"), yr = gameOptions.getInt("YRES");
+    const int xr = windowSize().w, yr = windowSize().h;
     w.ensureRenderTargets();
     if (gameOptions.getInt("SHADOWS") != 0) w.renderShadowMap();
     w.renderScene(t, w.sceneFitsWindow());

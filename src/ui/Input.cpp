@@ -1,5 +1,6 @@
 #include "ui/Input.h"
 
+#include "graphics/WindowSize.h"
 #include "app/GameOptions.h"
 #include "app/Globals.h"
 #include "app/KeyBindings.h"
@@ -54,7 +55,7 @@ bool movementKey(Player& p, SDL_Keycode k, bool down) {
 }
 
 void mouseLook(Player& p, const SDL_MouseMotionEvent& m) {
-    int xres = gameOptions.getInt("XRES", 800), yres = gameOptions.getInt("YRES", 600);
+    const int xres = windowSize().w, yres = windowSize().h;
     int dx = m.x - xres / 2, dy = m.y - yres / 2;
     if (p.lookResumed) {
         // A screen has just closed and the pointer is wherever it was left: only this motion's own step

@@ -1,5 +1,6 @@
 #include "ui/StatusScreen.h"
 
+#include "graphics/WindowSize.h"
 #include "app/GameOptions.h"
 #include "graphics/GLHelp.h"
 #include "graphics/ShaderHelp.h"
@@ -246,8 +247,9 @@ std::vector<PanelItem> StatusScreen::layout() const {
 
 void StatusScreen::input(const SDL_Event& e) {
     // Multiply before dividing so that a pointer exactly on a row border lands exactly on it.
-    float x = static_cast<float>(e.button.x) * 100.0f / static_cast<float>(gameOptions.getInt("XRES"));
-    float y = 100.0f - static_cast<float>(e.button.y) * 100.0f / static_cast<float>(gameOptions.getInt("YRES"));
+    const WindowSize size = windowSize();
+    float x = static_cast<float>(e.button.x) * 100.0f / static_cast<float>(size.w);
+    float y = 100.0f - static_cast<float>(e.button.y) * 100.0f / static_cast<float>(size.h);
     auto inRow = [&](int row) {
         const float r = rowTop(row);
         return rowShown(row) && within(y, r - kRowHeight, r);

@@ -183,6 +183,8 @@ public:
     // frames are too slow for its pace.
     RenderScale renderScale;
     int sceneW = 0, sceneH = 0;
+    // The window's size the scene image was made for (as windowSizeChanges counts them).
+    unsigned sizedFor = 0;
     // Frames redraw the shadow map a band at a time, in this many bands (a match uses several:
     // the land and the sun change slowly, and the whole map at once is a slow frame).
     int shadowSlices = 1;

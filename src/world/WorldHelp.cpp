@@ -2,6 +2,7 @@
 #include "app/Globals.h"
 #include "render/HelpOverlay.h"
 #include "world/World.h"
+#include "graphics/WindowSize.h"
 
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
@@ -25,7 +26,7 @@ void World::help() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         renderForDialog();
         drawHelpOverlay(editorMode);
-        SDL_GL_SwapWindow(universeWin);
+        showFrame(universeWin);
         SDL_Delay(30);
     }
 }

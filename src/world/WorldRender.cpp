@@ -1,4 +1,5 @@
 // The world's drawing: face extraction for sector meshes, render targets and the passes of a frame.
+#include "graphics/WindowSize.h"
 #include "app/GameOptions.h"
 #include "graphics/ShaderHelp.h"
 #include "graphics/Textures.h"
@@ -111,8 +112,8 @@ bool columnSeen(const Frustum& view, const SectorRenderer& s, unsigned int heigh
     return view.boxVisible(lo, lo + glm::vec3(10.0f, static_cast<float>(height), 10.0f));
 }
 
-int xres() { return gameOptions.getInt("XRES"); }
-int yres() { return gameOptions.getInt("YRES"); }
+int xres() { return windowSize().w; }
+int yres() { return windowSize().h; }
 }  // namespace
 
 glm::mat4 World::cameraView() const {
@@ -174,6 +175,8 @@ void bindFrameTextures(unsigned int shadowTex, unsigned int sceneTex) {
 }  // namespace
 
 void World::ensureRenderTargets() {
+    // The window was resized since the scene image was made: it takes the new size.
+    if (sceneBuffer && sizedFor != windowSizeChanges()) sizeSceneTargets();
     if (sceneBuffer) {
         // Another world may have had the units since (a test, a menu preview): take them back.
         bindFrameTextures(shadowTexture, sceneTexture);
@@ -233,6 +236,7 @@ void World::ensureRenderTargets() {
 }
 
 void World::sizeSceneTargets() {
+    sizedFor = windowSizeChanges();
     sceneW = renderScale.side(xres());
     sceneH = renderScale.side(yres());
     texture2D(sceneTexture, GL_RGB, GL_RGB, GL_FLOAT, sceneW, sceneH);
@@ -599,7 +603,7 @@ void World::renderPost(long long) {
         // without it, and a slow GPU still shows as work.
         glFinish();
         const auto before = std::chrono::steady_clock::now();
-        SDL_GL_SwapWindow(screen);
+        showFrame(screen);
         swapWaitMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
     }
 }

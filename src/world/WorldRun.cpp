@@ -8,6 +8,7 @@
 #include "play/MatchStep.h"
 #include "world/FramePacer.h"
 #include "world/World.h"
+#include "graphics/WindowSize.h"
 
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
@@ -52,7 +53,7 @@ void showDialog(Event* e, World* w) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         w->renderForDialog();
         d.render();
-        SDL_GL_SwapWindow(universeWin);
+        showFrame(universeWin);
         holdToSixtieth(start);
     }
     dialogMs += msSince(opened);

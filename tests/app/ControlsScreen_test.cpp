@@ -130,6 +130,7 @@ TEST_F(ControlsScreenTest, TwoScreensCannotShareAKeyWhereBothOpen) {
         {Action::Pause, SDLK_b, "B already opens Editor: events"},
         {Action::Save, SDLK_F1, "F1 already opens Help"},
         {Action::Help, SDLK_ESCAPE, "ESC already opens Pause"},
+        {Action::Forward, SDLK_F11, "F11 is kept for fullscreen"},  // the window's own key, whatever the row
         {Action::Save, SDLK_1, ""},     // tool 1 opens nothing, and acts in matches only
         {Action::Chooser, SDLK_g, ""},  // the chooser is no screen: it does both
     };
