@@ -464,7 +464,9 @@ TEST_F(MeshTest, TunedMesherDrawsExactlyWhatItDrewBefore) {
         w().genRandomWorld();
         testing::internal::GetCapturedStdout();
     }
-    EXPECT_EQ(meshPrint(w()), 18208331963788054281ULL);
+    // Pinned again when skirmish generation changed (the landing pad, the minds far off): the world differs, the
+    // mesher does not; the jumble below still holds the value the untuned mesher made.
+    EXPECT_EQ(meshPrint(w()), 11253345826516972583ULL);
 
     world = std::make_unique<World>(37, 23, 31, nullptr);
     const int kinds[] = {0, 0, 0, 0, 1, 1, 2, 3, 3, 4, 19, 41, 24, 34, 7, 6};
