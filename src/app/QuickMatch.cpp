@@ -33,7 +33,8 @@ int playQuickMatch(const CommandLine& c, SDL_Window* win, std::ostream& out, std
             w.mapType = 1;
         }
         ReplayRecorder recording;
-        startRecording(recording, w, c.mode == CommandLine::PlayMap ? c.map : "", 2);
+        if (startRecording(recording, w, c.mode == CommandLine::PlayMap ? c.map : "", 2))
+            startJournal(recording, c.mode == CommandLine::PlayMap ? c.map : "skirmish", err);
         w.run();
         finishRecording(recording, w, c.mode == CommandLine::PlayMap ? c.map : "", out);
         again = w.restartRequested;
