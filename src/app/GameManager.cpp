@@ -411,7 +411,8 @@ void GameManager::skirmish(int, bool edit) {
         // A generated world exists nowhere else: leaving it unsaved asks first.
         w.unsaved = edit;
         ReplayRecorder recording;
-        if (!edit && startRecording(recording, w, "", 2)) startJournal(recording, "skirmish", std::cerr, unfinishedFolder);
+        if (!edit && startRecording(recording, w, "", 2))
+            startJournal(recording, "skirmish", std::cerr, unfinishedFolder);
         runMatch(w);
         if (!edit) finishRecording(recording, w, "", std::cout);
         again = w.restartRequested;
@@ -569,7 +570,8 @@ void GameManager::listUnfinishedMatches() {
     }
     unfinished.buttons.clear();
     std::fill(std::begin(journalRows), std::end(journalRows), 0);
-    for (size_t i = 0; i < journals.size(); ++i) unfinished.addButton(plainButton(journalRow(journals[i]), &journalRows[i]));
+    for (size_t i = 0; i < journals.size(); ++i)
+        unfinished.addButton(plainButton(journalRow(journals[i]), &journalRows[i]));
     unfinished.addButton(plainButton("Back", &back));
     if (screen == &unfinished && journals.empty()) screen = &mainMenu;
 }

@@ -68,7 +68,8 @@ void ReplayRecorder::takeBody(const World& w, long long t) {
     // at, and a few looks a second show that as well as one a tick, at a sixth of the bytes.
     // At a check the view goes down exactly, for a match continued from there aims where the player looked.
     const bool steering = p.iVel != vec3(0);
-    if ((p.yaw != view.yaw || p.pit != view.pitch) && (steering || t - lookedAt >= kLookEvery || t % kCheckEvery == 0)) {
+    const bool due = steering || t - lookedAt >= kLookEvery || t % kCheckEvery == 0;
+    if ((p.yaw != view.yaw || p.pit != view.pitch) && due) {
         view.yaw = p.yaw;
         view.pitch = p.pit;
         lookedAt = t;
@@ -199,7 +200,8 @@ std::string startJournal(ReplayRecorder& r, const std::string& map, std::ostream
     // A handful of unfinished matches are kept: the oldest beyond that make room for this one.
     std::vector<std::pair<fs::file_time_type, fs::path>> old;
     for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
-        if (e.is_regular_file(ec) && e.path().extension() == ".replay") old.push_back({e.last_write_time(ec), e.path()});
+        if (e.is_regular_file(ec) && e.path().extension() == ".replay")
+            old.push_back({e.last_write_time(ec), e.path()});
     std::sort(old.begin(), old.end());
     for (size_t i = 0; i + kKeptJournals <= old.size(); ++i) fs::remove(old[i].second, ec);
     const std::string file = replayFileName(map, std::time(nullptr));
