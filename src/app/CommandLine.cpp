@@ -265,7 +265,9 @@ std::string versionText() { return "Vov Udid v0.96\n"; }
 
 std::string helpText() {
     return "Usage: vovudid [options]\n"
-           "With no mode the game starts at its main menu. Run it from its game folder.\n"
+           "With no mode the game starts at its main menu. Run from a game folder it keeps every file there;\n"
+           "installed, settings go to $XDG_CONFIG_HOME/vovudid (~/.config/vovudid) and progress, maps, replays and\n"
+           "screenshots to $XDG_DATA_HOME/vovudid (~/.local/share/vovudid).\n"
            "\n"
            "  --help                 this text\n"
            "  --version              the game's version\n"
@@ -308,13 +310,13 @@ std::string helpText() {
 std::string simulationSummary(World& w, long long ticks) {
     int minds = 0;
     for (ActiveBlock* a : w.actives)
-        if (a->getType() == 1 && a->alive) ++minds;
+        if (a->getType() == ActiveType::Mind && a->alive) ++minds;
     long long murk = 0, strength = 0;
     for (int x = 0; x < static_cast<int>(w.width); ++x)
         for (int y = 0; y < static_cast<int>(w.height); ++y)
             for (int z = 0; z < static_cast<int>(w.depth); ++z) {
                 const Block& b = w.cell(x, y, z);
-                if (b.type == 2) {
+                if (b.type == BlockType::Murk) {
                     ++murk;
                     strength += b.data;
                 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/CampaignManager.h"
+#include "app/GameFolders.h"
 #include "app/ControlsScreen.h"
 #include "app/Logo.h"
 #include "play/Replay.h"
@@ -27,7 +28,7 @@ public:
     StatusScreen unfinished;
     ControlsScreen controls;  // opened from the settings screen, returns to it
     LogoVAO logo;
-    CampaignManager campMan;
+    CampaignManager campMan{gamePath(GameFile::Progress)};
     SDL_Window* window;
     StatusScreen* screen;
     int camp = 0, loadMission = 0, randMission = 0, quit = 0, setting = 0, back = 0, editor = 0;
@@ -35,7 +36,7 @@ public:
     std::vector<JournalInfo> journals;
     int journalRows[kKeptJournals] = {};
     // Where unfinished matches are kept; tests point it into a scratch folder.
-    std::string unfinishedFolder = kUnfinishedFolder;
+    std::string unfinishedFolder = gamePath(GameFile::UnfinishedReplays);
     static const int kMaxMaps = 1000;
     int maps[kMaxMaps] = {};
     std::vector<std::string> missionNames;
@@ -80,7 +81,7 @@ public:
     // The replay the last match wrote, empty when it wrote none.
     std::string lastReplay;
     // Where saveSettings writes; tests point it into a scratch folder.
-    std::string settingsPath = "settings.ini";
+    std::string settingsPath = gamePath(GameFile::Settings);
     // Back was pressed on the settings screen after a failed save; the next Back leaves whatever happens.
     bool settingsRetried = false;
 

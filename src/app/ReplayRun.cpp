@@ -2,6 +2,7 @@
 
 #include "app/CampaignManager.h"
 #include "app/CommandLine.h"
+#include "app/GameFolders.h"
 #include "app/Unfinished.h"
 #include "graphics/Sound.h"
 #include "play/MatchStep.h"
@@ -36,11 +37,13 @@ std::unique_ptr<World> replayWorld(const ReplayHeader& h, SDL_Window* window, st
         return w;
     }
     unsigned long long hash = 0;
-    if (fileKind(h.map) == FileKind::Other) {
+    // The replay names the map as the game knows it; installed, that is a file of the data or the player's folder.
+    const std::string file = mapOnDisk(h.map);
+    if (fileKind(file) == FileKind::Other) {
         err << "Cannot play the replay: its map " << h.map << " is not a regular file\n";
         return nullptr;
     }
-    if (!fileHash(h.map, hash)) {
+    if (!fileHash(file, hash)) {
         err << "Cannot play the replay: its map " << h.map << " is missing\n";
         return nullptr;
     }
@@ -48,7 +51,7 @@ std::unique_ptr<World> replayWorld(const ReplayHeader& h, SDL_Window* window, st
         err << "Cannot play the replay: the map " << h.map << " is not the one it was played on\n";
         return nullptr;
     }
-    if (!w->read(h.map)) {
+    if (!w->read(file)) {
         err << "Cannot play the replay: the map " << h.map << " is broken\n";
         return nullptr;
     }
@@ -73,6 +76,10 @@ std::unique_ptr<World> replayWorld(const std::string& path, const ActionScript& 
 std::string pathInGameFolder(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
+    // Installed, the game's maps lie in two folders of their own: a path into them becomes the name a replay
+    // keeps, "Campaign/..." or "Maps/...".
+    const std::string named = mapGameName(path);
+    if (named != path) return mapPathRefusal(named).empty() ? named : "";
     fs::path p = fs::path(path).lexically_normal();
     if (p.is_absolute()) {
         // Only an absolute path needs resolving; a relative one is kept as given, so a folder of the game that is
@@ -104,7 +111,7 @@ bool startRecording(ReplayRecorder& r, World& w, const std::string& map, int dif
         std::copy(settings, settings + 5, h.settings);
     } else {
         h.map = named;
-        fileHash(named, h.mapHash);
+        fileHash(mapOnDisk(named), h.mapHash);
     }
     r.attach(w);
     return true;
@@ -125,7 +132,7 @@ std::string finishRecording(ReplayRecorder& r, World& w, const std::string& map,
     // was never taken down.
     if (!w.editorMode && w.endTick >= 1 && r.header.format != 0) {
         r.finish(w);
-        saved = saveReplay(r, map.empty() ? "skirmish" : map, out);
+        saved = saveReplay(r, map.empty() ? "skirmish" : map, out, gamePath(GameFile::Replays));
     }
     std::error_code ec;
     if (!journal.empty()) std::filesystem::remove(journal, ec);

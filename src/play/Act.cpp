@@ -27,7 +27,7 @@ ActOutcome sounded(const char* sound, float volume) {
 void take(World& w, const Act& a) { recordAct(&w, static_cast<ScriptAction::Verb>(a.tool), a.kind, a.cell); }
 
 ActOutcome dig(World& w, const Act& a, int type) {
-    if (!blockAttribs.flags(type).minable) return refused(type == 2 ? "Murk blocks this" : "Cannot dig this");
+    if (!blockAttribs.flags(type).minable) return refused(type == BlockType::Murk ? "Murk blocks this" : "Cannot dig this");
     // The block goes when the player's dig has run its course, in the player's step.
     w.player.remBlock = a.cell;
     w.player.remStatus = 30;
@@ -37,7 +37,7 @@ ActOutcome dig(World& w, const Act& a, int type) {
 
 ActOutcome breakUp(World& w, const Act& a, int type) {
     if (!blockAttribs.flags(type).machine) return refused("Not a machine block");
-    w.setBlockAndUpdate(int(a.cell.x), int(a.cell.y), int(a.cell.z), 8, 0);
+    w.setBlockAndUpdate(int(a.cell.x), int(a.cell.y), int(a.cell.z), BlockType::Broken, 0);
     take(w, a);
     return sounded("place1", 1.0f);
 }
@@ -50,7 +50,7 @@ ActOutcome place(World& w, const Act& a) {
     std::string why = w.placeRefusal(a.cell);
     if (!why.empty()) return refused(why);
     // A placed block carries the tech level it was made at.
-    w.setBlockAndUpdate(int(a.cell.x), int(a.cell.y), int(a.cell.z), 9 + a.kind, ship->levels.data[a.kind]);
+    w.setBlockAndUpdate(int(a.cell.x), int(a.cell.y), int(a.cell.z), BlockType::Matter + a.kind, ship->levels.data[a.kind]);
     ship->store.data[a.kind] -= 1;
     take(w, a);
     return sounded("place3", 1.0f);

@@ -35,4 +35,4 @@ TickActs scriptActs(ActionScript& script) {
     return a;
 }
 
-void markPause(World& w) { w.setBlock(0, 0, 0, 14, 0); }
+void markPause(World& w) { w.setBlock(0, 0, 0, BlockType::Machine, 0); }

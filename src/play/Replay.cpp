@@ -191,8 +191,6 @@ std::string replayFileName(const std::string& map, std::time_t when) {
     return name + "-" + stamp + ".replay";
 }
 
-const char* const kUnfinishedFolder = "Replays/Unfinished";
-
 std::string startJournal(ReplayRecorder& r, const std::string& map, std::ostream& err, const std::string& folder) {
     namespace fs = std::filesystem;
     std::error_code ec;

@@ -77,13 +77,11 @@ bool fileHash(const std::string& path, unsigned long long& hash);
 // map's own file name is used, and only letters, digits, '-' and '_' of it: nothing in a name can steer the file
 // out of the replay folder.
 std::string replayFileName(const std::string& map, std::time_t when);
-// The folder of unfinished matches, and how many of them are kept (the oldest beyond that are deleted).
-extern const char* const kUnfinishedFolder;
+// How many unfinished matches are kept (the oldest beyond that are deleted).
 constexpr int kKeptJournals = 5;
 // Starts the journal of the match `r` records, as `folder`/<map>-<YYYYMMDD-HHMMSS>.replay. The path, or empty (with
 // the reason on `err`) when it cannot be written: the match is then played without one.
-std::string startJournal(ReplayRecorder& r, const std::string& map, std::ostream& err,
-                         const std::string& folder = kUnfinishedFolder);
+std::string startJournal(ReplayRecorder& r, const std::string& map, std::ostream& err, const std::string& folder);
 // Writes the replay into `folder` (made when missing) through the safe rewrite and prints "Replay saved: <path>".
 // Returns the path written, empty when it could not be.
 std::string saveReplay(const ReplayRecorder& r, const std::string& map, std::ostream& out,

@@ -1,5 +1,6 @@
 #include "render/Screenshot.h"
 
+#include "app/GameFolders.h"
 #include "world/SafeFile.h"
 #include "graphics/Textures.h"
 
@@ -88,5 +89,5 @@ bool takeScreenshot(std::string* why) {
     }
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(win, &w, &h);
-    return saveScreenshot(readBackBuffer(w, h), "Screenshots", why);
+    return saveScreenshot(readBackBuffer(w, h), gamePath(GameFile::Screenshots), why);
 }

@@ -201,11 +201,11 @@ void editorRightClick(Player& p) {
     switch (p.mode) {
         case 0:
             if (p.remMode == 0) {
-                setAt(w, c, 0, 0);
+                setAt(w, c, BlockType::Air, 0);
                 removeActiveAt(w, c);
                 soundManager.play("RM2", 1);
             } else if (blockAttribs.flags(typeAt(w, c)).machine) {
-                setAt(w, c, 8, 0);
+                setAt(w, c, BlockType::Broken, 0);
                 removeActiveAt(w, c);
                 soundManager.play("place1", 1);
             } else {

@@ -177,7 +177,7 @@ unsigned int World::run() {
         return 0;
     }
     if (result == 1) fireEvents(-1);
-    setBlock(1, 1, 1, 14, 0);
+    setBlock(1, 1, 1, BlockType::Machine, 0);
 
     auto* end = new StatusScreen(result == 1 ? "Victory" : "Failure", vec3(0, 0, 0));
     // A lost match says why beside its title.
