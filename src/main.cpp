@@ -136,6 +136,13 @@ extern "C" int SDL_main(int argc, char** argv) {
         code = runPreview(commandLine, win, std::cout, std::cerr);
     } else if (commandLine.mode == CommandLine::Replay) {
         code = watchReplay(commandLine.replay, win, std::cout, std::cerr);
+    } else if (commandLine.mode == CommandLine::Resume) {
+        GameManager game(win);
+        mainGame = &game;
+        game.resume(commandLine.replay);
+        // Refused, the reason is on the error stream and the journal set aside.
+        code = game.mainMenu.note.empty() ? 0 : 1;
+        mainGame = nullptr;
     } else if (commandLine.mode == CommandLine::Play) {
         // The menus and everything they own go while the GL context still exists, so their GL objects die with it.
         GameManager game(win);

@@ -231,6 +231,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& a) {
             ok = setMode(CommandLine::Verify, o) && takeValue(a, i, c, c.replay);
         } else if (o == "--replay") {
             ok = setMode(CommandLine::Replay, o) && takeValue(a, i, c, c.replay);
+        } else if (o == "--resume") {
+            ok = setMode(CommandLine::Resume, o) && takeValue(a, i, c, c.replay);
         } else if (o == "--play") {
             ok = setMode(CommandLine::PlayMap, o) && takeValue(a, i, c, c.map);
         } else if (o == "--skirmish") {
@@ -293,10 +295,14 @@ std::string helpText() {
            "                         --generate; the game ends when the match's end screen is left\n"
            "  --verify FILE          play the replay FILE again with no window and print the summary line as\n"
            "                         --simulate does, then \"verified\" (exit 0) when the match ends as recorded\n"
-           "                         or \"diverged at tick T\" (exit 3); exit 1 when it cannot be played\n"
+           "                         or \"diverged at tick T\" (exit 3); exit 1 when it cannot be played. An\n"
+           "                         unfinished match is played to its last whole tick: \"verified up to tick T\"\n"
+           "  --resume FILE          go on playing the unfinished match FILE (Replays/Unfinished/...) on the\n"
+           "                         window, as the main menu's Continue does; the game ends with the match\n"
            "  --replay FILE          watch the replay FILE on the window: Space pauses, + and - change the speed\n"
            "                         (1x, 2x, 4x, 8x), Escape leaves\n"
-           "Every match played writes its replay to Replays/<map>-<YYYYMMDD-HHMMSS>.replay when it ends.\n"
+           "Every match played writes its replay to Replays/<map>-<YYYYMMDD-HHMMSS>.replay when it ends, and\n"
+           "keeps it in Replays/Unfinished/ while it is played.\n"
            "\n" +
            std::string(actionScriptHelp());
 }
@@ -327,7 +333,7 @@ std::string simulationSummary(World& w, long long ticks) {
 
 bool opensWindow(const CommandLine& c) {
     return c.mode == CommandLine::Play || c.mode == CommandLine::PlayMap || c.mode == CommandLine::Skirmish ||
-           c.mode == CommandLine::Preview || c.mode == CommandLine::Replay;
+           c.mode == CommandLine::Preview || c.mode == CommandLine::Replay || c.mode == CommandLine::Resume;
 }
 
 int runCommandLine(const CommandLine& c, std::ostream& out, std::ostream& err) {

@@ -13,8 +13,9 @@ struct SDL_Window;
 class CommandLine {
 public:
     // Play is the main menu; PlayMap and Skirmish go straight into a match on a window.
-    // Verify replays a recorded match headless; Replay plays it back on the window.
-    enum Mode { Play, Help, Version, Simulate, Generate, Preview, PlayMap, Skirmish, Verify, Replay, Invalid };
+    // Verify replays a recorded match headless; Replay plays it back on the window; Resume goes on with an
+    // unfinished one.
+    enum Mode { Play, Help, Version, Simulate, Generate, Preview, PlayMap, Skirmish, Verify, Replay, Resume, Invalid };
     Mode mode = Play;
     bool seeded = false;
     unsigned int seed = 0;
@@ -22,7 +23,7 @@ public:
     std::string out;   // --generate OUT, --preview ... OUT.png
     std::string save;  // --simulate ... --save OUT
     std::string actions;  // --simulate ... --actions FILE
-    std::string replay;  // --verify FILE, --replay FILE
+    std::string replay;  // --verify FILE, --replay FILE, --resume FILE
     std::string record;  // --simulate ... --record FILE
     bool human = false;  // --human: the actions must keep to what a person could do
     double stretch = 1;  // --stretch F: every action's tick times F
@@ -41,8 +42,8 @@ std::string versionText();
 // result=R ticks=T minds=M murk=C murkStrength=S ship=0|1 health=H energy=E matter=A gens=G caps=P relays=L sensors=N
 std::string simulationSummary(World& w, long long ticks);
 
-// True for the modes that need the window: the menu, the two straight starts into a match, a preview and
-// watching a replay.
+// True for the modes that need the window: the menu, the two straight starts into a match, a preview,
+// watching a replay and going on with an unfinished match.
 bool opensWindow(const CommandLine& c);
 
 // Runs a mode other than Play (help, version, a headless simulation or generation, or the parse error)

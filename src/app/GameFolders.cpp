@@ -125,6 +125,8 @@ std::string gamePath(const GameFolders& f, GameFile kind) {
             return joined(f.saves, "Replays");
         case GameFile::BestReplays:
             return joined(f.saves, "Replays/Best");
+        case GameFile::UnfinishedReplays:
+            return joined(f.saves, "Replays/Unfinished");
         case GameFile::Screenshots:
             return joined(f.saves, "Screenshots");
         case GameFile::Shaders:
@@ -184,6 +186,7 @@ std::vector<FolderTrouble> prepareGameFolders(const GameFolders& f) {
     const std::pair<GameFile, const char*> inside[] = {{GameFile::Maps, "maps"},
                                                        {GameFile::Replays, "replays"},
                                                        {GameFile::BestReplays, "best-time replays"},
+                                                       {GameFile::UnfinishedReplays, "unfinished matches"},
                                                        {GameFile::Screenshots, "screenshots"}};
     for (const auto& [kind, lost] : inside) readyFolder(gamePath(f, kind), lost, problems);
     // A player's progress is theirs: the shipped file only ever starts a campaign.dat that is not there.
@@ -209,7 +212,11 @@ std::vector<std::string> savingFolders(const GameFolders& f) {
         const std::string folder = slash == std::string::npos ? "." : file.substr(0, slash);
         if (folders.empty() || folders.back() != folder) folders.push_back(folder);
     }
-    for (GameFile kind : {GameFile::Maps, GameFile::Replays, GameFile::BestReplays, GameFile::Screenshots})
+    for (GameFile kind : {GameFile::Maps, GameFile::Replays, GameFile::BestReplays, GameFile::UnfinishedReplays,
+                          GameFile::Screenshots}) {
         folders.push_back(gamePath(f, kind));
+        // Where an unfinished match that cannot be continued is set aside, with its reason beside it.
+        if (kind == GameFile::UnfinishedReplays) folders.push_back(gamePath(f, kind) + "/Refused");
+    }
     return folders;
 }

@@ -13,6 +13,7 @@ enum class GameFile {
     Maps,         // the player's maps (Custom Map, the editor)
     Replays,      // a replay of every match
     BestReplays,  // the replay of each mission's best time
+    UnfinishedReplays,  // a match's replay so far while it is played, and those left to go on with
     Screenshots,  // Screenshots/NNNN.png
     Shaders,      // read-only from here on
     Textures,

@@ -1,10 +1,13 @@
 #include "app/GameManager.h"
 
+#include "app/CommandLine.h"
+#include "app/GameFolders.h"
 #include "app/GameOptions.h"
 #include "app/ReplayRun.h"
 #include "world/SafeFile.h"
 #include "play/Replay.h"
 #include "app/SaveNotice.h"
+#include "app/Unfinished.h"
 #include "app/Globals.h"
 #include "graphics/Sound.h"
 #include "graphics/Textures.h"
@@ -17,9 +20,11 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -71,11 +76,13 @@ GameManager::GameManager(SDL_Window* s)
       campaign("Campaign"),
       load("Load Map"),
       editMap("Edit Map"),
+      unfinished("Continue"),
       window(s),
       screen(&mainMenu),
       runMatch(runOnScreen),
       watchMatch(watchReplay) {
     buildScreens();
+    listUnfinishedMatches();
 }
 
 void GameManager::listMaps() {
@@ -278,6 +285,23 @@ void GameManager::pollToggles() {
         maps[i] = 0;
         if (static_cast<size_t>(i) < missionNames.size()) mission(missionNames[i], false, false, 1);
     }
+    if (carryOn) {
+        carryOn = 0;
+        // One match to go on with is one click away; several are listed, newest first.
+        if (journals.size() == 1) {
+            resume(journals[0].path);
+        } else if (!journals.empty()) {
+            screen = &unfinished;
+        }
+    }
+    for (size_t i = 0; i < journals.size() && i < static_cast<size_t>(kKeptJournals); ++i) {
+        if (!journalRows[i]) continue;
+        journalRows[i] = 0;
+        const std::string path = journals[i].path;
+        screen = &mainMenu;
+        resume(path);
+        break;
+    }
     if (randMission && screen == &mainMenu) {
         screen = &options;
         randMission = 0;
@@ -379,7 +403,8 @@ void GameManager::skirmish(int, bool edit) {
         // A generated world exists nowhere else: leaving it unsaved asks first.
         w.unsaved = edit;
         ReplayRecorder recording;
-        if (!edit) startRecording(recording, w, "", 2);
+        if (!edit && startRecording(recording, w, "", 2))
+            startJournal(recording, "skirmish", std::cerr, unfinishedFolder);
         runMatch(w);
         if (!edit) finishRecording(recording, w, "", std::cout);
         again = w.restartRequested;
@@ -387,6 +412,7 @@ void GameManager::skirmish(int, bool edit) {
     leaveMatch();
     camp = 0;
     randMission = 0;
+    listUnfinishedMatches();
 }
 
 std::unique_ptr<World> GameManager::prepareMission(const std::string& name, bool edit, bool camp, float dif) {
@@ -418,7 +444,8 @@ unsigned int GameManager::mission(const std::string& name, bool edit, bool camp,
     // Every attempt is a match of its own, with a replay of its own.
     auto recorded = [&](World& world) {
         ReplayRecorder recording;
-        if (!edit) startRecording(recording, world, path, difficultyLevel(dif));
+        if (!edit && startRecording(recording, world, path, difficultyLevel(dif)))
+            startJournal(recording, path, std::cerr, unfinishedFolder);
         unsigned int r = runMatch(world);
         const std::string saved = edit ? "" : finishRecording(recording, world, path, std::cout);
         lastReplay = saved;
@@ -435,6 +462,7 @@ unsigned int GameManager::mission(const std::string& name, bool edit, bool camp,
     }
     w.reset();
     leaveMatch();
+    listUnfinishedMatches();
     return result;
 }
 
@@ -507,4 +535,102 @@ void watchCamp(int x, int y) {
     GameManager* g = mainGame;
     if (!g || x < 0 || x >= CampaignManager::kMissions || y < 0 || y > 4) return;
     g->watch(bestReplayPath(g->campMan.missions[x].name, y));
+}
+
+namespace {
+// A Continue row: the mission, how far it got, and whether it was left on purpose or cut off.
+std::string journalRow(const JournalInfo& j) {
+    return j.name + " " + ticksToClock(static_cast<unsigned int>(j.tick)) + (j.saved ? "" : " (cut off)");
+}
+}  // namespace
+
+void GameManager::listUnfinishedMatches() {
+    journals = listUnfinished(unfinishedFolder);
+    if (journals.size() > static_cast<size_t>(kKeptJournals)) journals.resize(kKeptJournals);
+    // The main menu's Continue row and the line above it come and go with the unfinished matches.
+    mainMenu.labels.clear();
+    if (!mainMenu.buttons.empty() && mainMenu.buttons.front().name == "Continue")
+        mainMenu.buttons.erase(mainMenu.buttons.begin());
+    if (!journals.empty()) {
+        mainMenu.addLabel(SLabel(journalRow(journals.front()), static_cast<int*>(nullptr), nullptr, 3));
+        mainMenu.buttons.insert(mainMenu.buttons.begin(), plainButton("Continue", &carryOn));
+    }
+    unfinished.buttons.clear();
+    std::fill(std::begin(journalRows), std::end(journalRows), 0);
+    for (size_t i = 0; i < journals.size(); ++i)
+        unfinished.addButton(plainButton(journalRow(journals[i]), &journalRows[i]));
+    unfinished.addButton(plainButton("Back", &back));
+    if (screen == &unfinished && journals.empty()) screen = &mainMenu;
+}
+
+unsigned int GameManager::resume(const std::string& path) {
+    JournalInfo info;
+    peekJournal(path, info);
+    std::cout << "Continuing: " << path << std::endl;
+    // A long match takes a moment to play again: past half a second the screen says how far it is.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point began = Clock::now();
+    Clock::time_point drawn = began;
+    StatusScreen* shown = screen;
+    auto progress = [&](long long t, long long last) {
+        const Clock::time_point now = Clock::now();
+        if (now - began < std::chrono::milliseconds(500) || now - drawn < std::chrono::milliseconds(250)) return;
+        drawn = now;
+        shown->note = "Rebuilding the match: " + std::to_string(last > 0 ? t * 100 / last : 100) + "%";
+        if (window) SDL_PumpEvents();
+        render();
+    };
+    ReplayRecorder recording;
+    std::string why;
+    std::unique_ptr<World> w = resumeMatch(path, recording, window, why, progress);
+    shown->note.clear();
+    if (!w) {
+        std::cerr << "Cannot continue " << path << ": " << why << std::endl;
+        // Only a journal of the game's own folder is moved; a file named on the command line stays where it is.
+        std::error_code ec;
+        namespace fs = std::filesystem;
+        if (fs::weakly_canonical(fs::path(path).parent_path(), ec) == fs::weakly_canonical(unfinishedFolder, ec))
+            setAside(path, why);
+        listUnfinishedMatches();
+        screen = &mainMenu;
+        mainMenu.note = "Cannot continue " + info.name + ": " + why;
+        return 0;
+    }
+    mainMenu.note.clear();
+    std::cout << "Continued at tick " << w->resumedAt << ": " << simulationSummary(*w, w->resumedAt) << std::endl;
+    const ReplayHeader h = recording.header;
+    enterMatch();
+    unsigned int result = runMatch(*w);
+    lastReplay = finishRecording(recording, *w, h.skirmish ? "" : h.map, std::cout);
+    const bool again = w->restartRequested;
+    w.reset();
+    leaveMatch();
+    // A campaign mission counts as it would have unbroken: its whole time, at its own difficulty.
+    const std::string campaignFolder = "Campaign/";
+    int mission = -1;
+    if (!h.skirmish && h.map.rfind(campaignFolder, 0) == 0)
+        for (int x = 0; x < CampaignManager::kMissions; ++x)
+            if (campMan.missions[x].name == h.map.substr(campaignFolder.size())) mission = x;
+    if (again) {
+        // Restart: the same match afresh, as the pause screen promises.
+        if (h.skirmish) {
+            const char* rows[5] = {"Trees", "Enemies", "Smoothness", "Height", "Floor"};
+            for (int i = 0; i < 5; ++i)
+                if (SNumBox* box = findBox(options, rows[i])) box->text = std::to_string(h.settings[i]);
+            skirmish(0, false);
+        } else if (mission >= 0) {
+            result = this->mission(campMan.missions[mission].name, false, true, difficultyFactor(h.difficulty));
+        } else if (h.map.rfind("Maps/", 0) == 0) {
+            result = this->mission(h.map.substr(5), false, false, difficultyFactor(h.difficulty));
+        }
+    }
+    if (mission >= 0) {
+        if (campMan.record(mission, h.difficulty, result) && !lastReplay.empty())
+            keepBestReplay(lastReplay, campMan.missions[mission].name, h.difficulty, std::cout);
+        refresh();
+        std::string fail;
+        setSaveNotice(campaign, campMan.write(&fail) ? "" : "Could not save campaign progress: " + fail);
+    }
+    listUnfinishedMatches();
+    return result;
 }

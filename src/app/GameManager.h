@@ -5,6 +5,7 @@
 #include "app/GameFolders.h"
 #include "app/ControlsScreen.h"
 #include "app/Logo.h"
+#include "play/Replay.h"
 #include "ui/StatusScreen.h"
 
 #include <iosfwd>
@@ -23,13 +24,19 @@ public:
     StatusScreen campaign;
     StatusScreen load;
     StatusScreen editMap;
+    // The unfinished matches, newest first, when there is more than one to choose from.
+    StatusScreen unfinished;
     ControlsScreen controls;  // opened from the settings screen, returns to it
     LogoVAO logo;
     CampaignManager campMan{gamePath(GameFile::Progress)};
     SDL_Window* window;
     StatusScreen* screen;
     int camp = 0, loadMission = 0, randMission = 0, quit = 0, setting = 0, back = 0, editor = 0;
-    int fullScrn = 0, sing = 0, shadowSetting = 0, invertMouse = 0, showControls = 0;
+    int fullScrn = 0, sing = 0, shadowSetting = 0, invertMouse = 0, showControls = 0, carryOn = 0;
+    std::vector<JournalInfo> journals;
+    int journalRows[kKeptJournals] = {};
+    // Where unfinished matches are kept; tests point it into a scratch folder.
+    std::string unfinishedFolder = gamePath(GameFile::UnfinishedReplays);
     static const int kMaxMaps = 1000;
     int maps[kMaxMaps] = {};
     std::vector<std::string> missionNames;
@@ -87,6 +94,12 @@ public:
     std::unique_ptr<World> prepareMission(const std::string& name, bool edit, bool camp, float dif);
     // Plays a kept replay from the menus; a replay that cannot be played is named on the campaign screen.
     void watch(const std::string& path);
+    // Lists the unfinished matches afresh: the main menu offers "Continue" above the rest while there is one.
+    void listUnfinishedMatches();
+    // Continue: rebuilds the unfinished match and plays it on from where it stopped; a campaign mission won
+    // counts its whole time. One that cannot be continued is set aside and the main menu says why. The match's
+    // result as mission() gives it.
+    unsigned int resume(const std::string& path);
 
 private:
     void buildScreens();

@@ -1,6 +1,7 @@
 #include "app/QuickMatch.h"
 
 #include "app/CommandLine.h"
+#include "app/GameFolders.h"
 #include "app/ReplayRun.h"
 #include "play/Replay.h"
 #include "world/World.h"
@@ -33,7 +34,9 @@ int playQuickMatch(const CommandLine& c, SDL_Window* win, std::ostream& out, std
             w.mapType = 1;
         }
         ReplayRecorder recording;
-        startRecording(recording, w, c.mode == CommandLine::PlayMap ? c.map : "", 2);
+        if (startRecording(recording, w, c.mode == CommandLine::PlayMap ? c.map : "", 2))
+            startJournal(recording, c.mode == CommandLine::PlayMap ? c.map : "skirmish", err,
+                         gamePath(GameFile::UnfinishedReplays));
         w.run();
         finishRecording(recording, w, c.mode == CommandLine::PlayMap ? c.map : "", out);
         again = w.restartRequested;

@@ -3,6 +3,7 @@
 #include "app/CampaignManager.h"
 #include "app/CommandLine.h"
 #include "app/GameFolders.h"
+#include "app/Unfinished.h"
 #include "graphics/Sound.h"
 #include "play/MatchStep.h"
 #include "play/Replay.h"
@@ -119,11 +120,23 @@ bool startRecording(ReplayRecorder& r, World& w, const std::string& map, int dif
 std::string finishRecording(ReplayRecorder& r, World& w, const std::string& map, std::ostream& out) {
     w.recorder = nullptr;
     w.beforePlayerStep = nullptr;
+    if (r.kept) {
+        out << "Match kept to continue: " << r.journal.path << std::endl;
+        return "";
+    }
+    // Ended, however it ended: the finished replay takes over from the journal.
+    const std::string journal = r.journal.path;
+    r.journal.close();
+    std::string saved;
     // A match that never ticked (the editor, a test's stand-in for the loop) has nothing to watch, nor one that
     // was never taken down.
-    if (w.editorMode || w.endTick < 1 || r.header.format == 0) return "";
-    r.finish(w);
-    return saveReplay(r, map.empty() ? "skirmish" : map, out, gamePath(GameFile::Replays));
+    if (!w.editorMode && w.endTick >= 1 && r.header.format != 0) {
+        r.finish(w);
+        saved = saveReplay(r, map.empty() ? "skirmish" : map, out, gamePath(GameFile::Replays));
+    }
+    std::error_code ec;
+    if (!journal.empty()) std::filesystem::remove(journal, ec);
+    return saved;
 }
 
 int difficultyLevel(float factor) {
@@ -155,6 +168,8 @@ bool loadReplay(const std::string& path, ActionScript& script, std::ostream& err
 }
 
 int verifyReplay(const std::string& path, std::ostream& out, std::ostream& err) {
+    // An unfinished match is verified as far as it got.
+    if (isJournal(path)) return verifyJournal(path, out, err);
     ActionScript script;
     if (!loadReplay(path, script, err)) return 1;
     const ReplayHeader& h = script.header;

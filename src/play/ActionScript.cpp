@@ -53,6 +53,7 @@ const VerbInfo verbs[] = {
     {"leave", ScriptAction::Leave, ""},
     {"check", ScriptAction::Check, "h"},
     {"press", ScriptAction::Press, ""},
+    {"saved", ScriptAction::Saved, ""},
 };
 
 // The lowest and highest of each of the tool choices: tool, chooser, remove, activate, block, template.
@@ -285,6 +286,7 @@ std::string scriptLine(const ScriptAction& a) {
         case ScriptAction::Resume:
         case ScriptAction::Leave:
         case ScriptAction::Press:
+        case ScriptAction::Saved:
             return line;
         default:
             return line + " " + cellText(a.at);

@@ -16,11 +16,12 @@ class World;
 // One line of a script: at tick `tick`, do `verb` with its arguments.
 struct ScriptAction {
     // The first eight are a player's acts on the world; the rest are what a replay adds: the body's keys and
-    // view, the tool choices, a panel's button, the last template dropped, the pause screen, a state check and
-    // a fresh key or click (it keeps a lesson waiting for the player's pause).
+    // view, the tool choices, a panel's button, the last template dropped, the pause screen, a state check,
+    // a fresh key or click (it keeps a lesson waiting for the player's pause) and, in an unfinished match, the
+    // mark that the player left it to go on with later.
     enum Verb {
         Place, Dig, Break, Activate, Deactivate, Record, Stamp, Goto,
-        Move, Look, Tool, Panel, Discard, Quit, Pause, Resume, Leave, Check, Press
+        Move, Look, Tool, Panel, Discard, Quit, Pause, Resume, Leave, Check, Press, Saved
     };
     long long tick = 0;
     Verb verb = Goto;

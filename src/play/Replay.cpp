@@ -3,6 +3,7 @@
 #include "world/SafeFile.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,9 @@ void ReplayRecorder::afterInput(World& w) {
     if (p.quietTicks == 0) act(ScriptAction::Press, 0, vec3(0));
     if (w.result == -1) act(ScriptAction::Pause, 0, vec3(0));
     if (w.result == 2) act(ScriptAction::Quit, 0, vec3(0));
+    // A pause may last until the game is killed; a closed window is a player who means to come back.
+    if (w.result == -1) markJournal();
+    if (w.result == 2) keepJournal();
 }
 
 void ReplayRecorder::takeBody(const World& w, long long t) {
@@ -62,8 +66,10 @@ void ReplayRecorder::takeBody(const World& w, long long t) {
     }
     // The view steers the step only while a walking key is down; standing, it is only what the player looked
     // at, and a few looks a second show that as well as one a tick, at a sixth of the bytes.
+    // At a check the view goes down exactly, for a match continued from there aims where the player looked.
     const bool steering = p.iVel != vec3(0);
-    if ((p.yaw != view.yaw || p.pit != view.pitch) && (steering || t - lookedAt >= kLookEvery)) {
+    const bool due = steering || t - lookedAt >= kLookEvery || t % kCheckEvery == 0;
+    if ((p.yaw != view.yaw || p.pit != view.pitch) && due) {
         view.yaw = p.yaw;
         view.pitch = p.pit;
         lookedAt = t;
@@ -80,7 +86,62 @@ void ReplayRecorder::afterTick(World& w, int resultAfterTick) {
         c.verb = ScriptAction::Check;
         c.hash = w.stateHash();
         add(c);
+        // A check ends the lines of a whole tick: out they go, a few hundred bytes every two seconds of play.
+        if (tick % kCheckEvery == 0 && journal.isOpen()) {
+            writeJournal(actions.size());
+            markedTick = tick;
+        }
     }
+    doneTick = tick;
+    doneHash = w.stateHash();
+    doneLines = actions.size();
+}
+
+void ReplayRecorder::writeJournal(size_t upTo) {
+    std::string lines;
+    for (size_t i = journaled; i < upTo; ++i) lines += scriptLine(actions[i]) + "\n";
+    journaled = upTo;
+    if (!lines.empty()) journal.append(lines);
+}
+
+void ReplayRecorder::markJournal() {
+    if (!journal.isOpen()) return;
+    writeJournal(doneLines);
+    if (markedTick == doneTick || doneTick == 0) return;
+    // The check goes in the journal and stays among the match's lines, where a replay checks it like any other.
+    ScriptAction c;
+    c.verb = ScriptAction::Check;
+    c.tick = doneTick;
+    c.hash = doneHash;
+    actions.insert(actions.begin() + static_cast<std::ptrdiff_t>(doneLines), c);
+    ++doneLines;
+    writeJournal(doneLines);
+    markedTick = doneTick;
+}
+
+void ReplayRecorder::keepJournal() {
+    if (!journal.isOpen()) return;
+    markJournal();
+    ScriptAction s;
+    s.verb = ScriptAction::Saved;
+    s.tick = doneTick;
+    journal.append(scriptLine(s) + "\n");
+    journal.close(true);
+    kept = true;
+}
+
+void ReplayRecorder::resumeAt(const World& w, long long t) {
+    tick = doneTick = markedTick = t;
+    doneHash = w.stateHash();
+    doneLines = journaled = actions.size();
+}
+
+std::string ReplayRecorder::journalText() const {
+    ReplayHeader h = header;
+    h.unfinished = true;
+    std::string s = h.text();
+    for (size_t i = 0; i < journaled; ++i) s += scriptLine(actions[i]) + "\n";
+    return s;
 }
 
 void ReplayRecorder::finish(const World& w) {
@@ -128,6 +189,29 @@ std::string replayFileName(const std::string& map, std::time_t when) {
     localtime_r(&when, &local);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     return name + "-" + stamp + ".replay";
+}
+
+std::string startJournal(ReplayRecorder& r, const std::string& map, std::ostream& err, const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    // A handful of unfinished matches are kept: the oldest beyond that make room for this one.
+    std::vector<std::pair<fs::file_time_type, fs::path>> old;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
+        if (e.is_regular_file(ec) && e.path().extension() == ".replay")
+            old.push_back({e.last_write_time(ec), e.path()});
+    std::sort(old.begin(), old.end());
+    for (size_t i = 0; i + kKeptJournals <= old.size(); ++i) fs::remove(old[i].second, ec);
+    const std::string file = replayFileName(map, std::time(nullptr));
+    std::string path = folder + "/" + file;
+    for (int n = 2; fs::exists(path, ec) && n < 100; ++n)
+        path = folder + "/" + file.substr(0, file.size() - 7) + "-" + std::to_string(n) + ".replay";
+    std::string why;
+    if (!r.journal.start(path, r.journalText(), &why)) {
+        err << "This match is not being kept as it is played: " << path << ": " << why << std::endl;
+        return "";
+    }
+    return path;
 }
 
 std::string saveReplay(const ReplayRecorder& r, const std::string& map, std::ostream& out, const std::string& folder) {

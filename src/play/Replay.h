@@ -5,6 +5,7 @@
 #include "world/SafeFile.h"
 
 #include "play/ActionScript.h"
+#include "play/Journal.h"
 
 #include <ctime>
 #include <iosfwd>
@@ -36,8 +37,31 @@ public:
     // The whole replay file.
     std::string text() const;
 
+    // The match's replay so far on disk (see startJournal); every check is written out as it is taken, so a kill
+    // loses at most the ticks since the last one.
+    Journal journal;
+    // The pause screen is opening: the journal gets every line of the ticks played whole and a check of the last
+    // of them, so a kill during the pause loses nothing of the match.
+    void markJournal();
+    // Save and quit, or the window closed: the journal ends at the last whole tick with a "saved" line and stays
+    // in the unfinished folder; the match leaves no replay.
+    void keepJournal();
+    bool kept = false;
+    // The recorder of a match rebuilt from its journal up to `t`: the lines so far are `actions`, the journal on
+    // disk holds them all.
+    void resumeAt(const World& w, long long t);
+    // The journal's text: the header saying "unfinished", then the lines written so far.
+    std::string journalText() const;
+
 private:
     long long tick = 0;
+    // The last tick played whole (its state's hash, and how many lines it ends at), and how many lines and which
+    // check the journal has.
+    long long doneTick = 0;
+    unsigned long long doneHash = 0;
+    size_t doneLines = 0, journaled = 0;
+    long long markedTick = 0;
+    void writeJournal(size_t upTo);
     ScriptAction body, view, tools;  // as last written
     long long lookedAt = -kLookEvery;
     void add(ScriptAction a);
@@ -53,6 +77,11 @@ bool fileHash(const std::string& path, unsigned long long& hash);
 // map's own file name is used, and only letters, digits, '-' and '_' of it: nothing in a name can steer the file
 // out of the replay folder.
 std::string replayFileName(const std::string& map, std::time_t when);
+// How many unfinished matches are kept (the oldest beyond that are deleted).
+constexpr int kKeptJournals = 5;
+// Starts the journal of the match `r` records, as `folder`/<map>-<YYYYMMDD-HHMMSS>.replay. The path, or empty (with
+// the reason on `err`) when it cannot be written: the match is then played without one.
+std::string startJournal(ReplayRecorder& r, const std::string& map, std::ostream& err, const std::string& folder);
 // Writes the replay into `folder` (made when missing) through the safe rewrite and prints "Replay saved: <path>".
 // Returns the path written, empty when it could not be.
 std::string saveReplay(const ReplayRecorder& r, const std::string& map, std::ostream& out,

@@ -88,6 +88,14 @@ bool readHeaderLine(ReplayHeader& h, const std::vector<std::string>& tok, const 
         h.seed = static_cast<unsigned>(n);
         return true;
     }
+    if (key == "unfinished") {
+        if (tok.size() != 1) {
+            why = "unfinished takes nothing after it";
+            return false;
+        }
+        h.unfinished = true;
+        return true;
+    }
     if (key == "result") {
         if (!number(0, 2)) return false;
         h.result = static_cast<int>(n);
@@ -120,8 +128,11 @@ std::string ReplayHeader::text() const {
         o << "maphash " << hex << "\n";
     }
     o << "difficulty " << difficulty << "\n"
-      << "seed " << seed << "\n"
-      << "result " << result << "\n"
-      << "end " << endTick << "\n";
+      << "seed " << seed << "\n";
+    if (unfinished)
+        o << "unfinished\n";
+    else
+        o << "result " << result << "\n"
+          << "end " << endTick << "\n";
     return o.str();
 }

@@ -19,6 +19,9 @@ struct ReplayHeader {
     unsigned int seed = 0;
     int result = 0;
     long long endTick = 0;
+    // A match still being played (or left to go on with later): the header says "unfinished" in place of its
+    // result and end, and the file ends at its last check.
+    bool unfinished = false;
     // The header as the replay file's first lines.
     std::string text() const;
     // The range of each skirmish setting (-1 for a random one), for the skirmish screen, the command line and the

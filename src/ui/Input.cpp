@@ -439,7 +439,7 @@ void menuEvent(int& quit, StatusScreen* s, const SDL_Event& e) {
 void dialogEvent(int& quit, Dialog* d, const SDL_Event& e, Player* p) {
     switch (e.type) {
         case SDL_QUIT:
-            quit = 1;
+            quit = 2;
             break;
         case SDL_KEYUP:
             // A key let go while the dialog is up still stops the walk it started.

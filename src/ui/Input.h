@@ -19,7 +19,7 @@ void editorInput(int& quit, Player& p);
 void statusInput(int& quit, Player& p);
 // The main menu loop: `quit` becomes 1 when the window closes and -1 on Escape (back, or quit from the main menu).
 void menuInput(int& quit, StatusScreen* s);
-// The dialog loop: a fresh key or click advances; Escape or window close sets `quit` to 1. Keys let go
+// The dialog loop: a fresh key or click advances; Escape sets `quit` to 1, the window closing to 2. Keys let go
 // during the dialog still stop the player's walk.
 void dialogInput(int& quit, Dialog* d, Player* p = nullptr);
 // The keys (key codes) and mouse buttons (Dialog::buttonId) held down right now; none without a window.

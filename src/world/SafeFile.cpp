@@ -103,7 +103,8 @@ std::string safeFileStem(const std::string& name, const std::string& fallback) {
 
 const std::vector<std::string>& savedFolders() {
     // Settings and progress, editor maps, replays with the kept best times, screenshots.
-    static const std::vector<std::string> folders = {".", "Maps", "Replays", "Replays/Best", "Screenshots"};
+    static const std::vector<std::string> folders = {
+        ".", "Maps", "Replays", "Replays/Best", "Replays/Unfinished", "Replays/Unfinished/Refused", "Screenshots"};
     return folders;
 }
 

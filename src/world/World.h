@@ -68,6 +68,8 @@ public:
     std::function<void(long long)> beforePlayerStep;
     // Takes down what the player does in this match, for its replay; null when nothing records.
     ReplayRecorder* recorder = nullptr;
+    // A match rebuilt from its journal goes on from this tick, and opens on the pause screen.
+    long long resumedAt = 0;
     // The tick in which the match ended (its result set), before the end screen.
     long long endTick = 0;
     // No mind acts before this tick (0: from the start). A skirmish's minds sleep through its opening while the

@@ -6,6 +6,7 @@
 #include "ui/Input.h"
 #include "ui/StatusScreen.h"
 #include "play/MatchStep.h"
+#include "play/Replay.h"
 #include "world/FramePacer.h"
 #include "world/World.h"
 #include "graphics/WindowSize.h"
@@ -56,6 +57,14 @@ void showDialog(Event* e, World* w) {
         showFrame(universeWin);
         holdToSixtieth(start);
     }
+    // The window closed over a dialog: the match is kept from before this tick, so the dialog shows again when it
+    // is continued, and the close goes on to the match's input to end it there.
+    if (quit == 2) {
+        if (w->recorder) w->recorder->keepJournal();
+        SDL_Event closed{};
+        closed.type = SDL_QUIT;
+        SDL_PushEvent(&closed);
+    }
     dialogMs += msSince(opened);
     // The pointer was free while the dialog was up.
     w->player.lookResumed = true;
@@ -63,7 +72,7 @@ void showDialog(Event* e, World* w) {
 }  // namespace
 
 unsigned int World::run() {
-    long long counter = 0;
+    long long counter = resumedAt;
     int endFlag = 0;
     FramePacer pacer;
     // Ask the swap to wait for the display; where it cannot, the pacer's wait holds the pace.
@@ -129,6 +138,14 @@ unsigned int World::run() {
     };
     input.after = frameAndScreens;
     MatchStepper stepper(*this, input);
+    // A match taken up again waits on the pause screen, between two ticks, until the player is ready.
+    if (resumedAt > 0 && !editorMode) {
+        pause(counter);
+        if (result == 2 && recorder && !recorder->kept) {
+            recorder->beginTick(counter);
+            recorder->afterTick(*this, 0);
+        }
+    }
     while (result == 0) {
         ++counter;
         start = Clock::now();
@@ -158,8 +175,9 @@ unsigned int World::run() {
                   << std::setprecision(0) << renderScale.scale * 100 << "%"
                   << std::defaultfloat << std::endl;
 
-    // The editor ends without a match result, and a restart goes straight to the map's next attempt.
-    if (editorMode || restartRequested) {
+    // The editor ends without a match result, a restart goes straight to the map's next attempt, and a match
+    // kept to go on with later is not over.
+    if (editorMode || restartRequested || (recorder && recorder->kept)) {
         setStatusScreen(this, nullptr);
         return 0;
     }
@@ -228,14 +246,16 @@ bool World::confirmLeave(long long count) {
 }
 
 void World::pause(long long count) {
-    int quit = 0, resume = 0, restart = 0;
+    int quit = 0, resume = 0, restart = 0, keep = 0;
     auto* s = new StatusScreen("Paused", vec3(0, 0, 0));
     s->addButton(SButton("Quit", kButtonTex, &quit, 2, 0));
     s->addButton(SButton("Resume", kButtonTex, &resume, 2, 0));
     // Trying a mission again is one click; an edited map has nothing to restart.
     if (!editorMode) s->addButton(SButton("Restart", kButtonTex, &restart, 2, 0));
+    const bool journaled = recorder && recorder->journal.isOpen();
+    if (journaled) s->addButton(SButton("Save and quit", kButtonTex, &keep, 2, 0));
     setStatusScreen(this, s);
-    while (quit == 0 && resume == 0 && restart == 0) {
+    while (quit == 0 && resume == 0 && restart == 0 && keep == 0) {
         gameInput(quit, player);
         // Escape (or E) closed the panel: back to the match, whatever else came in the same frame.
         if (!getStatusScreen(this)) {
@@ -247,6 +267,11 @@ void World::pause(long long count) {
     }
     if (quit != 0) result = 2;
     if (resume != 0) result = 0;
+    // Save and quit, or the window closed on the pause screen (no button steps to 2): the match is kept for later.
+    if (journaled && (keep != 0 || quit == 2)) {
+        recorder->keepJournal();
+        result = 2;
+    }
     if (restart != 0 && quit == 0 && resume == 0) {
         restartRequested = true;
         result = 2;

@@ -2,7 +2,9 @@
 
 #include "play/MatchStep.h"
 #include "app/CommandLine.h"
+#include "app/GameManager.h"
 #include "app/ReplayRun.h"
+#include "app/Unfinished.h"
 #include "murk/ZovaVazi.h"
 #include "network/Factory.h"
 #include "network/Ship.h"
@@ -19,10 +21,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <regex>
@@ -606,4 +610,232 @@ TEST(ReplayRecording, WhatTheGameRecordsAtItsExtremesReadsBackAndVerifies) {
     }
     gameOptions.setString("SENSITIVITY", sensitivity);
     makeSettings = settingsBefore;
+}
+
+namespace {
+// A match played live through the input handlers and the one stepper, from the tick after `from`, with the input
+// by tick; a pause screen is answered by `answer` (Resume unless it says otherwise) and `ticked` hears every
+// tick's end. Stops when the match ends; returns the tick it ended in.
+long long playLive(World& w, long long from, const std::multimap<long long, SDL_Event>& input,
+                   const std::function<void(long long)>& ticked, const std::function<int(long long)>& answer) {
+    TickActs acts;
+    acts.before = [&input](World& world, long long t) {
+        auto due = input.equal_range(t);
+        for (auto it = due.first; it != due.second; ++it) gameEvent(world.result, world.player, it->second);
+        return true;
+    };
+    acts.after = [&answer](World& world, long long t) {
+        if (world.result == -1) world.result = answer ? answer(t) : 0;
+        return true;
+    };
+    MatchStepper stepper(w, acts);
+    long long t = from;
+    while (w.result == 0 && t < 5000) {
+        stepper.step(++t);
+        if (ticked) ticked(t);
+    }
+    w.endTick = t;
+    return t;
+}
+
+// Walking, looking, building and digging, the pause screen twice, and the match left from the second pause: the
+// cuts fall between them, where no key is held down.
+std::multimap<long long, SDL_Event> longerInput() {
+    return {
+        {2, keyEvent(SDLK_w)},        {25, keyEvent(SDLK_w, false)},  {26, mouseMotion(400 + 300, 300 + 1500)},
+        {44, keyEvent(SDLK_3)},       {45, mouseDown(SDL_BUTTON_RIGHT)},  // matter put down
+        {60, keyEvent(SDLK_ESCAPE)},  {250, keyEvent(SDLK_d)},        {262, keyEvent(SDLK_d, false)},
+        {300, keyEvent(SDLK_ESCAPE)}, {320, mouseMotion(400 - 90, 300)}, {330, keyEvent(SDLK_1)},
+        {331, mouseDown(SDL_BUTTON_RIGHT)},  // a dig after the first cuts
+        {390, keyEvent(SDLK_SPACE)},  {400, keyEvent(SDLK_SPACE, false)}, {430, keyEvent(SDLK_3)},
+        {431, mouseDown(SDL_BUTTON_RIGHT)}, {470, keyEvent(SDLK_ESCAPE)},
+    };
+}
+}  // namespace
+
+// A kill at any moment leaves a journal the match can go on from: cut while playing, while the pause screen is up,
+// and with a line torn by the kill, each continued with the same input ends exactly as the match never cut.
+TEST(ResumingAMatch, CutAtThreeTicksEachContinuedEndsAsTheMatchNeverCut) {
+    ScratchDir dir;
+    InFolder here(dir.path());
+    ReplayHeader h = smallMatchHeader();
+    h.seed = 4242;
+    const std::multimap<long long, SDL_Event> input = longerInput();
+    const auto leaveAt470 = [](long long t) { return t == 470 ? 2 : 0; };
+    std::ostringstream quiet;
+
+    std::unique_ptr<World> uncut = replayWorld(h, nullptr, quiet);
+    ASSERT_TRUE(uncut);
+    ReplayRecorder rec;
+    rec.header = h;
+    rec.attach(*uncut);
+    const std::string journal = startJournal(rec, h.map, quiet, "Unfinished");
+    ASSERT_FALSE(journal.empty()) << quiet.str();
+    std::map<std::string, long long> cuts;  // the copy of the journal and the tick it must continue from
+    auto cut = [&](const std::string& name, long long expected, const std::string& torn) {
+        dir.write(name, dir.read(journal) + torn);
+        cuts[name] = expected;
+    };
+    std::function<int(long long)> answer = [&](long long t) {
+        if (t == 300) cut("paused.replay", 299, "");
+        return leaveAt470(t);
+    };
+    const long long end = playLive(
+        *uncut, 0, input,
+        [&](long long t) {
+            if (t == 250) cut("playing.replay", 240, "");
+            if (t == 370) cut("torn.replay", 360, "37");  // a kill in the middle of writing a line
+        },
+        answer);
+    const unsigned long long uncutHash = uncut->stateHash();
+    EXPECT_EQ(end, 470);
+    EXPECT_EQ(uncut->result, 2);
+    ASSERT_EQ(cuts.size(), 3u);
+    const std::string uncutReplay = finishRecording(rec, *uncut, h.map, quiet);
+    ASSERT_FALSE(uncutReplay.empty());
+    // The acts after the cuts are what each continued match must do again.
+    const std::string uncutText = dir.read(uncutReplay);
+    for (const char* act : {"\n331 dig ", "\n431 place "}) EXPECT_NE(uncutText.find(act), std::string::npos) << act;
+    EXPECT_FALSE(std::filesystem::exists(journal)) << "a match that ended leaves nothing unfinished";
+
+    for (const auto& [name, at] : cuts) {
+        SCOPED_TRACE(name);
+        // --verify plays it as far as it got.
+        std::ostringstream out, err;
+        EXPECT_EQ(verifyReplay(dir.file(name), out, err), 0) << err.str();
+        EXPECT_NE(out.str().find("\nverified up to tick " + std::to_string(at) + "\n"), std::string::npos)
+            << out.str();
+
+        ReplayRecorder again;
+        std::string why;
+        std::unique_ptr<World> w = resumeMatch(dir.file(name), again, nullptr, why);
+        ASSERT_TRUE(w) << why;
+        EXPECT_EQ(w->resumedAt, at);
+        EXPECT_EQ(out.str().substr(0, out.str().find('\n')), simulationSummary(*w, at));
+        EXPECT_EQ(playLive(*w, at, input, nullptr, leaveAt470), end);
+        EXPECT_EQ(w->stateHash(), uncutHash);
+        // Its replay is one whole match, and the journal gives way to it.
+        const std::string replay = finishRecording(again, *w, h.map, quiet);
+        ASSERT_FALSE(replay.empty());
+        EXPECT_FALSE(std::filesystem::exists(dir.file(name)));
+        std::ostringstream out2, err2;
+        EXPECT_EQ(verifyReplay(replay, out2, err2), 0) << err2.str() << out2.str();
+        EXPECT_NE(out2.str().find("\nverified\n"), std::string::npos) << out2.str();
+    }
+}
+
+// Save and quit ends the journal at the last whole tick with its mark; the match goes on from there another day.
+TEST(ResumingAMatch, SaveAndQuitKeepsTheMatchToGoOnWithAndLeavesNoReplay) {
+    ScratchDir dir;
+    InFolder here(dir.path());
+    ReplayHeader h = smallMatchHeader();
+    h.seed = 99;
+    const std::multimap<long long, SDL_Event> input = longerInput();
+    std::ostringstream said;
+    unsigned long long uncutHash = 0;
+    {
+        std::unique_ptr<World> w = replayWorld(h, nullptr, said);
+        ASSERT_TRUE(w);
+        playLive(*w, 0, input, nullptr, [](long long t) { return t == 470 ? 2 : 0; });
+        uncutHash = w->stateHash();
+    }
+    std::unique_ptr<World> w = replayWorld(h, nullptr, said);
+    ASSERT_TRUE(w);
+    ReplayRecorder rec;
+    rec.header = h;
+    rec.attach(*w);
+    const std::string journal = startJournal(rec, h.map, said, "Unfinished");
+    // Save and quit on the pause screen at 300, as the button does.
+    playLive(*w, 0, input, nullptr, [&rec](long long t) {
+        if (t != 300) return 0;
+        rec.keepJournal();
+        return 2;
+    });
+    EXPECT_EQ(finishRecording(rec, *w, h.map, said), "");
+    EXPECT_NE(said.str().find("Match kept to continue: " + journal), std::string::npos) << said.str();
+    EXPECT_FALSE(std::filesystem::exists("Replays"));
+    const std::string text = dir.read(journal);
+    EXPECT_NE(text.find("\nunfinished\n"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 10), "299 saved\n");
+    const std::vector<JournalInfo> listed = listUnfinished("Unfinished");
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].name, "small");
+    EXPECT_EQ(listed[0].tick, 299);
+    EXPECT_TRUE(listed[0].saved);
+
+    ReplayRecorder again;
+    std::string why;
+    std::unique_ptr<World> back = resumeMatch(journal, again, nullptr, why);
+    ASSERT_TRUE(back) << why;
+    EXPECT_EQ(back->resumedAt, 299);
+    playLive(*back, 299, input, nullptr, [](long long t) { return t == 470 ? 2 : 0; });
+    EXPECT_EQ(back->stateHash(), uncutHash);
+}
+
+// A journal damaged in its middle or played on a changed map is refused with the line or the reason, set aside
+// with it, and never played as another match; the main menu says why in one line.
+TEST(ResumingAMatch, ADamagedJournalIsRefusedNamingItsLineAndSetAside) {
+    ScratchDir dir;
+    InFolder here(dir.path());
+    ReplayHeader h = smallMatchHeader();
+    h.seed = 7;
+    std::ostringstream quiet;
+    std::unique_ptr<World> w = replayWorld(h, nullptr, quiet);
+    ASSERT_TRUE(w);
+    ReplayRecorder rec;
+    rec.header = h;
+    rec.attach(*w);
+    const std::string journal = startJournal(rec, h.map, quiet, "Unfinished");
+    playLive(*w, 0, longerInput(), [&](long long t) {
+        if (t == 250) w->result = 3;  // the kill
+    }, nullptr);
+    const std::string whole = dir.read(journal);
+    rec.journal.close();
+    std::filesystem::remove(journal);
+    std::filesystem::create_directories("Replays/Unfinished");
+
+    struct Case {
+        const char* what;
+        std::string text;
+        int code;
+        std::string why;
+    };
+    std::string badLine = whole, otherCheck = whole;
+    const size_t check = otherCheck.find(" check ", otherCheck.find("\n240 check "));
+    otherCheck.replace(check + 7, 16, "0123456789abcdef");
+    // A line of nonsense before the first tick's lines.
+    const size_t first = badLine.find("\nunfinished\n") + 11;
+    ASSERT_GT(first, 11u);
+    badLine.insert(first + 1, "12 walk 1 2 3\n");
+    const int badLineNo = static_cast<int>(std::count(badLine.begin(), badLine.begin() + first + 1, '\n')) + 1;
+    const Case cases[] = {
+        {"a line damaged", badLine, 1, "line " + std::to_string(badLineNo) + ": unknown verb \"walk\""},
+        {"another match", otherCheck, 3, "it is another match from tick 240 on"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = "Replays/Unfinished/small-20260101-120000.replay";
+        dir.write(path, c.text);
+        std::ostringstream out, err;
+        EXPECT_EQ(verifyReplay(path, out, err), c.code);
+        const std::string said = c.code == 3 ? out.str() : err.str();
+        EXPECT_NE(said.find(c.code == 3 ? "diverged at tick 240\n" : c.why), std::string::npos) << said;
+
+        GameManager g(nullptr);
+        ASSERT_FALSE(g.mainMenu.buttons.empty());
+        EXPECT_EQ(g.mainMenu.buttons.front().name, "Continue");
+        ASSERT_EQ(g.mainMenu.labels.size(), 1u);
+        EXPECT_EQ(g.mainMenu.labels[0].name, "small 0:00:04 (cut off)");
+        g.carryOn = 1;
+        std::streambuf* chatter = std::cerr.rdbuf(quiet.rdbuf());
+        g.pollToggles();
+        std::cerr.rdbuf(chatter);
+        EXPECT_NE(g.mainMenu.note.find("Cannot continue small: " + c.why), std::string::npos) << g.mainMenu.note;
+        EXPECT_NE(g.mainMenu.buttons.front().name, "Continue");
+        EXPECT_FALSE(std::filesystem::exists(path));
+        const std::string aside = "Replays/Unfinished/Refused/small-20260101-120000.replay";
+        EXPECT_EQ(dir.read(aside), c.text) << "nothing of it is lost";
+        EXPECT_NE(dir.read(aside + ".txt").find(c.why), std::string::npos);
+        std::filesystem::remove_all("Replays/Unfinished/Refused");
+    }
 }

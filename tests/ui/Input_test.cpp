@@ -411,7 +411,7 @@ TEST_F(InputTest, ClosingTheWindowEndsEveryLoop) {
     Dialog d;
     r = 0;
     dialogEvent(r, &d, windowClosed());
-    EXPECT_EQ(r, 1);
+    EXPECT_EQ(r, 2);  // not Escape: the match is left for later
 }
 
 TEST_F(InputTest, RightClickInAMatchDigsOrBreaksTheCellUnderTheReticle) {
