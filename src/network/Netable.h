@@ -50,6 +50,8 @@ public:
     // Makes s the world's open panel, owned by this node: its rows point into the node, so it closes when the
     // node goes.
     void openPanel(StatusScreen* s);
+    // How far away a relay links to this node: its reach and a plain relay's added.
+    float linkReach() const;
     // Asks n for that much energy; true when a packet was sent.
     bool askEnergy(Netable* n, float amount);
     void addNeighbor(Netable* n);

@@ -42,6 +42,7 @@ void showDialog(Event* e, World* w) {
     if (e->items.empty()) return;
     Dialog d;
     for (const DialogItem& item : e->items) d.addItem(item);
+    d.log = &w->dialogLog;
     int quit = 0;
     Clock::time_point opened = Clock::now();
     d.open(SDL_GetTicks(), inputsHeld());
@@ -120,6 +121,7 @@ unsigned int World::run() {
         double workMs = msSince(start) - (dialogMs - dialogBefore) - displayMs;
         if (result == -1) pause(counter);
         if (helpWanted) help();
+        if (logWanted) showLog();
         // Leaving the editor (its pause screen's Quit, or the window closing) first offers to save the edits.
         if (editorMode && result == 2 && !restartRequested && !confirmLeave(counter)) result = 0;
         // The recording's checks are work of the match like any other, and the pace answers for them.
@@ -149,12 +151,10 @@ unsigned int World::run() {
     if (result == 1) fireEvents(-1);
     setBlock(1, 1, 1, 14, 0);
 
-    auto* end = new StatusScreen(result == 1 ? "Victory" : "Failure", vec3(0, 0, 0));
-    // A lost match says why beside its title.
-    if (result != 1) end->note = lossReason;
-    end->addButton(SButton("Back to Menu", {{0, "asept"}, {1, "unsept"}}, &endFlag, 2, 0));
+    int retry = 0, next = 0;
+    StatusScreen* end = endScreen(endFlag, retry, next);
     setStatusScreen(this, end);
-    while (endFlag == 0) {
+    while (endFlag == 0 && retry == 0 && next == 0) {
         Clock::time_point start = Clock::now();
         ++counter;
         gameInput(endFlag, player);
@@ -163,6 +163,10 @@ unsigned int World::run() {
         if (!getStatusScreen(this)) break;
         holdToSixtieth(start);
     }
+    // The game manager plays the map again, or the next one, once this match is counted.
+    restartRequested = retry != 0;
+    nextRequested = next != 0;
+    setStatusScreen(this, nullptr);
     // The victory's own tick: a best time must not grow with how long the player looked at "Victory".
     return result == 1 ? static_cast<unsigned int>(endTick) : 0;
 }
@@ -212,12 +216,15 @@ bool World::confirmLeave(long long count) {
 
 void World::pause(long long count) {
     setBlock(0, 0, 0, 14, 0);
-    int quit = 0, resume = 0, restart = 0;
+    int quit = 0, resume = 0, restart = 0, log = 0, controls = 0, settings = 0;
     auto* s = new StatusScreen("Paused", vec3(0, 0, 0));
-    s->addButton(SButton("Quit", kButtonTex, &quit, 2, 0));
     s->addButton(SButton("Resume", kButtonTex, &resume, 2, 0));
-    // Trying a mission again is one click; an edited map has nothing to restart.
+    // Trying a mission again is one click; an edited map has nothing to restart, nor lines to read again.
     if (!editorMode) s->addButton(SButton("Restart", kButtonTex, &restart, 2, 0));
+    if (!editorMode) s->addButton(SButton("Dialog log", kButtonTex, &log, 2, 0));
+    s->addButton(SButton("Controls help", kButtonTex, &controls, 2, 0));
+    if (settingsInMatch) s->addButton(SButton("Settings", kButtonTex, &settings, 2, 0));
+    s->addButton(SButton("Quit", kButtonTex, &quit, 2, 0));
     setStatusScreen(this, s);
     while (quit == 0 && resume == 0 && restart == 0) {
         gameInput(quit, player);
@@ -226,6 +233,12 @@ void World::pause(long long count) {
             result = 0;
             return;
         }
+        if (log) showLog();
+        if (controls || helpWanted) help();
+        if (settings && settingsInMatch) settingsInMatch(this);
+        log = controls = settings = 0;
+        // The window closed over one of them.
+        if (result == 2) quit = 1;
         render(count);
         SDL_Delay(50);
     }

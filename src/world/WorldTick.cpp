@@ -34,6 +34,7 @@ void World::fireEvents(long long time) {
 }
 
 void World::tick(long long l) {
+    now = l;
     fireEvents(l);
     // A dialog may have stopped the walk: the keys and view the step uses are the ones known from here on.
     if (beforePlayerStep) beforePlayerStep(l);
@@ -52,6 +53,7 @@ void World::tick(long long l) {
             ++it;
             continue;
         }
+        noteGone(a);
         // No node may keep a link to a deleted one; unlink also forgets a dead ship.
         if (a->isNetable()) {
             unlink(static_cast<Netable*>(a));
