@@ -115,9 +115,9 @@ void caption(std::vector<HudItem>& out, const std::string& s, float x, float y) 
 void chooserNames(std::vector<HudItem>& out, const Player& p, const resourceStruct& n) {
     static const char* const bar[] = {"Matter", "Energy", "Sensors", "Capacitors", "Generators", "Relays"};
     for (int i = 0; i < 6; ++i) caption(out, bar[i], kBarFirst + kBarPitch * static_cast<float>(i) - 1.2f, 93.2f);
-    static const char* const tools[] = {"Remove", "Activate", "Place", "Templates"};
-    for (int t = 0; t < 4; ++t)
-        caption(out, tools[t], 20.0f + 7 * t - 0.6f * static_cast<float>(std::string(tools[t]).size()), 3.2f);
+    // The tool boxes stand too close for their names beneath them: the names go in a list to their left.
+    static const char* const tools[] = {"1 Remove", "2 Activate", "3 Place", "4 Templates"};
+    for (int t = 0; t < 4; ++t) caption(out, tools[t], 2, 13.4f - 2.6f * static_cast<float>(t));
     auto entry = [&](int column, int i, const std::string& s) {
         caption(out, s, 20.0f + 7 * column + 4, 15.1f + 7 * i);
     };
@@ -234,11 +234,12 @@ std::vector<HudItem> PlayerRenderer::hudLayout() const {
 
     out.push_back(icon("reticle", 50, 50, 0, kReticleScale, 3));
     refusalLine(out, p);
-    if (p.world) guideLines(out, *p.world);
+    // A panel stands where these lines do, and has the player's attention while it is up.
+    if (p.world && !screen) guideLines(out, *p.world);
 
     toolBoxes(out, p.mode);
     if (!hint.empty()) out.push_back(text(hint, 50 - static_cast<float>(hint.size()), 85, glm::vec2(2, 2.6f), 3));
-    if (p.menu >= 0 && p.menu <= 3) chooserNames(out, p, n);
+    if (p.menu >= 0 && p.menu <= 3 && !screen) chooserNames(out, p, n);
 
     switch (p.menu) {
         case 0:
