@@ -159,10 +159,6 @@ void GameManager::buildScreens() {
     rememberSettings();
 }
 
-std::string skirmishObjective(int minds) {
-    return minds == 1 ? "Destroy the mind" : "Destroy the " + std::to_string(minds) + " minds";
-}
-
 void GameManager::scrollToUnfinished() {
     int first = 0;
     while (first < CampaignManager::kMissions - 1) {

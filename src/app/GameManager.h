@@ -112,8 +112,6 @@ private:
     void leaveMatch();
 };
 
-// A skirmish's objective line: "Destroy the N minds".
-std::string skirmishObjective(int minds);
 // The campaign rows' play parts: mission x at difficulty level y. A locked mission's part does nothing.
 void playCamp(int x, int y);
 void noplayCamp(int x, int y);

@@ -31,6 +31,7 @@ int playQuickMatch(const CommandLine& c, SDL_Window* win, std::ostream& out, std
             makeSettings = c.settings;
             w.genRandomWorld();
             w.mapType = 1;
+            w.objective = skirmishObjective(w.mindsLeft());
         }
         ReplayRecorder recording;
         startRecording(recording, w, c.mode == CommandLine::PlayMap ? c.map : "", 2);

@@ -344,6 +344,8 @@ StatusScreen* getStatusScreen(World* w);
 // Closes the open panel if `owner` opened it: a block that goes takes its panel, and only its own, with it.
 void closeStatusScreenOf(World* w, const void* owner);
 
+// A generated world's objective: "Destroy the N minds".
+std::string skirmishObjective(int minds);
 // The settings screen over a paused match, put here by the game manager; null where there is none.
 extern void (*settingsInMatch)(World*);
 

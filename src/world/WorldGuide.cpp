@@ -106,6 +106,10 @@ void World::noteGone(ActiveBlock* a) {
 
 void (*settingsInMatch)(World*) = nullptr;
 
+std::string skirmishObjective(int minds) {
+    return minds == 1 ? "Destroy the mind" : "Destroy the " + std::to_string(minds) + " minds";
+}
+
 StatusScreen* World::endScreen(int& menu, int& retry, int& next) const {
     const std::map<int, std::string> plain{{0, "button"}, {1, "unbutton"}};
     auto* end = new StatusScreen(result == 1 ? "Victory" : "Failure", vec3(0, 0, 0));

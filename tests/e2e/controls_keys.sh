@@ -129,7 +129,7 @@ wait_line 'Screenshot saved: Screenshots/0002.png' || fail "a second F2 saved no
 
 press "$WIN" Escape
 sleep 1.5
-xdotool mousemove --window "$WIN" 320 261 click 1  # "Quit", the last row
+xdotool mousemove --window "$WIN" 320 231 click 1  # "Quit", the last row (a match from the command line has no Settings)
 sleep 2
 xdotool mousemove --window "$WIN" 320 141 click 1  # "Back to Menu", under "Retry"
 wait_exit 20 || fail "the game did not finish"

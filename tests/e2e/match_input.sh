@@ -216,7 +216,7 @@ check "the player does not stay at the side after letting go" same_view edge_rel
 game_alive || fail "the game ended at the world's side"
 
 pause || fail "the pause screen never showed to quit"
-xdotool mousemove --window "$WIN" 320 261 click 1  # "Quit", the last row
+xdotool mousemove --window "$WIN" 320 231 click 1  # "Quit", the last row (a match from the command line has no Settings)
 wait_paused 1 15
 sleep 1
 xdotool mousemove --window "$WIN" 320 141 click 1  # "Back to Menu" on the end screen, under "Retry"

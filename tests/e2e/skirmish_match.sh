@@ -91,7 +91,7 @@ shot resumed
 # Pause again and quit: the end screen waits for "Back to Menu".
 press "$WIN" Escape
 sleep 1.5
-click_at 320 261  # "Quit", the last row
+click_at 320 231  # "Quit", the last row (no Settings from the command line)
 sleep 2
 shot ended
 game_alive || fail "the game ended without an end screen"
