@@ -2,14 +2,17 @@
 # make test: the same set-up, then every test but the long soak (make soak).
 # make sanitize: the unit and headless tests again in a build with AddressSanitizer, LeakSanitizer and UBSan.
 # make fuzz: every reader's libFuzzer target on its corpus, then FUZZ_SECONDS of new inputs each (clang build).
+# make install PREFIX=...: the program, its data, menu entry, icons and manual page under PREFIX (/usr/local).
+# make package: the Debian package build/vovudid_<version>_<arch>.deb; make package-check proves it from outside.
 BUILD ?= build
 JOBS ?= 2
 FUZZ_SECONDS ?= 30
+PREFIX ?= /usr/local
 SAN_OPTIONS = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all deps configure build run test soak sanitize fuzz bench clean
+.PHONY: all deps configure build run test soak sanitize fuzz bench install package package-check clean
 
 all: build
 
@@ -45,6 +48,15 @@ fuzz: deps
 bench: build
 	xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD)/bench/vov_bench
 	xvfb-run -a -s "-screen 0 1280x1024x24" sh bench/match_pace.sh $(BUILD)/game 30
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+package-check: package
+	sh packaging/check_package.sh $$(ls -t $(BUILD)/vovudid_*.deb | head -n 1)
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz

@@ -1,6 +1,6 @@
 // Costs of the headless simulation: generating a skirmish world, ten thousand ticks of a match, map files, and the
 // fingerprint a recording checks every two seconds.
-#include "network/Replay.h"
+#include "play/Replay.h"
 #include "world/World.h"
 #include "world/WorldMaker.h"
 

@@ -4,7 +4,8 @@
 
 #include "graphics/Sound.h"
 #include "murk/ZovaVazi.h"
-#include "network/ActionScript.h"
+#include "play/ActionScript.h"
+#include "play/MatchStep.h"
 #include "network/Ship.h"
 #include "world/Block.h"
 #include "world/World.h"
@@ -39,13 +40,10 @@ inline std::unique_ptr<World> fuzzMatch() {
 inline void playForFuzz(ActionScript& script) {
     std::unique_ptr<World> w = fuzzMatch();
     if (!script.outsideOf(getDims(w.get())).empty()) return;
-    const bool replay = script.header.format != 0;
     w->rng.reseed(script.header.seed);
-    if (replay) w->beforePlayerStep = [&script, world = w.get()](long long t) { script.applyBody(world, t); };
+    MatchStepper stepper(*w, scriptActs(script));
     for (long long t = 1; t <= kFuzzTicks && w->result == 0; ++t) {
-        if (!script.apply(w.get(), t)) break;
-        w->tick(t);
-        if (replay && !script.applyAfter(w.get(), t)) break;
+        if (stepper.step(t) != MatchStepper::Played) break;
         // Nothing mixes these without a device.
         soundManager.curSounds.clear();
     }

@@ -3,7 +3,7 @@
 #include "FuzzInput.h"
 #include "FuzzMatch.h"
 
-#include "network/ActionScript.h"
+#include "play/ActionScript.h"
 
 #include <cstdlib>
 #include <sstream>

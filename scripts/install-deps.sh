@@ -7,7 +7,8 @@ libsdl2-dev libglew-dev libglm-dev libpng-dev zlib1g-dev
 libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
 libgtest-dev googletest libbenchmark-dev
 xvfb xauth xdotool imagemagick
-clang libclang-rt-14-dev"
+clang libclang-rt-14-dev
+lintian desktop-file-utils appstream strace"
 
 missing=""
 for p in $PACKAGES; do

@@ -1,12 +1,14 @@
 // Entry point: opens the window and GL context, prepares the shared tables, runs the game, tears it down.
 #include "app/CommandLine.h"
+#include "app/GameFolders.h"
 #include "app/GameManager.h"
 #include "app/KeyBindings.h"
 #include "app/GameOptions.h"
 #include "app/QuickMatch.h"
 #include "app/ReplayRun.h"
 #include "app/Globals.h"
-#include "app/SafeFile.h"
+#include "app/SaveNotice.h"
+#include "world/SafeFile.h"
 #include "graphics/GLCheck.h"
 #include "graphics/GLHelp.h"
 #include "graphics/ShaderHelp.h"
@@ -26,11 +28,19 @@
 
 namespace {
 // Saves killed half-way leave hidden temporary files; a new run clears those of runs that are gone.
-void removeLeftovers() { removeInterruptedSaves(); }
+void removeLeftovers() {
+    for (const std::string& folder : savingFolders(gameFolders())) removeStaleTemporaries(folder);
+}
+
+// Which files are whose, said once: a player who finds no settings where they looked learns where they are.
+void sayFolders() { std::cerr << folderSummary(gameFolders()) << std::endl; }
 
 // Help, version and the headless modes: no SDL, no window, no sound. Their standard output is the documented
 // text alone; the loading chatter of maps and worlds goes to standard error.
 int runWithoutWindow(const CommandLine& commandLine) {
+    if (commandLine.mode == CommandLine::Simulate || commandLine.mode == CommandLine::Generate ||
+        commandLine.mode == CommandLine::Verify)
+        sayFolders();
     if (commandLine.mode == CommandLine::Simulate || commandLine.mode == CommandLine::Generate) removeLeftovers();
     std::ostream out(std::cout.rdbuf());
     std::cout.rdbuf(std::cerr.rdbuf());
@@ -50,6 +60,8 @@ int startFailed(const char* what, const char* why) {
 extern "C" int SDL_main(int argc, char** argv) {
     // Help, version and the headless modes run before SDL, a window or GL exist; a preview needs them.
     CommandLine commandLine = parseCommandLine(argc, argv);
+    useGameFolders(chooseGameFolders(processClues()));
+    gameOptions = GameOptions(gamePath(GameFile::Settings));
     if (!opensWindow(commandLine)) return runWithoutWindow(commandLine);
 
     removeLeftovers();
@@ -65,9 +77,13 @@ extern "C" int SDL_main(int argc, char** argv) {
                                 (display ? "\"" + std::string(display) + "\"" : "not set") + ")";
         return startFailed("Unable to start video", why.c_str());
     }
+    sayFolders();
+    // A folder that cannot be written costs the saves made there, never the game.
+    const std::vector<FolderTrouble> folderTrouble = prepareGameFolders(gameFolders());
+    for (const FolderTrouble& t : folderTrouble) std::cerr << t.line << std::endl;
     // Sound comes up once there is a display, before the window as it always has; a preview is silent.
     if (commandLine.mode != CommandLine::Preview) {
-        soundManager.loadLibrary("Sounds");
+        soundManager.loadLibrary(gamePath(GameFile::Sounds));
         soundManager.openDevice();
     }
 
@@ -82,7 +98,7 @@ extern "C" int SDL_main(int argc, char** argv) {
                                 std::to_string(yres) + " window)";
         return startFailed("Unable to start video", why.c_str());
     }
-    loadIcon("Textures\\DuvaZudo.bmp", win);
+    loadIcon(gamePath(GameFile::Textures) + "/DuvaZudo.bmp", win);
     SDL_GLContext ctx = SDL_GL_CreateContext(win);
     if (!ctx) return startFailed("Unable to create an OpenGL context", SDL_GetError());
     GLenum glewErr = glewInit();
@@ -90,10 +106,10 @@ extern "C" int SDL_main(int argc, char** argv) {
     // feature check below decides whether they are enough.
     if (glewErr != GLEW_OK && glewErr != GLEW_ERROR_NO_GLX_DISPLAY)
         return startFailed("Unable to initialise GLEW", reinterpret_cast<const char*>(glewGetErrorString(glewErr)));
-    if (!checkGLFeatures("Shaders", std::cout, std::cerr)) return 1;
+    if (!checkGLFeatures(gamePath(GameFile::Shaders), std::cout, std::cerr)) return 1;
 
-    loadTextures();
-    if (!setupGL()) {
+    loadTextures(gamePath(GameFile::Textures));
+    if (!setupGL(gamePath(GameFile::Shaders))) {
         std::fprintf(stderr, "Cannot draw without the game's shader programs; reinstall the Shaders folder\n");
         return 1;
     }
@@ -114,6 +130,8 @@ extern "C" int SDL_main(int argc, char** argv) {
     } else if (commandLine.mode == CommandLine::Play) {
         // The menus and everything they own go while the GL context still exists, so their GL objects die with it.
         GameManager game(win);
+        // Said on the screen once, where the player starts: what the first folder that takes no files costs.
+        if (!folderTrouble.empty()) setSaveNotice(game.mainMenu, folderTrouble.front().lost);
         mainGame = &game;
         game.run();
         mainGame = nullptr;

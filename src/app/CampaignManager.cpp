@@ -1,6 +1,7 @@
 #include "app/CampaignManager.h"
 
-#include "app/SafeFile.h"
+#include "app/GameFolders.h"
+#include "world/SafeFile.h"
 
 #include <cmath>
 #include <cstdint>
@@ -92,7 +93,7 @@ bool CampaignManager::record(int mission, int difficulty, unsigned int result) {
 
 std::string bestReplayPath(const std::string& mission, int difficulty) {
     // A campaign.dat is outside input too: its names must not steer the file out of the folder.
-    return "Replays/Best/" + safeFileStem(mission, "mission") + "-" + std::to_string(difficulty) + ".replay";
+    return gamePath(GameFile::BestReplays) + "/" + safeFileStem(mission, "mission") + "-" + std::to_string(difficulty) + ".replay";
 }
 
 bool keepBestReplay(const std::string& replay, const std::string& mission, int difficulty, std::ostream& out) {

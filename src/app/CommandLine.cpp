@@ -2,11 +2,12 @@
 
 #include "app/CampaignManager.h"
 #include "app/ReplayRun.h"
-#include "app/SafeFile.h"
-#include "network/Replay.h"
+#include "world/SafeFile.h"
+#include "play/MatchStep.h"
+#include "play/Replay.h"
 #include "graphics/Sound.h"
 #include "murk/ZovaVazi.h"
-#include "network/ActionScript.h"
+#include "play/ActionScript.h"
 #include "network/Ship.h"
 #include "render/FrameCapture.h"
 #include "world/Block.h"
@@ -113,17 +114,21 @@ int simulate(const CommandLine& c, std::ostream& out, std::ostream& err) {
     w.rng.reseed(chooseMatchSeed());
     ReplayRecorder recording;
     if (!c.record.empty()) startRecording(recording, w, c.map, c.difficulty);
-    long long t = 0;
+    script.notes = &err;
+    MatchStepper stepper(w, scriptActs(script));
+    long long t = 0, diverged = 0;
     while (t < c.ticks && w.result == 0) {
-        recording.beginTick(++t);
         // The player's actions of a tick come first, as input does before the world moves.
-        if (!script.apply(&w, t)) {
+        const MatchStepper::Step s = stepper.step(++t);
+        if (s == MatchStepper::Stopped) {
             err << "Stopped at tick " << t << ": actions " << script.broken << "\n";
             return 1;
         }
-        if (w.recorder) recording.afterInput(w);
-        w.tick(t);
-        if (w.recorder) recording.afterTick(w, w.result);
+        // A replay run as actions goes on past a check that fails, as a script would; it is only said once.
+        if (s == MatchStepper::Diverged && !diverged) {
+            diverged = t;
+            err << "The actions' state check at tick " << t << " finds the world other than recorded\n";
+        }
         // Nothing mixes these without a device; keep the list from growing through a long run.
         soundManager.curSounds.clear();
     }
@@ -258,7 +263,9 @@ std::string versionText() { return "Vov Udid v0.96\n"; }
 
 std::string helpText() {
     return "Usage: vovudid [options]\n"
-           "With no mode the game starts at its main menu. Run it from its game folder.\n"
+           "With no mode the game starts at its main menu. Run from a game folder it keeps every file there;\n"
+           "installed, settings go to $XDG_CONFIG_HOME/vovudid (~/.config/vovudid) and progress, maps, replays and\n"
+           "screenshots to $XDG_DATA_HOME/vovudid (~/.local/share/vovudid).\n"
            "\n"
            "  --help                 this text\n"
            "  --version              the game's version\n"
@@ -297,13 +304,13 @@ std::string helpText() {
 std::string simulationSummary(World& w, long long ticks) {
     int minds = 0;
     for (ActiveBlock* a : w.actives)
-        if (a->getType() == 1 && a->alive) ++minds;
+        if (a->getType() == ActiveType::Mind && a->alive) ++minds;
     long long murk = 0, strength = 0;
     for (int x = 0; x < static_cast<int>(w.width); ++x)
         for (int y = 0; y < static_cast<int>(w.height); ++y)
             for (int z = 0; z < static_cast<int>(w.depth); ++z) {
                 const Block& b = w.cell(x, y, z);
-                if (b.type == 2) {
+                if (b.type == BlockType::Murk) {
                     ++murk;
                     strength += b.data;
                 }

@@ -2,8 +2,8 @@
 
 #include "app/GameOptions.h"
 #include "app/ReplayRun.h"
-#include "app/SafeFile.h"
-#include "network/Replay.h"
+#include "world/SafeFile.h"
+#include "play/Replay.h"
 #include "app/SaveNotice.h"
 #include "app/Globals.h"
 #include "graphics/Sound.h"
@@ -96,7 +96,7 @@ GameManager::GameManager(SDL_Window* s)
 
 void GameManager::listMaps() {
     missionNames.clear();
-    scanDirectory(missionNames, "Maps");
+    scanDirectory(missionNames, gamePath(GameFile::Maps));
     // The system lists a folder in no useful order; players find their maps by name.
     std::sort(missionNames.begin(), missionNames.end());
     std::fill(std::begin(maps), std::end(maps), 0);
@@ -420,7 +420,7 @@ void GameManager::skirmish(int, bool edit) {
 }
 
 std::unique_ptr<World> GameManager::prepareMission(const std::string& name, bool edit, bool camp, float dif) {
-    const std::string path = (camp ? "Campaign/" : "Maps/") + name;
+    const std::string path = gamePath(camp ? GameFile::Campaign : GameFile::Maps) + "/" + name;
     if (fileKind(path) != FileKind::Regular) return nullptr;
     auto w = std::make_unique<World>(100, 100, 100, window);
     w->editorMode = edit;
@@ -484,7 +484,7 @@ unsigned int GameManager::mission(const std::string& name, bool edit, bool camp,
 void GameManager::openEditor() {
     const std::string name = editMap.getText("Map");
     const std::string file = name + ".map";
-    if (fileKind("Maps/" + file) == FileKind::Regular) {
+    if (fileKind(gamePath(GameFile::Maps) + "/" + file) == FileKind::Regular) {
         editMap.note.clear();
         std::cout << "Loading: Maps/" << file << std::endl;
         if (std::unique_ptr<World> w = prepareMission(file, true, false, 1)) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/CampaignManager.h"
+#include "app/GameFolders.h"
 #include "app/ControlsScreen.h"
 #include "app/Logo.h"
 #include "ui/StatusScreen.h"
@@ -24,7 +25,7 @@ public:
     StatusScreen editMap;
     ControlsScreen controls;  // opened from the settings screen, returns to it
     LogoVAO logo;
-    CampaignManager campMan;
+    CampaignManager campMan{gamePath(GameFile::Progress)};
     SDL_Window* window;
     StatusScreen* screen;
     int camp = 0, loadMission = 0, randMission = 0, quit = 0, setting = 0, back = 0, editor = 0;
@@ -73,7 +74,7 @@ public:
     // The replay the last match wrote, empty when it wrote none.
     std::string lastReplay;
     // Where saveSettings writes; tests point it into a scratch folder.
-    std::string settingsPath = "settings.ini";
+    std::string settingsPath = gamePath(GameFile::Settings);
     // Back was pressed on the settings screen after a failed save; the next Back leaves whatever happens.
     bool settingsRetried = false;
 

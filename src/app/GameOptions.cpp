@@ -1,7 +1,7 @@
 #include "app/GameOptions.h"
 
 #include "app/KeyBindings.h"
-#include "app/SafeFile.h"
+#include "world/SafeFile.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The process-wide objects, defined in one file so that they are built in this order
-// and destroyed in the reverse one. The headless build (tests, benchmarks, tools)
-// reads no settings file.
+// and destroyed in the reverse one. The game's entry point reads the settings file once it
+// knows where it lies; the headless build (tests, benchmarks, tools) reads none.
 #include "app/Globals.h"
 
 #include "app/GameOptions.h"
@@ -10,11 +10,7 @@
 #include "world/Block.h"
 #include "world/WorldMaker.h"
 
-#ifdef VOV_HEADLESS_GLOBALS
 GameOptions gameOptions;
-#else
-GameOptions gameOptions("settings.ini");
-#endif
 // Empty until the entry point knows a window will open: help, version and the headless modes load no sound and
 // never touch the audio device.
 SoundManager soundManager;

@@ -2,7 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ReplayRun.h"
-#include "network/Replay.h"
+#include "play/Replay.h"
 #include "world/World.h"
 #include "world/WorldMaker.h"
 

@@ -2,8 +2,10 @@
 
 #include "app/CampaignManager.h"
 #include "app/CommandLine.h"
+#include "app/GameFolders.h"
 #include "graphics/Sound.h"
-#include "network/Replay.h"
+#include "play/MatchStep.h"
+#include "play/Replay.h"
 #include "world/World.h"
 #include "world/WorldMaker.h"
 
@@ -34,11 +36,13 @@ std::unique_ptr<World> replayWorld(const ReplayHeader& h, SDL_Window* window, st
         return w;
     }
     unsigned long long hash = 0;
-    if (fileKind(h.map) == FileKind::Other) {
+    // The replay names the map as the game knows it; installed, that is a file of the data or the player's folder.
+    const std::string file = mapOnDisk(h.map);
+    if (fileKind(file) == FileKind::Other) {
         err << "Cannot play the replay: its map " << h.map << " is not a regular file\n";
         return nullptr;
     }
-    if (!fileHash(h.map, hash)) {
+    if (!fileHash(file, hash)) {
         err << "Cannot play the replay: its map " << h.map << " is missing\n";
         return nullptr;
     }
@@ -46,7 +50,7 @@ std::unique_ptr<World> replayWorld(const ReplayHeader& h, SDL_Window* window, st
         err << "Cannot play the replay: the map " << h.map << " is not the one it was played on\n";
         return nullptr;
     }
-    if (!w->read(h.map)) {
+    if (!w->read(file)) {
         err << "Cannot play the replay: the map " << h.map << " is broken\n";
         return nullptr;
     }
@@ -71,6 +75,10 @@ std::unique_ptr<World> replayWorld(const std::string& path, const ActionScript& 
 std::string pathInGameFolder(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
+    // Installed, the game's maps lie in two folders of their own: a path into them becomes the name a replay
+    // keeps, "Campaign/..." or "Maps/...".
+    const std::string named = mapGameName(path);
+    if (named != path) return mapPathRefusal(named).empty() ? named : "";
     fs::path p = fs::path(path).lexically_normal();
     if (p.is_absolute()) {
         // Only an absolute path needs resolving; a relative one is kept as given, so a folder of the game that is
@@ -102,7 +110,7 @@ bool startRecording(ReplayRecorder& r, World& w, const std::string& map, int dif
         std::copy(settings, settings + 5, h.settings);
     } else {
         h.map = named;
-        fileHash(named, h.mapHash);
+        fileHash(mapOnDisk(named), h.mapHash);
     }
     r.attach(w);
     return true;
@@ -115,7 +123,7 @@ std::string finishRecording(ReplayRecorder& r, World& w, const std::string& map,
     // was never taken down.
     if (w.editorMode || w.endTick < 1 || r.header.format == 0) return "";
     r.finish(w);
-    return saveReplay(r, map.empty() ? "skirmish" : map, out);
+    return saveReplay(r, map.empty() ? "skirmish" : map, out, gamePath(GameFile::Replays));
 }
 
 int difficultyLevel(float factor) {
@@ -146,22 +154,16 @@ bool loadReplay(const std::string& path, ActionScript& script, std::ostream& err
     return true;
 }
 
-bool replayTick(World& w, ActionScript& script, long long t) {
-    script.apply(&w, t);
-    w.tick(t);
-    return script.applyAfter(&w, t);
-}
-
 int verifyReplay(const std::string& path, std::ostream& out, std::ostream& err) {
     ActionScript script;
     if (!loadReplay(path, script, err)) return 1;
     const ReplayHeader& h = script.header;
     std::unique_ptr<World> w = replayWorld(path, script, nullptr, err);
     if (!w) return 1;
-    w->beforePlayerStep = [&script, world = w.get()](long long t) { script.applyBody(world, t); };
+    MatchStepper stepper(*w, scriptActs(script));
     long long t = 0, diverged = 0;
     while (w->result == 0 && t < h.endTick) {
-        if (!replayTick(*w, script, ++t)) diverged = t;
+        if (stepper.step(++t) != MatchStepper::Played) diverged = t;
         // Nothing mixes these without a device; keep the list from growing through a long match.
         soundManager.curSounds.clear();
         if (diverged) break;

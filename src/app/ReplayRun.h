@@ -1,7 +1,7 @@
 // Playing a recorded match again: headless to verify it (--verify), or on the window to watch it (--replay).
 #pragma once
 
-#include "network/ActionScript.h"
+#include "play/ActionScript.h"
 
 #include <iosfwd>
 #include <memory>
@@ -18,10 +18,6 @@ std::unique_ptr<World> replayWorld(const std::string& path, const ActionScript& 
                                    std::ostream& err);
 // Reads a replay file; false with "<path> line N: ..." on `err` when it is not one the game can play.
 bool loadReplay(const std::string& path, ActionScript& script, std::ostream& err);
-
-// One tick of a replay: the acts, the tick with the recorded walking keys and view, then the pause screen's answer
-// and the check. False when the check finds the world other than it was recorded.
-bool replayTick(World& w, ActionScript& script, long long t);
 
 class ReplayRecorder;
 // `path` as the game folder (the working folder) names it, relative and without "..", when the file lies within

@@ -1,6 +1,7 @@
 // --replay: a recorded match played back on the window from the player's own view, HUD and dialogs included.
 #include "app/Globals.h"
 #include "app/ReplayRun.h"
+#include "play/MatchStep.h"
 #include "graphics/Sound.h"
 #include "ui/Dialog.h"
 #include "ui/StatusScreen.h"
@@ -59,7 +60,7 @@ int watchReplay(const std::string& path, SDL_Window* window, std::ostream& out, 
     std::unique_ptr<World> w = replayWorld(path, script, window, err);
     if (!w) return 1;
     out << "Watching " << path << std::endl;
-    w->beforePlayerStep = [&script, world = w.get()](long long t) { script.applyBody(world, t); };
+    MatchStepper stepper(*w, scriptActs(script));
     dialogLoop = watchDialog;
     leaving = false;
     speed = 1;
@@ -82,7 +83,7 @@ int watchReplay(const std::string& path, SDL_Window* window, std::ostream& out, 
             if (k == SDLK_MINUS || k == SDLK_KP_MINUS) speed = std::max(1, speed / 2);
         }
         for (int i = 0; i < speed && !paused && !leaving && w->result == 0 && t < h.endTick; ++i) {
-            if (!replayTick(*w, script, ++t)) {
+            if (stepper.step(++t) != MatchStepper::Played) {
                 err << "The replay drifts from the match recorded at tick " << t << std::endl;
                 out << "diverged at tick " << t << std::endl;
             }

@@ -33,7 +33,7 @@ public:
 
     void update(long long tick) override;
     void editorUpdate() override;
-    int getType() override { return 15; }
+    int getType() override { return ActiveType::AutoTurret; }
     int getBlock() override { return 14; }
     void render(unsigned int program) override;
     void onClick() override;

@@ -106,12 +106,12 @@ void EntityMSingularity::swallow() {
         for (int y = int(fy + size); static_cast<float>(y) >= fy - size; --y)
             for (int z = int(fz - size); static_cast<float>(z) <= fz + size; ++z) {
                 Block b = getWBlock(world, x, y, z);
-                if (b.type != 2) continue;
+                if (b.type != BlockType::Murk) continue;
                 // Murk below 0 (from a hand-made map) is taken for nothing: it never adds to the budget.
                 const int cost = std::max(0, static_cast<int>(b.data));
                 if (dmg > cost) {
                     dmg -= cost;
-                    setBlockWithNotify(world, x, y, z, 0, 10);
+                    setBlockWithNotify(world, x, y, z, BlockType::Air, 10);
                 } else {
                     // Too strong to take whole: it is worn by the full budget, which stays.
                     setBlockData(world, x, y, z, b.data - dmg);

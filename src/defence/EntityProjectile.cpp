@@ -44,7 +44,7 @@ vec3 EntityProjectile::arrive() {
         // Whatever stands at the point is worn down, not only murk.
         int left = getWBlock(world, x, y, z).data - dmg;
         setBlockData(world, x, y, z, left);
-        if (left <= 0) setBlockWithNotify(world, x, y, z, 0, 10);
+        if (left <= 0) setBlockWithNotify(world, x, y, z, BlockType::Air, 10);
         ++place;
     }
     return d;

@@ -27,7 +27,7 @@ Mortor::Mortor(World* w, resourceStruct& comp, const std::set<vec3, veccomp>& b,
     // From relays level 18 on the pace would reach 0, which cannot divide the tick: every tick is the fastest.
     rate = std::clamp(350 - 20 * L.relays, 1, 300);
     capacity = static_cast<float>((L.caps + 2) * comp.caps + 5);
-    for (const vec3& c : top) setBlockWithNotify(w, int(c.x), int(c.y), int(c.z), 6, 10);
+    for (const vec3& c : top) setBlockWithNotify(w, int(c.x), int(c.y), int(c.z), BlockType::Head, 10);
 }
 
 Mortor::~Mortor() {
@@ -47,12 +47,12 @@ void Mortor::update(long long tick) {
         // The dish falls apart into relay blocks, whatever it was built from.
         for (const vec3& c : top) {
             int x = int(c.x), y = int(c.y), z = int(c.z);
-            if (blockAttribs.flags(getWBlock(world, x, y, z).type).machine) setBlockWithNotify(world, x, y, z, 12, 10);
+            if (blockAttribs.flags(getWBlock(world, x, y, z).type).machine) setBlockWithNotify(world, x, y, z, BlockType::Relay, 10);
         }
         return;
     }
     if (tick % rate == 0) {
-        if (getWBlock(world, int(target.x), int(target.y), int(target.z)).type != 2) findDenseTarget();
+        if (getWBlock(world, int(target.x), int(target.y), int(target.z)).type != BlockType::Murk) findDenseTarget();
         float cost = 2.0f * static_cast<float>(dmg);
         if (target != vec3(0, 0, 0) && energy > cost) {
             energy -= cost;

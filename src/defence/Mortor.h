@@ -29,7 +29,7 @@ public:
     ~Mortor() override;
 
     void update(long long tick) override;
-    int getType() override { return 9; }
+    int getType() override { return ActiveType::Mortar; }
     int getBlock() override { return 14; }
     void render(unsigned int program) override;
     void onClick() override;

@@ -55,9 +55,9 @@ void Shield::doDmg() {
         Block b = getWBlock(world, x, y, z);
         // Murk below 0 (from a hand-made map) is burnt for nothing: it never adds to the field.
         const int cost = std::max(0, static_cast<int>(b.data));
-        if (b.type != 2 || cost >= strength) return;
+        if (b.type != BlockType::Murk || cost >= strength) return;
         strength -= cost;
-        setBlockWithNotify(world, x, y, z, 0, 10);
+        setBlockWithNotify(world, x, y, z, BlockType::Air, 10);
     };
     // Offsets run over -s .. s-1 on the scanning axes, so the +s edges of the faces are not visited.
     for (int x = int(-s); static_cast<float>(x) < s; ++x)

@@ -21,7 +21,7 @@ public:
     ~Shield() override;
 
     void update(long long tick) override;
-    int getType() override { return 10; }
+    int getType() override { return ActiveType::Shield; }
     int getBlock() override { return 14; }
     void render(unsigned int program) override;
     void onClick() override;

@@ -18,7 +18,6 @@
 #include <string>
 
 namespace {
-const int kMurk = 2;
 
 // The unit cube of a head cell: 6 faces of 4 corners, the same winding as the sector meshes.
 const int cubeFaces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 4, 7, 3}, {1, 5, 6, 2}, {0, 4, 5, 1}, {7, 6, 2, 3}};
@@ -56,7 +55,7 @@ float getPitAngel(const vec3& a, const vec3& b) {
 }
 
 bool murkInReach(World* w, vec3 from, float range, int x, int y, int z) {
-    if (getWBlock(w, x, y, z).type != kMurk) return false;
+    if (getWBlock(w, x, y, z).type != BlockType::Murk) return false;
     float dx = static_cast<float>(x) - from.x, dy = static_cast<float>(y) - from.y, dz = static_cast<float>(z) - from.z;
     return dx * dx + dy * dy + dz * dz <= range * range;
 }
@@ -90,11 +89,11 @@ void requestEnergy(Netable* self, float capacity, float energy) {
     };
     // Relays first: they hold what generators have already sent out.
     for (auto it = self->adjacent.rbegin(); it != self->adjacent.rend() && !self->reqLock; ++it)
-        if ((*it)->getType() == 6) ask(*it);
+        if ((*it)->getType() == ActiveType::Relay) ask(*it);
     for (auto it = self->adjacent.rbegin(); it != self->adjacent.rend() && !self->reqLock; ++it) {
         int t = (*it)->getType();
-        if (t == 4) ask(*it);
-        if (!self->reqLock && (t == 6 || t == 2)) ask(*it);
+        if (t == ActiveType::Generator) ask(*it);
+        if (!self->reqLock && (t == ActiveType::Relay || t == ActiveType::Ship)) ask(*it);
     }
 }
 
@@ -212,7 +211,7 @@ Turret::Turret(World* w, resourceStruct& comp, const std::set<vec3, veccomp>& b,
     rate = std::max(1, comp.relays > 0 ? 50 / comp.relays : 50);
     capacity = static_cast<float>((L.caps + 1) * comp.caps + 5);
     // The head stays in the grid as invisible machine blocks; render draws it turning.
-    for (const auto& c : top) setBlockWithNotify(w, int(c.first.x), int(c.first.y), int(c.first.z), 6, 10);
+    for (const auto& c : top) setBlockWithNotify(w, int(c.first.x), int(c.first.y), int(c.first.z), BlockType::Head, 10);
 }
 
 Turret::~Turret() {
@@ -241,7 +240,7 @@ void Turret::update(long long tick) {
         return;
     }
     if (tick % rate == 0) {
-        if (getWBlock(world, int(target.x), int(target.y), int(target.z)).type != kMurk) {
+        if (getWBlock(world, int(target.x), int(target.y), int(target.z)).type != BlockType::Murk) {
             findTarget();
             return;
         }

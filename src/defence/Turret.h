@@ -30,7 +30,7 @@ public:
     ~Turret() override;
 
     void update(long long tick) override;
-    int getType() override { return 3; }
+    int getType() override { return ActiveType::Turret; }
     int getBlock() override { return 14; }
     void render(unsigned int program) override;
     void onClick() override;

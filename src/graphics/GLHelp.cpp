@@ -6,7 +6,7 @@
 #include <GL/glew.h>
 #include <GL/glu.h>
 
-bool setupGL() {
+bool setupGL(const std::string& shaderFolder) {
     glClearColor(0.5f, 0.5f, 1.0f, 1.0f);
     glClearDepth(1.0);
     int xres = gameOptions.getInt("XRES", 800);
@@ -24,7 +24,7 @@ bool setupGL() {
     glEnable(GL_TEXTURE_2D);
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     glEnable(GL_COLOR_MATERIAL);
-    const bool programs = setupShaders();
+    const bool programs = setupShaders(shaderFolder);
     glLoadIdentity();
     return programs;
 }

@@ -1,9 +1,11 @@
 // The fixed GL state of the game, its start-up and shut-down, and the two-buffer vertex array helper.
 #pragma once
 
-// Clear colour, viewport, legacy projection, depth, blending and texturing, then every program of Shaders/.
+#include <string>
+
+// Clear colour, viewport, legacy projection, depth, blending and texturing, then every program of the shader folder.
 // False when the programs the game cannot draw without could not be built (the reason is on stderr).
-bool setupGL();
+bool setupGL(const std::string& shaderFolder = "Shaders");
 // Deletes the programs (textures go separately, after this).
 void shutdownGL();
 // Builds a vertex array with positions (3 floats, location 0) in buffer 0 and texture coordinates (2 floats,

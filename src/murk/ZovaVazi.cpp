@@ -15,8 +15,6 @@
 #include <vector>
 
 namespace {
-const int kMurk = 2;
-const int kMind = 5;
 const int kOutside = -1;
 
 int cellOf(float v) { return static_cast<int>(v); }
@@ -30,14 +28,14 @@ ZovaVazi::ZovaVazi(World* w, int ai, int strength, int speed, int size)
 
 int ZovaVazi::typeAt(int x, int y, int z) { return getWBlock(world, x, y, z).type; }
 int ZovaVazi::typeAt(glm::vec3 p) { return typeAt(cellOf(p.x), cellOf(p.y), cellOf(p.z)); }
-void ZovaVazi::lay(int x, int y, int z, int data) { setBlockWithNotify(world, x, y, z, kMurk, data); }
+void ZovaVazi::lay(int x, int y, int z, int data) { setBlockWithNotify(world, x, y, z, BlockType::Murk, data); }
 void ZovaVazi::lay(glm::vec3 p, int data) { lay(cellOf(p.x), cellOf(p.y), cellOf(p.z), data); }
 
 void ZovaVazi::update(long long tick) {
     if (testCage()) {
         soundManager.play("dead", 1.0f);
         alive = false;
-        setBlockWithNotify(world, cellOf(pos.x), cellOf(pos.y), cellOf(pos.z), 16, 10);
+        setBlockWithNotify(world, cellOf(pos.x), cellOf(pos.y), cellOf(pos.z), BlockType::DeadMind, 10);
     }
     // The reader and the editor never leave a speed below 1; a mind built in code might.
     long long period = speed > 0 ? speed : 1;
@@ -86,14 +84,14 @@ bool ZovaVazi::testCage() {
     for (int d = -1; d <= 1; d += 2) {
         const int n[3] = {typeAt(x + d, y, z), typeAt(x, y + d, z), typeAt(x, y, z + d)};
         for (int t : n)
-            if (t == 0 || t == kMurk) return false;
+            if (t == BlockType::Air || t == BlockType::Murk) return false;
     }
     return true;
 }
 
 void ZovaVazi::move(glm::vec3 np) {
     lay(pos, strength);
-    setBlockWithNotify(world, cellOf(np.x), cellOf(np.y), cellOf(np.z), kMind, 10);
+    setBlockWithNotify(world, cellOf(np.x), cellOf(np.y), cellOf(np.z), BlockType::Mind, 10);
     setPos(np);
 }
 
@@ -112,7 +110,7 @@ bool ZovaVazi::moveToTargetWithWall() {
     glm::vec3 d = target - pos;
     glm::vec3 step = std::fabs(d.x) >= std::fabs(d.z) ? glm::vec3(sign(d.x), 0, 0) : glm::vec3(0, 0, sign(d.z));
     glm::vec3 np = pos + step;
-    if (typeAt(np) != kMurk) return false;
+    if (typeAt(np) != BlockType::Murk) return false;
     move(np);
     return true;
 }
@@ -137,9 +135,9 @@ bool ZovaVazi::fillCube(int radius, Ok ok) {
 }
 
 namespace {
-bool isAir(int t) { return t == 0; }
+bool isAir(int t) { return t == BlockType::Air; }
 // Air, ground, buildings and machines: anything but vov udid, a mind or the world's outside.
-bool layable(int t) { return t != kMurk && t != kMind && t != kOutside; }
+bool layable(int t) { return t != BlockType::Murk && t != BlockType::Mind && t != kOutside; }
 }  // namespace
 
 bool ZovaVazi::nearFill() { return fillCube(1, isAir); }
@@ -155,14 +153,14 @@ glm::vec3 ZovaVazi::randomColumn() {
 
 int ZovaVazi::surfaceHeight(int x, int z) {
     int y = static_cast<int>(getDims(world).y) - 1;
-    while (y > 0 && typeAt(x, y, z) == 0) --y;
+    while (y > 0 && typeAt(x, y, z) == BlockType::Air) --y;
     return y < 0 ? 0 : y;
 }
 
 bool ZovaVazi::staleTarget() {
     if (target == glm::vec3(0, 0, 0)) return true;
     int t = typeAt(target);
-    return t == kMurk || t == kMind;
+    return t == BlockType::Murk || t == BlockType::Mind;
 }
 
 void ZovaVazi::newSurfaceTarget(int above, bool randomRise) {
@@ -179,14 +177,14 @@ void ZovaVazi::liftAndRefill(int liftR, int liftLo, int liftHi, bool shell, int 
         for (int dy = liftLo; dy <= liftHi; ++dy)
             for (int dz = -liftR; dz <= liftR; ++dz) {
                 if (shell && std::abs(dx) != liftR && std::abs(dy) != liftR && std::abs(dz) != liftR) continue;
-                if (typeAt(x + dx, y + dy, z + dz) != kMurk) continue;
-                setBlockWithNotify(world, x + dx, y + dy, z + dz, 0, 10);
+                if (typeAt(x + dx, y + dy, z + dz) != BlockType::Murk) continue;
+                setBlockWithNotify(world, x + dx, y + dy, z + dz, BlockType::Air, 10);
                 ++lifted;
             }
     for (int dx = -fillR; dx <= fillR; ++dx)
         for (int dy = fillLo; dy <= fillHi; ++dy)
             for (int dz = -fillR; dz <= fillR; ++dz) {
-                if (typeAt(x + dx, y + dy, z + dz) != 0) continue;
+                if (typeAt(x + dx, y + dy, z + dz) != BlockType::Air) continue;
                 lay(x + dx, y + dy, z + dz, strength);
                 if (--lifted <= 0) return;
             }
@@ -200,25 +198,25 @@ void ZovaVazi::vineAI() {
     for (int step = 0; step < 100; ++step) {
         const int side[4][3] = {{tx - 1, ty, tz}, {tx, ty, tz - 1}, {tx + 1, ty, tz}, {tx, ty, tz + 1}};
         for (const auto& s : side)
-            if (typeAt(s[0], s[1], s[2]) == 0) {
+            if (typeAt(s[0], s[1], s[2]) == BlockType::Air) {
                 lay(s[0], s[1], s[2], strength);
                 return;
             }
-        if (typeAt(tx, ty - 1, tz) == 0) {
+        if (typeAt(tx, ty - 1, tz) == BlockType::Air) {
             lay(tx, ty - 1, tz, strength);
             return;
         }
         int m = matchRandom(world).below(2);
         int cx = m ? tx + sx : tx, cz = m ? tz : tz + sz;
-        if (typeAt(cx, ty, cz) == kMurk) {
+        if (typeAt(cx, ty, cz) == BlockType::Murk) {
             tx = cx;
             tz = cz;
-            if (typeAt(tx, ty - 1, tz) == kMurk) --ty;
+            if (typeAt(tx, ty - 1, tz) == BlockType::Murk) --ty;
         } else {
             int above = typeAt(tx, ty + 1, tz);
-            if (above == kMurk) {
+            if (above == BlockType::Murk) {
                 ++ty;
-            } else if (above == 0) {
+            } else if (above == BlockType::Air) {
                 lay(tx, ty + 1, tz, 10);
                 return;
             }
@@ -231,11 +229,11 @@ void ZovaVazi::centiped() {
     int x = cellOf(pos.x), y = cellOf(pos.y), z = cellOf(pos.z);
     int a = dir == 1 ? 0 : 1, b = dir == 1 ? 1 : 0;
     for (int i = 0; i < 10; ++i) {
-        if (typeAt(x + a, y - i, z + b) == 0) {
+        if (typeAt(x + a, y - i, z + b) == BlockType::Air) {
             lay(x + a, y - i, z + b, strength);
             return;
         }
-        if (typeAt(x - a, y - i, z - b) == 0) {
+        if (typeAt(x - a, y - i, z - b) == BlockType::Air) {
             lay(x - a, y - i, z - b, strength);
             return;
         }
@@ -252,8 +250,8 @@ void ZovaVazi::slimeAI() {
     bool arrived = target == glm::vec3(0, 0, 0) || (pos.x == target.x && pos.z == target.z);
     bool moved = moveToTargetWithWall();
     if (!moved || arrived) target = randomColumn();
-    if (typeAt(pos - glm::vec3(0, size, 0)) != kMurk) move(pos + glm::vec3(0, 1, 0));
-    if (typeAt(pos - glm::vec3(0, size + 1, 0)) == 0) move(pos - glm::vec3(0, 1, 0));
+    if (typeAt(pos - glm::vec3(0, size, 0)) != BlockType::Murk) move(pos + glm::vec3(0, 1, 0));
+    if (typeAt(pos - glm::vec3(0, size + 1, 0)) == BlockType::Air) move(pos - glm::vec3(0, 1, 0));
     int r = size + 1;
     liftAndRefill(r, -r, r, true, size, -size, size);
 }
@@ -262,8 +260,8 @@ void ZovaVazi::slugAI() {
     if (nearFill() || bodyFillAir(size)) return;
     if (target == glm::vec3(0, 0, 0) || (pos.x == target.x && pos.z == target.z)) target = randomColumn();
     bool moved = moveToTargetWithWall();
-    if (!moved || typeAt(pos - glm::vec3(0, size, 0)) != kMurk) move(pos + glm::vec3(0, 1, 0));
-    if (moved && typeAt(pos - glm::vec3(0, size + 1, 0)) == 0) move(pos - glm::vec3(0, 1, 0));
+    if (!moved || typeAt(pos - glm::vec3(0, size, 0)) != BlockType::Murk) move(pos + glm::vec3(0, 1, 0));
+    if (moved && typeAt(pos - glm::vec3(0, size + 1, 0)) == BlockType::Air) move(pos - glm::vec3(0, 1, 0));
     // The two lowest layers of the shell keep their murk: the slug's trail.
     int r = size + 1;
     liftAndRefill(r, 1 - size, r, true, size, -size, size);
@@ -281,7 +279,7 @@ void ZovaVazi::saucerAI() {
     if (pos.x == target.x && pos.z == target.z) {
         for (int yy = y; yy >= 1; --yy) {
             int t = typeAt(x, yy, z);
-            if (t != kMurk && t != kMind) {
+            if (t != BlockType::Murk && t != BlockType::Mind) {
                 lay(x, yy, z, strength);
                 break;
             }
@@ -289,8 +287,8 @@ void ZovaVazi::saucerAI() {
         return;
     }
     bool moved = moveToTargetWithWall();
-    if (!moved || typeAt(pos - glm::vec3(0, size, 0)) != kMurk) move(pos + glm::vec3(0, 1, 0));
-    if (moved && typeAt(pos - glm::vec3(0, size + 1, 0)) == 0) move(pos - glm::vec3(0, 1, 0));
+    if (!moved || typeAt(pos - glm::vec3(0, size, 0)) != BlockType::Murk) move(pos + glm::vec3(0, 1, 0));
+    if (moved && typeAt(pos - glm::vec3(0, size + 1, 0)) == BlockType::Air) move(pos - glm::vec3(0, 1, 0));
     liftAndRefill(size + 1, -1, 1, false, size, 0, 0);
 }
 
@@ -338,7 +336,7 @@ void ZovaVazi::vectorAI() {
     int gx = cellOf(target.x), gy = cellOf(target.y), gz = cellOf(target.z);
     auto tryLay = [this](int x, int y, int z) {
         int t = typeAt(x, y, z);
-        if (t == kMurk || t == kMind) return false;
+        if (t == BlockType::Murk || t == BlockType::Mind) return false;
         lay(x, y, z, strength);  // outside the world the grid ignores it, and the action still ends
         return true;
     };

@@ -25,7 +25,7 @@ public:
     void update(long long tick) override;
     // After the panel's "Save": reads its boxes into the settings (non-positive speed 10, strength and size 1).
     void editorUpdate() override;
-    int getType() override { return 1; }
+    int getType() override { return ActiveType::Mind; }
     int getBlock() override { return 5; }
     // A mind is seen as its grid block; nothing of its own to draw.
     void render(unsigned int) override {}

@@ -88,7 +88,7 @@ void getComposition(vec3 pos, World* w, resourceStruct& comp, resourceStruct& le
             comp.data[t - 9] += 1;
             levels.data[t - 9] = ship ? ship->levels.data[t - 9] : 0;
         }
-        if (t == 14) comp.energy += 1;
+        if (t == BlockType::Machine) comp.energy += 1;
         ++walked;
         stack.push_back(c);
     };
@@ -130,7 +130,7 @@ const char* const kShipStays = "The ship stays whole";
 
 bool isShipCore(World* w, vec3 c) {
     for (ActiveBlock* a : w->actives)
-        if (a->getType() == 2 && a->pos == c) return true;
+        if (a->getType() == ActiveType::Ship && a->pos == c) return true;
     return false;
 }
 
@@ -139,7 +139,7 @@ const char* const kNoMachine = "No machine here";
 
 bool holdsCore(World* w, const CellSet& blocks, bool shipOnly) {
     for (const vec3& c : blocks)
-        if (typeAt(w, c) == 14 && (!shipOnly || isShipCore(w, c))) return true;
+        if (typeAt(w, c) == BlockType::Machine && (!shipOnly || isShipCore(w, c))) return true;
     return false;
 }
 }  // namespace
@@ -172,26 +172,26 @@ std::string deactivate(vec3 loc, World* w) {
     getComposition(loc, w, comp, levels, blocks);
     if (comp.energy == 0) return kNoMachine;
     for (const vec3& c : blocks) {
-        if (typeAt(w, c) != 14) continue;
+        if (typeAt(w, c) != BlockType::Machine) continue;
         // Blocks joined to the ship share its cluster; taking the ship apart would lose the match at once.
         if (isShipCore(w, c)) continue;
         ActiveBlock* a = w->getActBlock(c);
         Ship* ship = getShip(w);
-        if (a && a->getType() == 7 && ship) {
+        if (a && a->getType() == ActiveType::Factory && ship) {
             // The matter goes home now; the factory must not hand it out again before it shuts down.
             Factory* f = static_cast<Factory*>(a);
             ship->store.matter += f->store.matter;
             f->store.matter = 0;
             f->tabulateCargo();
         }
-        setBlockWithNotify(w, int(c.x), int(c.y), int(c.z), 0, 0);
+        setBlockWithNotify(w, int(c.x), int(c.y), int(c.z), BlockType::Air, 0);
         return "";
     }
     return kShipStays;
 }
 
 void actGenerator(World* w, vec3 pos, resourceStruct& comp, resourceStruct&, CellSet& blocks) {
-    if (typeAt(w, pos) != 10) return;
+    if (typeAt(w, pos) != BlockType::Generator) return;
     Ship* ship = getShip(w);
     size_t limit = static_cast<size_t>(4 * ((ship ? ship->levels.gens : 0) + 1));
     if (blocks.size() > limit) return;
@@ -209,8 +209,8 @@ void actRelay(World* w, vec3, resourceStruct& comp, resourceStruct&, CellSet& bl
 
 void actSC(World* w, vec3 pos, resourceStruct& comp, resourceStruct&, CellSet& blocks) {
     for (const vec3& c : blocks)
-        if (typeAt(w, c) > 9 && typeAt(w, c - vec3(0, 1, 0)) != 9) return;
-    if (typeAt(w, pos) != 9) return;
+        if (typeAt(w, c) > BlockType::Matter && typeAt(w, c - vec3(0, 1, 0)) != BlockType::Matter) return;
+    if (typeAt(w, pos) != BlockType::Matter) return;
     build(w, pos, new ScienceCenter(w, comp, asSet(blocks)));
 }
 
@@ -225,7 +225,7 @@ bool actMine(World* w, vec3, resourceStruct& comp, resourceStruct&, CellSet& blo
         int below = typeAt(w, c - vec3(0, 1, 0));
         // Resting on the ground: the cell below is solid ground, not more machine.
         if (blockAttribs.flags(below).machine || blockAttribs.flags(below).renderPass != 1) continue;
-        (typeAt(w, c) == 12 ? heads : feet).push_back(c);
+        (typeAt(w, c) == BlockType::Relay ? heads : feet).push_back(c);
     }
     if (heads.size() != 1) return false;
     vec3 head = heads.front();
@@ -256,7 +256,7 @@ int dishVolume(World* w, const std::vector<vec3>& base) {
             bool solidSeen = false;
             int run = 0;
             for (int y = minY; y <= maxY; ++y) {
-                if (getWBlock(w, x, y, z).type != 0) {
+                if (getWBlock(w, x, y, z).type != BlockType::Air) {
                     total += run;
                     run = 0;
                     solidSeen = true;
@@ -270,11 +270,11 @@ int dishVolume(World* w, const std::vector<vec3>& base) {
 
 bool mortarShape(World* w, const resourceStruct& comp, const CellSet& blocks, MortarPlan& plan) {
     if (comp.gens < comp.relays) return false;
-    plan.top = topOf(w, blocks, [](int t) { return t == 9; });
+    plan.top = topOf(w, blocks, [](int t) { return t == BlockType::Matter; });
     if (plan.top == vec3(0, 0, 0) || !noneElseOnLevel(blocks, plan.top)) return false;
     plan.base.clear();
     for (const vec3& c : blocks) {
-        bool relay = typeAt(w, c) == 12;
+        bool relay = typeAt(w, c) == BlockType::Relay;
         if ((c.y > plan.top.y) != relay) return false;
         if (relay) plan.base.push_back(c);
     }
@@ -291,7 +291,7 @@ bool actMortor(World* w, vec3, resourceStruct& comp, resourceStruct&, CellSet& b
 }
 
 bool turretShape(World* w, const CellSet& blocks, TurretPlan& plan) {
-    auto hull = [](int t) { return t == 9 || t == 11; };
+    auto hull = [](int t) { return t == BlockType::Matter || t == BlockType::Capacitor; };
     plan.top = topOf(w, blocks, hull);
     if (plan.top == vec3(0, 0, 0) || !noneElseOnLevel(blocks, plan.top)) return false;
     plan.topBlock.clear();
@@ -313,10 +313,10 @@ bool actTurret(World* w, vec3, resourceStruct& comp, resourceStruct&, CellSet& b
 }
 
 bool shieldShape(World* w, const CellSet& blocks, vec3& top) {
-    top = topOf(w, blocks, [](int t) { return t == 9; });
+    top = topOf(w, blocks, [](int t) { return t == BlockType::Matter; });
     if (top == vec3(0, 0, 0) || !noneElseOnLevel(blocks, top)) return false;
     for (const vec3& c : blocks)
-        if ((c.y > top.y) != (typeAt(w, c) == 10)) return false;
+        if ((c.y > top.y) != (typeAt(w, c) == BlockType::Generator)) return false;
     return true;
 }
 

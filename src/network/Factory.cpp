@@ -38,13 +38,13 @@ void Factory::update(long long tick) {
     for (Netable* n : adjacent) {
         if (reqLock) break;
         int t = n->getType();
-        if (t == 4 && maxEnergy > store.energy) {
+        if (t == ActiveType::Generator && maxEnergy > store.energy) {
             if (askEnergy(n, maxEnergy - store.energy)) reqLock = true;
-        } else if (t == 5 && cargo < maxStore) {
+        } else if (t == ActiveType::Mine && cargo < maxStore) {
             resourceStruct r;
             r.matter = maxStore - cargo;
             if (n->handleRequest(r, this)) reqLock = true;
-        } else if ((t == 6 || t == 2) && (maxEnergy > store.energy || cargo < maxStore)) {
+        } else if ((t == ActiveType::Relay || t == ActiveType::Ship) && (maxEnergy > store.energy || cargo < maxStore)) {
             resourceStruct r;
             if (maxEnergy > store.energy) r.energy = maxEnergy - store.energy;
             if (cargo < maxStore) r.matter = maxStore - cargo;

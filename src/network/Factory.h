@@ -19,7 +19,7 @@ public:
     Factory(World* w, int sensors, int storage, int gens, int caps, int head, const std::set<vec3, veccomp>& s);
 
     void update(long long tick) override;
-    int getType() override { return 7; }
+    int getType() override { return ActiveType::Factory; }
     int getBlock() override { return 14; }
     void onClick() override;
     void takeCargo(resourceStruct c) override;

@@ -29,7 +29,7 @@ void Generator::update(long long tick) {
     // Generators even out their stocks.
     for (Netable* n : adjacent) {
         if (reqLock) break;
-        if (n->getType() != 4) continue;
+        if (n->getType() != ActiveType::Generator) continue;
         float other = static_cast<Generator*>(n)->storage;
         if (other - storage > 5 && storage < maxStorage && askEnergy(n, (other - storage) / 2)) reqLock = true;
     }

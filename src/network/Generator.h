@@ -14,7 +14,7 @@ public:
     Generator(World* w, int gen, int caps, int sensors, const std::set<vec3, veccomp>& s);
 
     void update(long long tick) override;
-    int getType() override { return 4; }
+    int getType() override { return ActiveType::Generator; }
     int getBlock() override { return 14; }
     void onClick() override;
     void takeCargo(resourceStruct c) override;

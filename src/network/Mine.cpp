@@ -48,7 +48,7 @@ void Mine::update(long long tick) {
         }
         if (progress > 20) {
             // Matter dug into a full store is lost; the block goes all the same.
-            setBlockWithNotify(world, tx, ty, tz, 0, 10);
+            setBlockWithNotify(world, tx, ty, tz, BlockType::Air, 10);
             store = std::clamp(store + 1, 0, maxStore);
         }
     }
@@ -56,9 +56,9 @@ void Mine::update(long long tick) {
     for (Netable* n : adjacent) {
         if (reqLock) break;
         int t = n->getType();
-        if ((t == 4 || t == 6 || t == 2) && capacity > energy) {
+        if ((t == ActiveType::Generator || t == ActiveType::Relay || t == ActiveType::Ship) && capacity > energy) {
             if (askEnergy(n, capacity - energy)) reqLock = true;
-        } else if (t == 5) {
+        } else if (t == ActiveType::Mine) {
             // Mines share: energy and then matter flow from a clearly richer mine to this one.
             Mine* other = static_cast<Mine*>(n);
             if (other->energy - energy > 5 && energy < capacity && askEnergy(n, (other->energy - energy) / 2))
@@ -87,7 +87,7 @@ bool Mine::diggable(int x, int y, int z) {
     if (!blockAttribs.flags(t).minable) return false;
     // The ship's core is a machine block like any other, but digging it out loses the match.
     Ship* ship = getShip(world);
-    return !(t == 14 && ship && ship->pos == vec3(x, y, z));
+    return !(t == BlockType::Machine && ship && ship->pos == vec3(x, y, z));
 }
 
 bool Mine::canTarget(int x, int y, int z) {

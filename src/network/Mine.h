@@ -23,7 +23,7 @@ public:
          const std::set<vec3, veccomp>& blocks);
 
     void update(long long tick) override;
-    int getType() override { return 5; }
+    int getType() override { return ActiveType::Mine; }
     int getBlock() override { return 14; }
     void render(unsigned int program) override;
     void onClick() override;

@@ -51,7 +51,7 @@ void Netable::update(long long tick) {
         int x = int(pos.x), y = int(pos.y), z = int(pos.z);
         int own = getWBlock(world, x, y, z).type;
         // Murk that has already eaten the core stays where it is.
-        if (own == 0 || blockAttribs.flags(own).machine) setBlockWithNotify(world, x, y, z, blockHead, 10);
+        if (own == BlockType::Air || blockAttribs.flags(own).machine) setBlockWithNotify(world, x, y, z, blockHead, 10);
         soundManager.play("OFF", 1.0f);
         alive = false;
         return;
@@ -162,7 +162,7 @@ ActiveBlock* getClosestNetable(World* w, vec3 p) {
     float best = span * span;
     ActiveBlock* answer = nullptr;
     for (ActiveBlock* a : w->actives) {
-        if (!a->isNetable() && a->getType() != 15) continue;
+        if (!a->isNetable() && a->getType() != ActiveType::AutoTurret) continue;
         vec3 d = a->pos - p;
         float dist = d.x * d.x + d.y * d.y + d.z * d.z;
         if (dist < best) {

@@ -22,18 +22,18 @@ void Relay::update(long long tick) {
     if (!alive || tick % 10 != 5 || reqLock) return;
     for (Netable* n : adjacent) {
         int t = n->getType();
-        if (t == 4 && maxStore.energy > store.energy) askEnergy(n, maxStore.energy - store.energy);
-        if (t == 5 && store.matter < maxStore.matter) {
+        if (t == ActiveType::Generator && maxStore.energy > store.energy) askEnergy(n, maxStore.energy - store.energy);
+        if (t == ActiveType::Mine && store.matter < maxStore.matter) {
             resourceStruct r;
             r.matter = maxStore.matter - store.matter;
             n->handleRequest(r, this);
         }
-        if (t == 7) {
+        if (t == ActiveType::Factory) {
             resourceStruct r;
             for (int i = 1; i < 5; ++i) r.data[i] = maxStore.data[i] - store.data[i];
             n->handleRequest(r, this);
         }
-        if (t == 6) {
+        if (t == ActiveType::Relay) {
             // Relays level out: the richer side gives half of a clear difference.
             const resourceStruct& other = static_cast<Relay*>(n)->store;
             resourceStruct r;
@@ -44,7 +44,7 @@ void Relay::update(long long tick) {
                     r.data[i] = (other.data[i] - store.data[i]) / 2;
             if (!isEmpty(r)) n->handleRequest(r, this);
         }
-        if (t == 2) {
+        if (t == ActiveType::Ship) {
             const resourceStruct& ship = static_cast<Ship*>(n)->store;
             resourceStruct r;
             if (ship.energy - store.energy > 2 && store.energy < maxStore.energy)

@@ -11,7 +11,7 @@ public:
     Relay(World* w, int sensors, int caps, int storage, int head, const std::set<vec3, veccomp>& s);
 
     void update(long long tick) override;
-    int getType() override { return 6; }
+    int getType() override { return ActiveType::Relay; }
     int getBlock() override { return 14; }
     void onClick() override;
     void takeCargo(resourceStruct c) override;

@@ -36,7 +36,7 @@ void ScienceCenter::update(long long tick) {
     for (Netable* n : adjacent) {
         if (reqLock) break;
         int t = n->getType();
-        if ((t == 4 || t == 6 || t == 2) && capacity > energy && askEnergy(n, capacity - energy)) reqLock = true;
+        if ((t == ActiveType::Generator || t == ActiveType::Relay || t == ActiveType::Ship) && capacity > energy && askEnergy(n, capacity - energy)) reqLock = true;
     }
 }
 

@@ -19,7 +19,7 @@ public:
     ScienceCenter(World* w, const resourceStruct& cmp, const std::set<vec3, veccomp>& s);
 
     void update(long long tick) override;
-    int getType() override { return 8; }
+    int getType() override { return ActiveType::ScienceCenter; }
     int getBlock() override { return 14; }
     void onClick() override;
     void takeCargo(resourceStruct c) override;

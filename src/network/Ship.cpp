@@ -27,30 +27,30 @@ Ship::~Ship() {
 void Ship::update(long long tick) {
     if (tick % 50 == 2) store.energy += 1;
     // The ship's life hangs on its own core cell, not on a cluster.
-    if (getWBlock(world, int(pos.x), int(pos.y), int(pos.z)).type != 14) {
+    if (getWBlock(world, int(pos.x), int(pos.y), int(pos.z)).type != BlockType::Machine) {
         alive = false;
         return;
     }
     if (tick % 10 != 5) return;
     for (Netable* n : adjacent) {
         int t = n->getType();
-        if (t == 4) {
+        if (t == ActiveType::Generator) {
             resourceStruct r;
             r.energy = -1;
             n->handleRequest(r, this);
         }
-        if (t == 5) {
+        if (t == ActiveType::Mine) {
             resourceStruct r;
             r.matter = -1;
             n->handleRequest(r, this);
         }
         // Finished components flow home from wherever they were made.
-        if (t == 7 || t == 6) {
+        if (t == ActiveType::Factory || t == ActiveType::Relay) {
             resourceStruct r;
             r.gens = r.caps = r.relays = r.sensors = -1;
             n->handleRequest(r, this);
         }
-        if (t == 6) {
+        if (t == ActiveType::Relay) {
             // A relay clearly richer than the ship hands over half the difference.
             const resourceStruct& other = static_cast<Relay*>(n)->store;
             resourceStruct r;
@@ -98,8 +98,8 @@ bool Ship::handleTemplateRequest(resourceStruct res, Netable* n) {
 resourceStruct* getShipStore(Ship* s) { return &s->store; }
 
 void returnMatter(Ship* s, int type) {
-    if (type >= 10 && type <= 13)
-        s->store.data[type - 9] += 1;
+    if (type >= BlockType::Generator && type <= BlockType::Sensor)
+        s->store.data[type - BlockType::Matter] += 1;
     else
         s->store.matter += 1;
 }

@@ -15,7 +15,7 @@ public:
     ~Ship() override;
 
     void update(long long tick) override;
-    int getType() override { return 2; }
+    int getType() override { return ActiveType::Ship; }
     int getBlock() override { return 14; }
     void render(unsigned int program) override;
     void onClick() override {}

@@ -18,13 +18,13 @@ void Template::getComposition(vec3 pos, World* w, std::set<std::pair<vec3, int>,
         int type = getWBlock(w, int(p.x), int(p.y), int(p.z)).type;
         if (!blockAttribs.flags(type).machine) return false;
         if (l.count({p, 0})) return false;
-        if (type == 14) {
+        if (type == BlockType::Machine) {
             // A running machine is recorded as the block its core stands for.
             type = getActiveBlockType(w, p);
             templateActiveBlock(w, p, l);
         }
         // Cells held by a machine's moving parts are not part of the blueprint.
-        if (type == 6) return false;
+        if (type == BlockType::Head) return false;
         l.insert({p, type});
         if (p.y < start.y) start = p;
         return true;
@@ -35,8 +35,8 @@ void templateActiveBlock(World* w, vec3 pos, std::set<std::pair<vec3, int>, pair
     // Turrets and mortars keep their barrel and dish out of the grid; every other machine is all in it.
     ActiveBlock* a = w->getActBlock(pos);
     if (!a) return;
-    if (a->getType() == 3)
+    if (a->getType() == ActiveType::Turret)
         for (const auto& cell : static_cast<Turret*>(a)->top) l.insert(cell);
-    if (a->getType() == 9)
+    if (a->getType() == ActiveType::Mortar)
         for (const vec3& cell : static_cast<Mortor*>(a)->top) l.insert({cell, 12});
 }

@@ -24,12 +24,12 @@ void TemplateBlock::update(long long tick) {
             if (n > 0) ready = false;
         if (ready) {
             int x = int(pos.x), y = int(pos.y), z = int(pos.z);
-            setBlockWithNotify(world, x, y, z, 0, 10);
+            setBlockWithNotify(world, x, y, z, BlockType::Air, 10);
             for (const auto& e : plan.data) {
                 vec3 c = pos + e.first;
                 int cx = int(c.x), cy = int(c.y), cz = int(c.z);
                 // Build around what is already there.
-                if (getWBlock(world, cx, cy, cz).type == 0) setBlockWithNotify(world, cx, cy, cz, e.second, 10);
+                if (getWBlock(world, cx, cy, cz).type == BlockType::Air) setBlockWithNotify(world, cx, cy, cz, e.second, 10);
             }
             alive = false;
             return;

@@ -14,7 +14,7 @@ public:
     TemplateBlock(World* w, const Template& t);
 
     void update(long long tick) override;
-    int getType() override { return 11; }
+    int getType() override { return ActiveType::Site; }
     int getBlock() override { return 14; }
     void onClick() override;
     void setPos(vec3 p) override;

@@ -39,7 +39,7 @@ void buildScenery(World& w) {
             top[static_cast<size_t>(x * D + z)] = h;
             for (int y = 0; y < h; ++y) w.setBlock(x, y, z, y < h - 3 ? 3 : 33, 0);
             w.setBlock(x, h, z, h < water ? 21 : 24, 0);  // sand under the lake
-            for (int y = h + 1; y <= water; ++y) w.setBlock(x, y, z, 19, 0);
+            for (int y = h + 1; y <= water; ++y) w.setBlock(x, y, z, BlockType::Water, 0);
         }
     auto topAt = [&](int x, int z) { return top[static_cast<size_t>(x * D + z)]; };
     // Slopes where a step of one cell meets higher ground.
@@ -49,7 +49,7 @@ void buildScenery(World& w) {
             if (h < water) continue;
             int higher = (topAt(x - 1, z) == h + 1) + (topAt(x + 1, z) == h + 1) + (topAt(x, z - 1) == h + 1) +
                          (topAt(x, z + 1) == h + 1);
-            if (higher == 1) w.setBlock(x, h + 1, z, 1, 0);
+            if (higher == 1) w.setBlock(x, h + 1, z, BlockType::Slope, 0);
         }
     // A mind and its murk on the slope to the right of the lake, seen from the near corner.
     int mx, my, mz;
@@ -60,20 +60,20 @@ void buildScenery(World& w) {
             int tx = x + (x * 7 + z * 3) % 4, tz = z + (x * 5 + z) % 3;
             int h = topAt(tx, tz);
             if (h <= water + 1 || (std::abs(tx - mx) < 8 && std::abs(tz - mz) < 8)) continue;
-            for (int y = h + 1; y <= h + 4; ++y) w.setBlock(tx, y, tz, 17, 0);
+            for (int y = h + 1; y <= h + 4; ++y) w.setBlock(tx, y, tz, BlockType::Trunk, 0);
             for (int dx = -2; dx <= 2; ++dx)
                 for (int dz = -2; dz <= 2; ++dz)
                     for (int dy = 3; dy <= 5; ++dy) {
                         if (std::abs(dx) + std::abs(dz) + std::max(0, dy - 4) * 2 > 3) continue;
-                        if (w.getBlock(vec3(tx + dx, h + dy, tz + dz)).type == 0)
-                            w.setBlock(tx + dx, h + dy, tz + dz, 18, 0);
+                        if (w.getBlock(vec3(tx + dx, h + dy, tz + dz)).type == BlockType::Air)
+                            w.setBlock(tx + dx, h + dy, tz + dz, BlockType::Leaves, 0);
                     }
         }
     int mh = my - 1;
     for (int dx = -4; dx <= 4; ++dx)
         for (int dz = -4; dz <= 4; ++dz)
             for (int dy = 0; dy <= 4; ++dy)
-                if (dx * dx + dz * dz + dy * dy * 2 <= 18) w.setBlock(mx + dx, mh + 1 + dy, mz + dz, 2, 10);
-    w.setBlock(mx, mh + 1, mz, 5, 10);
+                if (dx * dx + dz * dz + dy * dy * 2 <= 18) w.setBlock(mx + dx, mh + 1 + dy, mz + dz, BlockType::Murk, 10);
+    w.setBlock(mx, mh + 1, mz, BlockType::Mind, 10);
     w.markAllSectors();
 }

@@ -1,6 +1,7 @@
 #include "render/Screenshot.h"
 
-#include "app/SafeFile.h"
+#include "app/GameFolders.h"
+#include "world/SafeFile.h"
 #include "graphics/Textures.h"
 
 #include <SDL2/SDL.h>
@@ -88,5 +89,5 @@ bool takeScreenshot(std::string* why) {
     }
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(win, &w, &h);
-    return saveScreenshot(readBackBuffer(w, h), "Screenshots", why);
+    return saveScreenshot(readBackBuffer(w, h), gamePath(GameFile::Screenshots), why);
 }

@@ -72,7 +72,7 @@ float SectorRenderer::calcLight(const World* w, int x, int y, int z) {
     for (int cx = x - 1; cx <= x; ++cx)
         for (int cy = y - 1; cy <= y; ++cy)
             for (int cz = z - 1; cz <= z; ++cz)
-                if (w->inside(cx, cy, cz) && w->cell(cx, cy, cz).type == 2) glow += 0.25f;
+                if (w->inside(cx, cy, cz) && w->cell(cx, cy, cz).type == BlockType::Murk) glow += 0.25f;
     return glow;
 }
 

@@ -6,8 +6,8 @@
 #include "defence/AutoTurret.h"
 #include "graphics/Sound.h"
 #include "murk/ZovaVazi.h"
-#include "network/Activate.h"
-#include "network/Replay.h"
+#include "play/Act.h"
+#include "play/Replay.h"
 #include "network/Ship.h"
 #include "network/Template.h"
 #include "network/TemplateBlock.h"
@@ -151,85 +151,44 @@ void removeActiveAt(World* w, glm::vec3 c) {
 // The ray found nothing: there is no cell to act on (and the map's corner cell is not a target).
 bool nothingSelected(const Player& p) { return p.selected == glm::vec3(0, 0, 0); }
 
-const char* const kComponentNames[5] = {"matter", "generator", "capacitor", "relay", "sensor"};
+// The tool in hand as an act on the cell the ray found; false when the slot holds nothing to do (a template slot
+// past the recorded ones).
+bool actInHand(const Player& p, Act& a) {
+    const glm::vec3 c = p.selected, t = p.selected + p.selFace;
+    switch (p.mode) {
+        case 0:
+            a = {p.remMode == 0 ? Act::Dig : Act::Break, 0, c};
+            return true;
+        case 1:
+            a = {p.actMode == 0 ? Act::Activate : Act::Deactivate, 0, c};
+            return true;
+        case 2:
+            if (p.blockMode < 0 || p.blockMode > 4) return false;
+            a = {Act::Place, p.blockMode, t};
+            return true;
+        case 3:
+            if (p.tempMode == 0) {
+                a = {Act::Record, 0, c};
+                return true;
+            }
+            if (static_cast<size_t>(p.tempMode) > p.templates.size()) return false;
+            a = {Act::Stamp, p.tempMode, t};
+            return true;
+        default:
+            return false;
+    }
+}
 
 void gameRightClick(Player& p) {
     if (nothingSelected(p)) {
         p.refuse("Out of reach");
         return;
     }
-    World* w = p.world;
-    glm::vec3 c = p.selected, t = p.selected + p.selFace;
-    switch (p.mode) {
-        case 0: {
-            int type = typeAt(w, c);
-            if (isShipCore(w, c)) {
-                p.refuse(kShipStays);
-            } else if (p.remMode == 0) {
-                if (!blockAttribs.flags(type).minable) {
-                    p.refuse(type == 2 ? "Murk blocks this" : "Cannot dig this");
-                    break;
-                }
-                p.remBlock = c;
-                p.remStatus = 30;
-                soundManager.play("RM2", 0.7f);
-                recordAct(w, ScriptAction::Dig, 0, c);
-            } else if (blockAttribs.flags(type).machine) {
-                setAt(w, c, 8, 0);
-                soundManager.play("place1", 1);
-                recordAct(w, ScriptAction::Break, 0, c);
-            } else {
-                p.refuse("Not a machine block");
-            }
-            break;
-        }
-        case 1: {
-            // Recorded even when refused: a refusal can still have changed the cluster it looked at.
-            recordAct(w, p.actMode == 0 ? ScriptAction::Activate : ScriptAction::Deactivate, 0, c);
-            std::string refusal = p.actMode == 0 ? activate(c, w) : deactivate(c, w);
-            if (!refusal.empty()) p.refuse(refusal);
-            break;
-        }
-        case 2: {
-            Ship* ship = w->theShip;
-            int k = p.blockMode;
-            if (k < 0 || k > 4) break;
-            std::string refusal = !ship                     ? "No ship"
-                                  : ship->store.data[k] < 1 ? std::string("Out of ") + kComponentNames[k] + " blocks"
-                                                            : w->placeRefusal(t);
-            if (!refusal.empty()) {
-                p.refuse(refusal);
-                break;
-            }
-            // A placed block carries the tech level it was made at.
-            setAt(w, t, 9 + k, ship->levels.data[k]);
-            ship->store.data[k] -= 1;
-            soundManager.play("place3", 1);
-            recordAct(w, ScriptAction::Place, k, t);
-            break;
-        }
-        case 3:
-            if (p.tempMode == 0) {
-                if (blockAttribs.flags(typeAt(w, c)).machine) {
-                    p.templates.emplace_back(w, c);
-                    recordAct(w, ScriptAction::Record, 0, c);
-                } else
-                    p.refuse("No machine here");
-            } else if (static_cast<size_t>(p.tempMode) <= p.templates.size()) {
-                // A site is a block like any other: not into murk, not into the player, not off the map.
-                std::string refusal = w->placeRefusal(t);
-                if (!refusal.empty()) {
-                    p.refuse(refusal);
-                    break;
-                }
-                w->setActiveBlockAndUpdate(static_cast<int>(t.x), static_cast<int>(t.y), static_cast<int>(t.z),
-                                           new TemplateBlock(w, p.templates[static_cast<size_t>(p.tempMode - 1)]));
-                recordAct(w, ScriptAction::Stamp, p.tempMode, t);
-            }
-            break;
-        default:
-            break;
-    }
+    Act a;
+    if (!actInHand(p, a)) return;
+    const ActOutcome o = applyAct(*p.world, a);
+    if (!o.done()) p.refuse(o.refusal);
+    if (o.sound) soundManager.play(o.sound, o.volume);
 }
 
 void editorRightClick(Player& p) {
@@ -242,11 +201,11 @@ void editorRightClick(Player& p) {
     switch (p.mode) {
         case 0:
             if (p.remMode == 0) {
-                setAt(w, c, 0, 0);
+                setAt(w, c, BlockType::Air, 0);
                 removeActiveAt(w, c);
                 soundManager.play("RM2", 1);
             } else if (blockAttribs.flags(typeAt(w, c)).machine) {
-                setAt(w, c, 8, 0);
+                setAt(w, c, BlockType::Broken, 0);
                 removeActiveAt(w, c);
                 soundManager.play("place1", 1);
             } else {

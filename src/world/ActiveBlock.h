@@ -6,6 +6,24 @@
 
 class World;
 
+// The class id each kind of active block answers `getType()` with; maps store it, so the numbers never change.
+namespace ActiveType {
+enum : int {
+    Mind = 1,
+    Ship = 2,
+    Turret = 3,
+    Generator = 4,
+    Mine = 5,
+    Relay = 6,
+    Factory = 7,
+    ScienceCenter = 8,
+    Mortar = 9,
+    Shield = 10,
+    Site = 11,  // a construction site stamped from a template
+    AutoTurret = 15,
+};
+}
+
 class ActiveBlock {
 public:
     glm::vec3 pos{0, 0, 0};

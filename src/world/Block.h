@@ -77,6 +77,32 @@ private:
 
 // The block type ids run from 0 to kLastBlockType; they are stored in maps and never change.
 constexpr int kLastBlockType = 53;
+
+// The block types the rules name; the other ids are scenery, told apart only by the table's flags.
+namespace BlockType {
+enum : int {
+    Air = 0,
+    Slope = 1,  // a ramp, drawn by its data
+    Murk = 2,
+    Stone = 3,
+    Mind = 5,  // a mind's own cell
+    Head = 6,  // a gun's moving head, held by the machine
+    Broken = 8,  // what a broken machine block leaves
+    // The five components, in the order of the ship's store and the chooser: Matter + k is component k.
+    Matter = 9,
+    Generator = 10,
+    Capacitor = 11,
+    Relay = 12,
+    Sensor = 13,
+    Machine = 14,  // a running machine's block
+    DeadMind = 16,
+    Trunk = 17,
+    Leaves = 18,
+    Water = 19,
+    Dirt = 33,
+    Objective = 34,  // murk touching one loses the match
+};
+}
 // Fills blockAttribs with the fixed types 0 to kLastBlockType.
 void setupBlockAttribs();
 

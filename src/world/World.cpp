@@ -47,7 +47,7 @@ std::vector<Block> World::getNeighbors(vec3 v) const {
 
 void World::setBlock(int x, int y, int z, int type, int data) {
     if (!inside(x, y, z)) return;
-    bool murky = type == 2 || type == 5;
+    bool murky = type == BlockType::Murk || type == BlockType::Mind;
     if (murky && data == 0) data = 10;
     grid.set(cellIndex(x, y, z), static_cast<int16_t>(type), static_cast<int16_t>(data));
     if (murky) murkDamage(x, y, z);
@@ -136,7 +136,7 @@ vec3 World::rayTrace(vec3 start, vec3 dir, float dist, vec3* face) const {
         bool inside = mid.x > 0 && mid.y > 0 && mid.z > 0 && mid.x < dims[0] && mid.y < dims[1] && mid.z < dims[2] &&
                       c[0] >= 0 && c[1] >= 0 && c[2] >= 0 && static_cast<unsigned>(c[0]) < width &&
                       static_cast<unsigned>(c[1]) < height && static_cast<unsigned>(c[2]) < depth;
-        if (inside && cell(c[0], c[1], c[2]).type != 0) {
+        if (inside && cell(c[0], c[1], c[2]).type != BlockType::Air) {
             if (face && entered >= 0) {
                 (*face)[entered] = static_cast<float>(-step[entered]);
             } else if (face) {
@@ -197,11 +197,11 @@ std::string World::placeRefusal(vec3 v) const {
     if (!inside(static_cast<int>(std::floor(v.x)), static_cast<int>(std::floor(v.y)), static_cast<int>(std::floor(v.z))))
         return "Outside the world";
     // A block set into vov udid would wipe that murk out, a cure no tool is meant to give.
-    if (getBlock(v).type == 2) return "Murk blocks this";
+    if (getBlock(v).type == BlockType::Murk) return "Murk blocks this";
     // Only into a cell the body could pass through: a block is never set over another.
     if (!blockAttribs.flags(getBlock(v).type).passable) return "A block is there";
     for (const Block& b : getNeighbors(v))
-        if (b.type == 2) return "Murk blocks this";
+        if (b.type == BlockType::Murk) return "Murk blocks this";
     vec3 d = v - player.pos;
     if (std::fabs(d.x) < 2 && std::fabs(d.z) < 2 && d.y > -4 && d.y < 1) return "You are in the way";
     return "";
@@ -241,7 +241,7 @@ void World::placeEntity(Entity* e) {
     sectors[sx][sz].addEntity(e);
 }
 
-void World::placeMurk(int x, int y, int z, int strength) { setBlockAndUpdate(x, y, z, 2, strength); }
+void World::placeMurk(int x, int y, int z, int strength) { setBlockAndUpdate(x, y, z, BlockType::Murk, strength); }
 
 void World::murkDamage(int x, int y, int z) {
     static const int off[6][3] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
@@ -250,12 +250,12 @@ void World::murkDamage(int x, int y, int z) {
         vec3 n(nx, ny, nz);
         // Each test reads the cell afresh: an earlier test may have changed it.
         if (blockAttribs.flags(getBlock(n).type).machine) {
-            setBlock(nx, ny, nz, 8, 0);
+            setBlock(nx, ny, nz, BlockType::Broken, 0);
             soundManager.play("break", 1.0f);
         }
-        if (blockAttribs.flags(getBlock(n).type).grass) setBlock(nx, ny, nz, 33, 0);
+        if (blockAttribs.flags(getBlock(n).type).grass) setBlock(nx, ny, nz, BlockType::Dirt, 0);
         // Touching an objective loses a match; in the editor it is only a map being made.
-        if (getBlock(n).type == 34 && !editorMode) {
+        if (getBlock(n).type == BlockType::Objective && !editorMode) {
             result = 2;
             lossReason = "The murk reached an objective";
         }

@@ -1,4 +1,5 @@
 // The map editor's tick: what keeps running while a map is edited, and what the editor panels' buttons do.
+#include "app/GameFolders.h"
 #include "app/SaveNotice.h"
 #include "murk/ZovaVazi.h"
 #include "ui/Dialog.h"
@@ -59,7 +60,7 @@ void World::castViewRay() {
 }
 
 bool World::saveMap(const std::string& name) {
-    const std::string path = "Maps/" + name + ".map";
+    const std::string path = gamePath(GameFile::Maps) + "/" + name + ".map";
     std::string why;
     if (!write(path, &why)) {
         editorNote = "Could not save " + path + ": " + why;

@@ -1,5 +1,5 @@
 // Map files: the writer, the bounded reader and the class-id dispatch.
-#include "app/SafeFile.h"
+#include "world/SafeFile.h"
 #include "defence/AutoTurret.h"
 #include "murk/ZovaVazi.h"
 #include "network/Generator.h"
@@ -19,7 +19,6 @@
 #include <vector>
 
 namespace {
-const int kMurk = 2;
 
 void putShort(std::string& out, int16_t v) {
     auto u = static_cast<uint16_t>(v);
@@ -76,10 +75,10 @@ void World::resetSectors() {
 
 ActiveBlock* World::getActBlock(int id) {
     switch (id) {
-        case 1: return new ZovaVazi(this, 0, 10, 50, 1);
-        case 2: return new Ship(this);
-        case 4: return new Generator(this, 0, 0, 0, {});
-        case 15: return new AutoTurret(this);
+        case ActiveType::Mind: return new ZovaVazi(this, 0, 10, 50, 1);
+        case ActiveType::Ship: return new Ship(this);
+        case ActiveType::Generator: return new Generator(this, 0, 0, 0, {});
+        case ActiveType::AutoTurret: return new AutoTurret(this);
         default: return nullptr;
     }
 }
@@ -97,7 +96,7 @@ bool World::write(const std::string& path, std::string* why) {
     cells.reserve(grid.size() * 2);
     for (const Block& b : grid) {
         putShort(cells, b.type);
-        if (b.type == kMurk) putShort(cells, b.data);
+        if (b.type == BlockType::Murk) putShort(cells, b.data);
     }
     out.write(cells.data(), static_cast<std::streamsize>(cells.size()));
     writeInt(out, static_cast<int>(actives.size()));
@@ -161,7 +160,7 @@ bool World::read(const std::string& path) {
                 // The name is built only for a refusal: a big map has millions of cells.
                 if (cells[i].type < 0 || cells[i].type > kLastBlockType)
                     checkRange("cell " + cellName(i, h, d) + " type", cells[i].type, 0, kLastBlockType);
-                if (cells[i].type == kMurk) {
+                if (cells[i].type == BlockType::Murk) {
                     if (at + 2 > rest.size()) throw std::runtime_error("file ends inside the cells");
                     cells[i].data = getShort(&rest[at]);
                     at += 2;
@@ -198,7 +197,7 @@ bool World::read(const std::string& path) {
             if (!onACell(ap, w, h, d))
                 throw std::runtime_error("active block " + std::to_string(id) + " at " + posName(ap) +
                                          " is not on a cell of the world");
-            if (a->getType() != 1 && !machineCells.insert(ap).second)
+            if (a->getType() != ActiveType::Mind && !machineCells.insert(ap).second)
                 throw std::runtime_error("active block " + std::to_string(id) + " at " + posName(ap) +
                                          " shares its cell with another machine");
             newActives.push_back(std::move(a));
@@ -231,9 +230,9 @@ bool World::read(const std::string& path) {
         mapType = kind;
         for (auto& a : newActives) {
             actives.push_back(a.release());
-            if (actives.back()->getType() == 2) theShip = static_cast<Ship*>(actives.back());
+            if (actives.back()->getType() == ActiveType::Ship) theShip = static_cast<Ship*>(actives.back());
             // An auto turret gathers its head from the cells above it, which are only now in the grid.
-            if (actives.back()->getType() == 15) actives.back()->setPos(actives.back()->pos);
+            if (actives.back()->getType() == ActiveType::AutoTurret) actives.back()->setPos(actives.back()->pos);
         }
         events.splice(events.end(), newEvents);
         return true;

@@ -72,7 +72,7 @@ void World::genRandomWorld() {
     // The first non-empty cell from the top of a column, or -1 for an empty column.
     auto ground = [this, h](int x, int z) {
         int y = h - 1;
-        while (y >= 0 && getBlock(vec3(x, y, z)).type == 0) --y;
+        while (y >= 0 && getBlock(vec3(x, y, z)).type == BlockType::Air) --y;
         return y;
     };
     int tx = 0, ty = 0, tz = 0, enemies = 0, trees = 0;
@@ -120,7 +120,7 @@ void World::genRandomWorld() {
             int y = ground(x, z);
             if (k > 100) break;
             int t = y >= 0 ? getBlock(vec3(x, y, z)).type : 0;
-            if (y >= 0 && t != 19 && t != 2) {
+            if (y >= 0 && t != BlockType::Water && t != BlockType::Murk) {
                 tx = x, ty = y, tz = z;
                 found = true;
                 break;
@@ -136,14 +136,14 @@ void World::genRandomWorld() {
 
     for (int dx = -2; dx <= 2; ++dx)
         for (int dz = 0; dz <= 3; ++dz)
-            for (int y = ty; y < h; ++y) setBlock(tx + dx, y, tz + dz, 0, 0);
+            for (int y = ty; y < h; ++y) setBlock(tx + dx, y, tz + dz, BlockType::Air, 0);
     auto* ship = new Ship(this);
     theShip = ship;
     setActiveBlockAndUpdate(tx, ty, tz, ship);
     player.setPos(vec3(tx, ty + 8, tz));
     for (int k = 0; k <= 3; ++k) {
-        setBlock(tx + 1, ty, tz + k, 34, 0);
-        setBlock(tx - 1, ty, tz + k, 34, 0);
+        setBlock(tx + 1, ty, tz + k, BlockType::Objective, 0);
+        setBlock(tx - 1, ty, tz + k, BlockType::Objective, 0);
     }
 
     for (int i = 0; i < enemies; ++i) {
@@ -174,19 +174,19 @@ void World::genTrees(int num) {
             tx = rng.below(w - 2 * treeSize) + treeSize;
             tz = rng.below(d - 2 * treeSize) + treeSize;
             ty = h - 1;
-            while (ty >= 0 && getBlock(vec3(tx, ty, tz)).type == 0) --ty;
+            while (ty >= 0 && getBlock(vec3(tx, ty, tz)).type == BlockType::Air) --ty;
             if (k > 100) break;
             int t = ty >= 0 ? getBlock(vec3(tx, ty, tz)).type : 0;
-            if (t != 2 && !blockAttribs.flags(t).organic) break;
+            if (t != BlockType::Murk && !blockAttribs.flags(t).organic) break;
         }
         for (int i = tx - treeSize; i < tx + treeSize; ++i)
             for (int j = ty - treeSize; j < ty + treeSize; ++j)
-                for (int k = tz - treeSize; k < tz + treeSize; ++k) setBlock(i, treeHeight + j, k, 18, 0);
+                for (int k = tz - treeSize; k < tz + treeSize; ++k) setBlock(i, treeHeight + j, k, BlockType::Leaves, 0);
         for (int c = 0; c < treeHeight; ++c) {
-            setBlock(tx, ty + c, tz, 17, 0);
-            setBlock(tx - 1, ty + c, tz, 17, 0);
-            setBlock(tx, ty + c, tz - 1, 17, 0);
-            setBlock(tx - 1, ty + c, tz - 1, 17, 0);
+            setBlock(tx, ty + c, tz, BlockType::Trunk, 0);
+            setBlock(tx - 1, ty + c, tz, BlockType::Trunk, 0);
+            setBlock(tx, ty + c, tz - 1, BlockType::Trunk, 0);
+            setBlock(tx - 1, ty + c, tz - 1, BlockType::Trunk, 0);
         }
     }
 }

@@ -28,7 +28,7 @@ void World::renderSector(int sx, int sz, SectorRenderer& s) {
     constexpr uint8_t kSlope = 255;
     auto kindOf = [](int t) -> uint8_t {
         int p = blockAttribs.flags(t).renderPass;
-        return t == 1 && p == 1 ? kSlope : static_cast<uint8_t>(std::min(p, 254));
+        return t == BlockType::Slope && p == 1 ? kSlope : static_cast<uint8_t>(std::min(p, 254));
     };
     uint8_t kinds[64];
     for (int t = 0; t < 64; ++t) kinds[t] = kindOf(t);
@@ -48,7 +48,7 @@ void World::renderSector(int sx, int sz, SectorRenderer& s) {
             uint8_t* out = &kind[at(x, y, 0)];
             for (int z = zLo; z < zHi; ++z) {
                 int t = row[z].type;
-                murk |= t == 2;
+                murk |= t == BlockType::Murk;
                 out[z] = static_cast<unsigned>(t) < 64 ? kinds[t] : kindOf(t);
             }
         }
@@ -118,7 +118,7 @@ int World::edgeGround() const {
     std::vector<int> tops;
     auto column = [&](int x, int z) {
         int y = H - 1;
-        while (y >= 0 && cell(x, y, z).type == 0) --y;
+        while (y >= 0 && cell(x, y, z).type == BlockType::Air) --y;
         if (y >= 0) tops.push_back(y);
     };
     for (int x = 0; x < W; ++x) {
@@ -397,12 +397,12 @@ void World::drawSceneRest() {
     if (player.remStatus > 0) pRend.renderRemoval();
 
     for (ActiveBlock* a : actives)
-        if (a->getType() != 10) a->render(block);
+        if (a->getType() != ActiveType::Shield) a->render(block);
     for (auto& column : sectors)
         for (SectorRenderer& s : column) s.renderEntities(block);
     // Shields are see-through: last, over everything they enclose.
     for (ActiveBlock* a : actives)
-        if (a->getType() == 10) a->render(block);
+        if (a->getType() == ActiveType::Shield) a->render(block);
     glDepthRange(0.0, 1.0);
     glUseProgram(0);
 }

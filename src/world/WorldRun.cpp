@@ -5,7 +5,7 @@
 #include "ui/Dialog.h"
 #include "ui/Input.h"
 #include "ui/StatusScreen.h"
-#include "network/Replay.h"
+#include "play/MatchStep.h"
 #include "world/FramePacer.h"
 #include "world/World.h"
 
@@ -95,22 +95,14 @@ unsigned int World::run() {
     // The pace of play: ticks and drawn frames per second of wall time, pauses and dialogs left out.
     double playedMs = 0;
     long long frames = 0;
-    while (result == 0) {
-        ++counter;
-        Clock::time_point start = Clock::now();
-        double dialogBefore = dialogMs;
-        if (recorder) recorder->beginTick(counter);
-        if (editorMode) {
-            editorTick(counter);
-            editorInput(result, player);
-        } else {
-            gameInput(result, player);
-            if (recorder) recorder->afterInput(*this);
-            tick(counter);
-        }
-        const int resultAfterTick = result;
-        const bool drew = !pacer.skip;
-        double displayMs = 0;
+    // The frame and the screens that come up between ticks; the tick's input and the tick itself are the
+    // stepper's, in the order every replay of the match shares.
+    Clock::time_point start, screensDone;
+    double dialogBefore = 0, workMs = 0, displayMs = 0;
+    bool drew = false;
+    auto frameAndScreens = [&](World&, long long) {
+        drew = !pacer.skip;
+        displayMs = 0;
         if (drew) {
             holdShadows = pacer.holdShadows();
             render(counter);
@@ -118,16 +110,36 @@ unsigned int World::run() {
         }
         // The iteration's work, input and tick with the frame: a quick tick leaves the frame more of its sixtieth.
         // A dialog shown inside the tick is no work, nor is the swap's wait for the display.
-        double workMs = msSince(start) - (dialogMs - dialogBefore) - displayMs;
+        workMs = msSince(start) - (dialogMs - dialogBefore) - displayMs;
         if (result == -1) pause(counter);
         if (helpWanted) help();
         if (logWanted) showLog();
         // Leaving the editor (its pause screen's Quit, or the window closing) first offers to save the edits.
         if (editorMode && result == 2 && !restartRequested && !confirmLeave(counter)) result = 0;
+        screensDone = Clock::now();
+        return true;
+    };
+    TickActs input;
+    input.before = [](World& w, long long) {
+        gameInput(w.result, w.player);
+        return true;
+    };
+    input.after = frameAndScreens;
+    MatchStepper stepper(*this, input);
+    while (result == 0) {
+        ++counter;
+        start = Clock::now();
+        dialogBefore = dialogMs;
+        if (editorMode) {
+            editorTick(counter);
+            editorInput(result, player);
+            if (result == -1) markPause(*this);
+            frameAndScreens(*this, counter);
+        } else {
+            stepper.step(counter);
+        }
         // The recording's checks are work of the match like any other, and the pace answers for them.
-        Clock::time_point noted = Clock::now();
-        if (recorder) recorder->afterTick(*this, resultAfterTick);
-        workMs += msSince(noted);
+        workMs += msSince(screensDone);
         if (drew && renderScale.frameDone(workMs)) sizeSceneTargets();
         frames += drew;
         const double wait = pacer.iterationDone(workMs, drew, displayMs);
@@ -149,7 +161,7 @@ unsigned int World::run() {
         return 0;
     }
     if (result == 1) fireEvents(-1);
-    setBlock(1, 1, 1, 14, 0);
+    setBlock(1, 1, 1, BlockType::Machine, 0);
 
     int retry = 0, next = 0;
     StatusScreen* end = endScreen(endFlag, retry, next);
@@ -215,7 +227,6 @@ bool World::confirmLeave(long long count) {
 }
 
 void World::pause(long long count) {
-    setBlock(0, 0, 0, 14, 0);
     int quit = 0, resume = 0, restart = 0, log = 0, controls = 0, settings = 0;
     auto* s = new StatusScreen("Paused", vec3(0, 0, 0));
     s->addButton(SButton("Resume", kButtonTex, &resume, 2, 0));

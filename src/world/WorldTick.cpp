@@ -103,8 +103,8 @@ void World::checkEnd() {
     bool ship = false, mind = false;
     for (ActiveBlock* a : actives) {
         int t = a->getType();
-        ship = ship || t == 2;
-        mind = mind || t == 1;
+        ship = ship || t == ActiveType::Ship;
+        mind = mind || t == ActiveType::Mind;
     }
     // The order matters: with the last mind gone the match is won even if the ship fell too.
     if (player.health < 0) {
@@ -123,7 +123,7 @@ void World::checkEnd() {
 
 void World::applyDif(float f) {
     for (ActiveBlock* a : actives)
-        if (a->getType() == 1) {
+        if (a->getType() == ActiveType::Mind) {
             auto* m = static_cast<ZovaVazi*>(a);
             double s = static_cast<double>(m->strength) * f;
             // A strength from a map times a large factor must still fit a cell.
@@ -143,7 +143,7 @@ bool World::hurtPlayer() {
         for (float y = p.y - s.y; y < p.y && j < maxSteps; y += 0.49f, ++j) {
             int k = 0;
             for (float z = p.z - s.z; z < p.z + s.z && k < maxSteps; z += 0.49f, ++k)
-                if (getBlock(vec3(x, y, z)).type == 2) return true;
+                if (getBlock(vec3(x, y, z)).type == BlockType::Murk) return true;
         }
     }
     return false;
@@ -158,7 +158,7 @@ void World::updatePlayer() {
     if (player.remStatus == 0 && player.remBlock != vec3(0, 0, 0)) {
         vec3 r = player.remBlock;
         if (theShip) returnMatter(theShip, getBlock(r).type);
-        setBlockAndUpdate(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.z), 0, 0);
+        setBlockAndUpdate(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.z), BlockType::Air, 0);
         player.remBlock = vec3(0, 0, 0);
     }
 }

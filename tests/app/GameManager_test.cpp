@@ -4,7 +4,7 @@
 #include "app/SaveNotice.h"
 #include "app/Globals.h"
 #include "murk/ZovaVazi.h"
-#include "network/Replay.h"
+#include "play/Replay.h"
 #include "support/TestSupport.h"
 #include "ui/Input.h"
 #include "world/World.h"

@@ -7,7 +7,7 @@
 #include "app/Globals.h"
 #include "app/ReplayRun.h"
 #include "graphics/GraphicsFixture.h"
-#include "network/Replay.h"
+#include "play/Replay.h"
 #include "support/InputPilot.h"
 #include "support/TestSupport.h"
 #include "world/World.h"

@@ -4,7 +4,7 @@
 #include "defence/Entity.h"
 #include "graphics/GraphicsFixture.h"
 #include "murk/ZovaVazi.h"
-#include "network/ActionScript.h"
+#include "play/ActionScript.h"
 #include "network/EntityPacket.h"
 #include "network/Ship.h"
 #include "render/FrameCapture.h"

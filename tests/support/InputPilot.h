@@ -4,7 +4,7 @@
 // right-clicks. ScreenHands reads the dialogs out and closes the end screen.
 #pragma once
 
-#include "network/ActionScript.h"
+#include "play/ActionScript.h"
 
 #include <SDL2/SDL.h>
 

@@ -2,7 +2,7 @@
 #include "app/GameOptions.h"
 #include "graphics/Sound.h"
 #include "murk/ZovaVazi.h"
-#include "network/ActionScript.h"
+#include "play/ActionScript.h"
 #include "network/Factory.h"
 #include "network/Ship.h"
 #include "ui/Dialog.h"

@@ -7,7 +7,8 @@
 #include "graphics/GraphicsFixture.h"
 #include "murk/ZovaVazi.h"
 #include "network/Factory.h"
-#include "network/Replay.h"
+#include "play/MatchStep.h"
+#include "play/Replay.h"
 #include "network/Ship.h"
 #include "support/SdlEvents.h"
 #include "support/TestSupport.h"
@@ -159,10 +160,10 @@ std::string playBack(const std::string& replay, unsigned long long& hash) {
     if (!script.parse(in, error)) return error;
     Hands* hands = nullptr;
     std::unique_ptr<World> w = field(nullptr, hands);
-    w->beforePlayerStep = [&script, world = w.get()](long long t) { script.applyBody(world, t); };
+    MatchStepper stepper(*w, scriptActs(script));
     long long t = 0;
     while (w->result == 0 && t < script.header.endTick)
-        if (!replayTick(*w, script, ++t)) return "diverged at tick " + std::to_string(t);
+        if (stepper.step(++t) != MatchStepper::Played) return "diverged at tick " + std::to_string(t);
     hash = w->stateHash();
     return simulationSummary(*w, t);
 }

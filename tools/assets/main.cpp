@@ -15,23 +15,28 @@
 
 namespace {
 
-// The window icon: the eye of a murk mind on a rounded violet tile, 32 x 32 with alpha.
-AssetImage windowIcon() {
-    const int n = 32;
+// The window icon: the eye of a murk mind on a rounded violet tile, drawn for an n x n square with alpha (32 for
+// the window; the desktop's menus ask for the usual sizes from 16 to 256).
+AssetImage windowIcon(int n = 32) {
     AssetImage img(n, n);
     AssetRng rng("DuvaZudo");
     std::vector<double> noise = tileNoise(n, 4, rng);
+    const double s = n / 32.0, c = n / 2.0;
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-            double dx = std::max(0.0, std::fabs(x + 0.5 - 16) - 10), dy = std::max(0.0, std::fabs(y + 0.5 - 16) - 10);
-            if (std::hypot(dx, dy) > 5.5) continue;
+            double dx = std::max(0.0, std::fabs(x + 0.5 - c) - 10 * s),
+                   dy = std::max(0.0, std::fabs(y + 0.5 - c) - 10 * s);
+            if (std::hypot(dx, dy) > 5.5 * s) continue;
             img.set(x, y, mix({70, 18, 96}, {24, 4, 34}, noise[static_cast<size_t>(y * n + x)]));
         }
-    img.disc(16, 16, 10, {16, 2, 22});
-    img.disc(16, 16, 8, {220, 50, 200});
-    img.disc(16, 16, 5.5, {255, 130, 235});
-    img.disc(16, 16, 2.5, {8, 0, 10});
-    img.fillRect(12, 12, 2, 2, {255, 235, 255});
+    img.disc(c, c, 10 * s, {16, 2, 22});
+    img.disc(c, c, 8 * s, {220, 50, 200});
+    img.disc(c, c, 5.5 * s, {255, 130, 235});
+    img.disc(c, c, 2.5 * s, {8, 0, 10});
+    // The glint stays at least a pixel across at the smallest size.
+    const int glint = std::max(1, static_cast<int>(std::lround(2 * s)));
+    img.fillRect(static_cast<int>(std::lround(12 * s)), static_cast<int>(std::lround(12 * s)), glint, glint,
+                 {255, 235, 255});
     return img;
 }
 
@@ -74,8 +79,8 @@ bool saveBmp(const AssetImage& img, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: " << argv[0] << " <game folder>\n";
+    if (argc != 2 && argc != 3) {
+        std::cerr << "usage: " << argv[0] << " <game folder> [<icon theme folder>]\n";
         return 2;
     }
     std::string root = argv[1];
@@ -101,6 +106,17 @@ int main(int argc, char** argv) {
         std::cerr << "could not write the window icon\n";
         ++failures;
     }
+    // The desktop's icons, as an icon theme lays them out: <size>x<size>/apps/vovudid.png.
+    if (argc == 3)
+        for (int n : {16, 24, 32, 48, 64, 128, 256}) {
+            const std::string folder =
+                std::string(argv[2]) + "/" + std::to_string(n) + "x" + std::to_string(n) + "/apps";
+            std::filesystem::create_directories(folder);
+            if (!windowIcon(n).save(folder + "/vovudid.png")) {
+                std::cerr << "could not write the " << n << " x " << n << " icon\n";
+                ++failures;
+            }
+        }
     for (const auto& entry : soundArt())
         if (!entry.second().saveWav(root + "/Sounds/" + entry.first + ".wav")) {
             std::cerr << "could not write the sound " << entry.first << "\n";

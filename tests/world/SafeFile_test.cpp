@@ -1,4 +1,4 @@
-#include "app/SafeFile.h"
+#include "world/SafeFile.h"
 
 #include "support/TestSupport.h"
 

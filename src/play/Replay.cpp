@@ -1,6 +1,6 @@
-#include "network/Replay.h"
+#include "play/Replay.h"
 
-#include "app/SafeFile.h"
+#include "world/SafeFile.h"
 #include "world/World.h"
 
 #include <cctype>

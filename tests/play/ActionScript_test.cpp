@@ -1,4 +1,4 @@
-#include "network/ActionScript.h"
+#include "play/ActionScript.h"
 
 #include "network/Ship.h"
 #include "support/TestSupport.h"

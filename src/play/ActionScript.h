@@ -2,6 +2,9 @@
 #pragma once
 
 #include "app/Helpers.h"
+#include "play/Act.h"
+#include "play/HumanRules.h"
+#include "play/ReplayHeader.h"
 
 #include <iosfwd>
 #include <map>
@@ -21,6 +24,9 @@ struct ScriptAction {
     };
     long long tick = 0;
     Verb verb = Goto;
+    // The player's acts among the verbs, as the one function that applies them takes them.
+    bool isAct() const { return verb <= Stamp; }
+    Act act() const { return {static_cast<Act::Tool>(verb), kind, at}; }
     int kind = 0;  // the component of a place (0..4), the template of a stamp (1..), a panel's button
     vec3 at{0, 0, 0};  // the cell acted on, the body's position, or a move's walking keys
     float yaw = 0, pitch = 0;  // look
@@ -31,32 +37,8 @@ struct ScriptAction {
     int line = 0;
 };
 
-// What a replay says about the match it holds, before its first action.
-struct ReplayHeader {
-    static constexpr int kFormat = 1;
-    static constexpr long long kLongestMatch = 60LL * 60 * 60 * 24;  // ticks in a day
-    int format = 0;  // 0: a plain action script with no header
-    std::string game;  // the version line of the game that played it
-    std::string map;  // the map file played, relative to the game folder; empty for a skirmish
-    unsigned long long mapHash = 0;
-    bool skirmish = false;
-    int settings[5] = {-1, -1, -1, -1, -1};  // a skirmish's trees, enemies, smoothness, height and floor
-    int difficulty = 2;
-    unsigned int seed = 0;
-    int result = 0;
-    long long endTick = 0;
-    // The header as the replay file's first lines.
-    std::string text() const;
-    // The range of each skirmish setting (-1 for a random one), for the skirmish screen, the command line and the
-    // reader alike.
-    static constexpr int kSettingLow = -1, kSettingHigh = 1000000;
-};
-
-// A skirmish box's number as a match takes and records it: held within the settings' range.
-int skirmishSetting(int typed);
-// Why a replay may not name `path` as its map (empty when it may): it must be printable, at most 200 characters,
-// relative to the game folder and without "..".
-std::string mapPathRefusal(const std::string& path);
+static_assert(ScriptAction::Place == int(Act::Place) && ScriptAction::Stamp == int(Act::Stamp),
+              "a script's act verbs name the acts in the same order");
 
 class ActionScript {
 public:
@@ -66,6 +48,10 @@ public:
     bool human = false;
     // "line N: rule" for the first action that broke a rule of `human`; empty while none has.
     std::string broken;
+    // "line N: why" for the last act the player's rules refused (it was not done); empty while none was.
+    std::string refused;
+    // Where each refused act is told as it happens ("actions line N: why"); none when null.
+    std::ostream* notes = nullptr;
     // The header lines of a replay; a plain script has none (format 0).
     ReplayHeader header;
 
@@ -100,24 +86,9 @@ public:
     // world other than it was when recorded.
     bool applyAfter(World* w, long long tick);
 
-    // How fast the body can be moved by goto, in cells a tick: across (a run, a little slower while lifting)
-    // and up or down (the lift's and the fall's top speed).
-    static constexpr float acrossSpeed = 0.3f, upDownSpeed = 0.2f;
-    // How far the player's hands reach: the view ray's length, to the centre of the cell acted on.
-    static constexpr float reach = 10.0f;
-    // Ticks after a dialog shows in which nothing is done: the second it takes to read one and close it.
-    static constexpr long long dialogPause = 60;
-
 private:
-    bool started = false;
     bool stretched = false;
-    long long movedAt = 0;  // the tick the body was last put somewhere by goto (or the start)
-    vec3 movedTo{0, 0, 0};
-    // The tick of the dialog whose first second `tick` lies in; 0 when none. A lesson that waited for the
-    // player's pause counts from when it showed.
-    static long long dialogBefore(const World* w, long long tick);
-    // The rule a human player would break by doing `a` now, with the numbers that break it; empty when none.
-    std::string humanRule(World* w, long long tick, const ScriptAction& a);
+    HumanRules rules;
     // A replay's act that is not one of a plain script's: a tool choice, a panel's button, the pause screen.
     void applyReplayAct(World* w, const ScriptAction& a);
 };

@@ -1,4 +1,4 @@
-#include "app/SafeFile.h"
+#include "world/SafeFile.h"
 
 #include <dirent.h>
 #include <signal.h>

@@ -1,5 +1,6 @@
-#include "network/Replay.h"
+#include "play/Replay.h"
 
+#include "play/MatchStep.h"
 #include "app/CommandLine.h"
 #include "app/ReplayRun.h"
 #include "murk/ZovaVazi.h"
@@ -401,8 +402,8 @@ TEST(ReplayRecording, ALessonHeldByPressesIsHeldToTheSameTickInTheReplay) {
     ASSERT_TRUE(script.parse(in, error)) << error;
     std::unique_ptr<World> again = replayWorld(script.header, nullptr, quiet);
     ASSERT_TRUE(again);
-    again->beforePlayerStep = [&script, world = again.get()](long long t) { script.applyBody(world, t); };
-    for (long long t = 1; t <= end; ++t) EXPECT_TRUE(replayTick(*again, script, t)) << "tick " << t;
+    MatchStepper stepper(*again, scriptActs(script));
+    for (long long t = 1; t <= end; ++t) EXPECT_EQ(stepper.step(t), MatchStepper::Played) << "tick " << t;
     EXPECT_EQ(again->lastDialogAt, live->lastDialogAt);
 }
 

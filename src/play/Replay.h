@@ -2,9 +2,9 @@
 // action script with a header); and the files replays are kept in.
 #pragma once
 
-#include "app/SafeFile.h"
+#include "world/SafeFile.h"
 
-#include "network/ActionScript.h"
+#include "play/ActionScript.h"
 
 #include <ctime>
 #include <iosfwd>

@@ -1,9 +1,11 @@
-#include "network/ActionScript.h"
+#include "play/ActionScript.h"
+
+#include "play/ScriptWords.h"
 
 #include "graphics/Sound.h"
 #include "network/Activate.h"
 #include "network/Ship.h"
-#include "network/Replay.h"
+#include "play/Replay.h"
 #include "network/TemplateBlock.h"
 #include "ui/StatusScreen.h"
 #include "world/Event.h"
@@ -53,129 +55,9 @@ const VerbInfo verbs[] = {
     {"press", ScriptAction::Press, ""},
 };
 
-// A whole token as a number, nothing left over (a leading '+' allowed, as a stream reads it). Read without a
-// stream: a replay holds hundreds of thousands of lines and must be refused or taken in a blink.
-bool toLong(const std::string& s, long long& v) {
-    const char* b = s.data();
-    const char* e = b + s.size();
-    if (e - b > 1 && *b == '+' && b[1] != '-') ++b;
-    const auto [end, ec] = std::from_chars(b, e, v);
-    return ec == std::errc() && end == e;
-}
-bool toFloat(const std::string& s, float& v) {
-    const char* b = s.data();
-    const char* e = b + s.size();
-    if (e - b > 1 && *b == '+' && b[1] != '-') ++b;
-    const auto [end, ec] = std::from_chars(b, e, v);
-    return ec == std::errc() && end == e && std::isfinite(v);
-}
-
-// A limit as a person writes it ("0.05").
-std::string shortNumber(float f) {
-    std::ostringstream o;
-    o << f;
-    return o.str();
-}
-
-// The words of a line, split at blanks.
-void splitWords(const std::string& text, std::vector<std::string>& tok) {
-    tok.clear();
-    auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    for (size_t i = 0; i < text.size();) {
-        while (i < text.size() && blank(text[i])) ++i;
-        const size_t from = i;
-        while (i < text.size() && !blank(text[i])) ++i;
-        if (i > from) tok.emplace_back(text, from, i - from);
-    }
-}
-bool toHash(const std::string& s, unsigned long long& v) {
-    if (s.size() != 16 || s.find_first_not_of("0123456789abcdef") != std::string::npos) return false;
-    v = std::stoull(s, nullptr, 16);
-    return true;
-}
-
 // The lowest and highest of each of the tool choices: tool, chooser, remove, activate, block, template.
 const long long toolLow[6] = {0, -1, 0, 0, 0, 0}, toolHigh[6] = {3, 3, 1, 1, 4, 1000000};
 
-// Reads one header line ("seed 12"); false with `why` when it cannot be taken.
-bool headerLine(ReplayHeader& h, const std::vector<std::string>& tok, const std::string& rest, std::string& why) {
-    const std::string& key = tok[0];
-    long long n = 0;
-    auto number = [&](long long lo, long long hi) {
-        if (tok.size() == 2 && toLong(tok[1], n) && n >= lo && n <= hi) return true;
-        why = key + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
-        return false;
-    };
-    if (key == "replay") {
-        if (!number(1, 1000000)) return false;
-        if (n != ReplayHeader::kFormat) {
-            why = "replay format " + std::to_string(n) + " is not one this game reads (it reads " +
-                  std::to_string(ReplayHeader::kFormat) + ")";
-            return false;
-        }
-        h.format = static_cast<int>(n);
-        return true;
-    }
-    if (h.format == 0) {
-        // Not a replay: a word where the tick should be.
-        why = "the tick must be a whole number, 0 or more";
-        return false;
-    }
-    if (key == "game") {
-        h.game = rest;
-        return true;
-    }
-    if (key == "map") {
-        why = mapPathRefusal(rest);
-        if (!why.empty()) return false;
-        h.map = rest;
-        return true;
-    }
-    if (key == "maphash") {
-        if (tok.size() == 2 && toHash(tok[1], h.mapHash)) return true;
-        why = "maphash takes 16 hexadecimal digits";
-        return false;
-    }
-    if (key == "skirmish") {
-        if (tok.size() != 6) {
-            why = "skirmish takes 5 numbers";
-            return false;
-        }
-        for (int i = 0; i < 5; ++i) {
-            if (!toLong(tok[1 + i], n) || n < ReplayHeader::kSettingLow || n > ReplayHeader::kSettingHigh) {
-                why = "a skirmish setting is a whole number from " + std::to_string(ReplayHeader::kSettingLow) +
-                      " to " + std::to_string(ReplayHeader::kSettingHigh);
-                return false;
-            }
-            h.settings[i] = static_cast<int>(n);
-        }
-        h.skirmish = true;
-        return true;
-    }
-    if (key == "difficulty") {
-        if (!number(0, 4)) return false;
-        h.difficulty = static_cast<int>(n);
-        return true;
-    }
-    if (key == "seed") {
-        if (!number(0, 4294967295LL)) return false;
-        h.seed = static_cast<unsigned>(n);
-        return true;
-    }
-    if (key == "result") {
-        if (!number(0, 2)) return false;
-        h.result = static_cast<int>(n);
-        return true;
-    }
-    if (key == "end") {
-        // A day of play at most: --verify plays every tick, and a file must not keep it busy for weeks.
-        if (!number(0, ReplayHeader::kLongestMatch)) return false;
-        h.endTick = n;
-        return true;
-    }
-    why = "unknown header line \"" + key + "\"";
-    return false;
-}
 }  // namespace
 
 bool ActionScript::parse(std::istream& in, std::string& error) {
@@ -212,7 +94,7 @@ bool ActionScript::parse(std::istream& in, std::string& error) {
             if ((ofMap && said.count("skirmish")) || (key == "skirmish" && (said.count("map") || said.count("maphash"))))
                 return fail("a replay is of a map or of a skirmish, not both");
             std::string why;
-            if (!headerLine(header, tok, rest, why)) return fail(why);
+            if (!readHeaderLine(header, tok, rest, why)) return fail(why);
             continue;
         }
         if (!toLong(tok[0], a.tick) || a.tick < 0) return fail("the tick must be a whole number, 0 or more");
@@ -303,24 +185,6 @@ bool ActionScript::parse(std::istream& in, std::string& error) {
     return true;
 }
 
-int skirmishSetting(int typed) { return std::clamp(typed, ReplayHeader::kSettingLow, ReplayHeader::kSettingHigh); }
-
-std::string mapPathRefusal(const std::string& path) {
-    // Printable, and no longer than any path the game makes.
-    bool printable = !path.empty() && path.size() <= 200;
-    for (unsigned char c : path) printable = printable && c >= 32 && c <= 126;
-    if (!printable) return "map takes the map's path";
-    // A file of the game folder: a replay from someone else must not make the game read whatever it names.
-    bool inside = path[0] != '/' && path[0] != '\\';
-    for (size_t from = 0; inside && from <= path.size();) {
-        size_t end = path.find_first_of("/\\", from);
-        if (end == std::string::npos) end = path.size();
-        inside = path.compare(from, end - from, "..") != 0;
-        from = end + 1;
-    }
-    return inside ? "" : "map takes a path within the game folder (relative, without ..)";
-}
-
 bool ActionScript::load(const std::string& path, std::string& error) {
     const FileKind kind = fileKind(path);
     if (kind == FileKind::Other) {
@@ -349,210 +213,6 @@ void ActionScript::stretch(double factor) {
         slower.insert({a.tick, a});
     }
     actions.swap(slower);
-}
-
-namespace {
-// True when the player's body fits with its eye at `eye`: the grid's own collision test, moving onto it.
-bool bodyFits(World* w, vec3 eye) {
-    const vec3 nudge(0, 0.001f, 0);
-    return glm::length(w->playerCanMove(eye - nudge, nudge) - eye) < 0.0001f;
-}
-vec3 eye(World* w) { return w->player.pos; }
-}  // namespace
-
-long long ActionScript::dialogBefore(const World* w, long long tick) {
-    const long long d = w->lastDialogAt;
-    return d > 0 && tick > d && tick <= d + dialogPause ? d : 0;
-}
-
-std::string ActionScript::humanRule(World* w, long long tick, const ScriptAction& a) {
-    if (long long d = dialogBefore(w, tick)) return "acts in the first second after the dialog of tick " + std::to_string(d);
-    auto number = [](float f) { return std::to_string(static_cast<long long>(std::ceil(f))); };
-    if (a.verb == ScriptAction::Goto) {
-        const vec3 from = movedTo, to = a.at;
-        float across = glm::length(vec2(to.x - from.x, to.z - from.z)), upDown = std::fabs(to.y - from.y);
-        float need = std::max(across / acrossSpeed, upDown / upDownSpeed);
-        if (need > static_cast<float>(tick - movedAt) + 0.001f)
-            return "moves the body faster than it can fly (" + number(need) + " ticks needed, " +
-                   std::to_string(tick - movedAt) + " since the last goto)";
-        if (!bodyFits(w, to)) return "puts the body where it does not fit";
-        return "";
-    }
-    float far = glm::length(a.at + vec3(0.5f) - eye(w));
-    if (far > reach) return "acts on a cell out of the player's reach (" + number(far) + " cells from the eye)";
-    return "";
-}
-
-bool ActionScript::apply(World* w, long long tick) {
-    if (human && !started) {
-        // The body starts where the map puts it.
-        started = true;
-        movedTo = w->player.pos;
-    }
-    if (long long d = human && stretched && actions.count(tick) ? dialogBefore(w, tick) : 0) {
-        // A slower player is not a script that reads its dialogs any faster: when the stretch pushes acts into
-        // a dialog's first second, they and everything after them wait until that second is over.
-        const long long wait = d + dialogPause + 1 - tick;
-        std::multimap<long long, ScriptAction> later;
-        for (auto [t, a] : actions) {
-            if (t >= tick) a.tick = t + wait;
-            later.insert({a.tick, a});
-        }
-        actions.swap(later);
-    }
-    auto due = actions.equal_range(tick);
-    for (auto it = due.first; it != due.second; ++it) {
-        const ScriptAction& a = it->second;
-        if (a.verb > ScriptAction::Goto) {
-            applyReplayAct(w, a);
-            continue;
-        }
-        if (human) {
-            std::string rule = humanRule(w, tick, a);
-            if (!rule.empty()) {
-                broken = "line " + std::to_string(a.line) + ": " + rule;
-                return false;
-            }
-            if (a.verb == ScriptAction::Goto) {
-                movedAt = tick;
-                movedTo = a.at;
-            }
-        }
-        Player& p = w->player;
-        vec3 c = a.at;
-        int x = int(c.x), y = int(c.y), z = int(c.z);
-        int type = getWBlock(w, x, y, z).type;
-        // Each verb is the player's right click with that tool, pointed straight at the cell.
-        switch (a.verb) {
-            case ScriptAction::Goto:
-                p.setPos(c);
-                recordAct(w, a.verb, 0, c);
-                break;
-            case ScriptAction::Place: {
-                Ship* ship = getShip(w);
-                // The player's ray only ever ends in a cell it can pass through: never into stone or a mind.
-                if (!ship || ship->store.data[a.kind] < 1 || !blockAttribs.flags(type).passable || !w->canPlayerPlace(c))
-                    break;
-                setBlockWithNotify(w, x, y, z, 9 + a.kind, ship->levels.data[a.kind]);
-                ship->store.data[a.kind] -= 1;
-                soundManager.play("place3", 1.0f);
-                recordAct(w, a.verb, a.kind, c);
-                break;
-            }
-            case ScriptAction::Dig:
-                if (!blockAttribs.flags(type).minable || isShipCore(w, c)) break;
-                p.remBlock = c;
-                p.remStatus = 30;
-                soundManager.play("RM2", 0.7f);
-                recordAct(w, a.verb, 0, c);
-                break;
-            case ScriptAction::Break:
-                if (!blockAttribs.flags(type).machine || isShipCore(w, c)) break;
-                setBlockWithNotify(w, x, y, z, 8, 0);
-                soundManager.play("place1", 1.0f);
-                recordAct(w, a.verb, 0, c);
-                break;
-            case ScriptAction::Activate:
-            case ScriptAction::Deactivate:
-                if (c == vec3(0, 0, 0)) break;
-                recordAct(w, a.verb, 0, c);
-                if (a.verb == ScriptAction::Activate)
-                    activate(c, w);
-                else
-                    deactivate(c, w);
-                break;
-            case ScriptAction::Record:
-                if (!blockAttribs.flags(type).machine) break;
-                p.templates.push_back(Template(w, c));
-                recordAct(w, a.verb, 0, c);
-                break;
-            case ScriptAction::Stamp:
-                if (static_cast<size_t>(a.kind) > p.templates.size()) {
-                    std::cerr << "actions line " << a.line << ": there is no template " << a.kind << " yet\n";
-                    break;
-                }
-                w->setActiveBlockAndUpdate(x, y, z, new TemplateBlock(w, p.templates[static_cast<size_t>(a.kind - 1)]));
-                recordAct(w, a.verb, a.kind, c);
-                break;
-            default:  // a replay's own verbs went to applyReplayAct above
-                break;
-        }
-    }
-    return true;
-}
-
-void ActionScript::applyReplayAct(World* w, const ScriptAction& a) {
-    Player& p = w->player;
-    switch (a.verb) {
-        case ScriptAction::Tool:
-            p.mode = a.tool[0];
-            p.menu = a.tool[1];
-            p.remMode = a.tool[2];
-            p.actMode = a.tool[3];
-            p.blockMode = a.tool[4];
-            // Only a template the player has recorded can be in hand.
-            p.tempMode = std::min(a.tool[5], static_cast<int>(p.templates.size()));
-            break;
-        case ScriptAction::Discard:
-            if (!p.templates.empty()) p.templates.pop_back();
-            break;
-        case ScriptAction::Panel: {
-            // The block's own panel, its button stepped to the recorded state, as the click left it.
-            ActiveBlock* block = getActiveBlock(w, a.at);
-            if (!block) break;
-            StatusScreen* before = getStatusScreen(w);
-            if (before && before->source == a.at) {
-                pressPanel(before, a.kind, a.value);
-                break;
-            }
-            block->onClick();
-            StatusScreen* s = getStatusScreen(w);
-            if (s && s->source == a.at) pressPanel(s, a.kind, a.value);
-            // The press is what counts; the panel's being open changes nothing in the match.
-            setStatusScreen(w, nullptr);
-            break;
-        }
-        case ScriptAction::Quit:
-            w->result = 2;
-            break;
-        case ScriptAction::Pause:
-            w->result = -1;
-            break;
-        case ScriptAction::Press:
-            p.pressed();
-            break;
-        default:
-            break;
-    }
-}
-
-void ActionScript::applyBody(World* w, long long tick) {
-    auto due = actions.equal_range(tick);
-    for (auto it = due.first; it != due.second; ++it) {
-        const ScriptAction& a = it->second;
-        if (a.verb == ScriptAction::Move) {
-            w->player.iVel = a.at;
-            w->player.run = a.run;
-        } else if (a.verb == ScriptAction::Look) {
-            w->player.yaw = a.yaw;
-            w->player.pit = a.pitch;
-        }
-    }
-}
-
-bool ActionScript::applyAfter(World* w, long long tick) {
-    // The pause screen came up after this tick, and the pause screen marks its corner cell as it opens.
-    if (w->result == -1) w->setBlock(0, 0, 0, 14, 0);
-    auto due = actions.equal_range(tick);
-    for (auto it = due.first; it != due.second; ++it) {
-        const ScriptAction& a = it->second;
-        if (a.verb == ScriptAction::Resume && w->result == -1) w->result = 0;
-        if (a.verb == ScriptAction::Leave) w->result = 2;
-        if (a.verb == ScriptAction::Check && w->stateHash() != a.hash) return false;
-    }
-    // A pause the recording does not answer went on to the match as it was.
-    if (w->result == -1) w->result = 0;
-    return true;
 }
 
 namespace {
@@ -594,12 +254,6 @@ std::string ActionScript::outsideOf(vec3 dims) const {
     return first ? "line " + std::to_string(first->line) + ": " + why : "";
 }
 
-void pressPanel(StatusScreen* s, int button, int value) {
-    if (button < 0 || static_cast<size_t>(button) >= s->buttons.size()) return;
-    SButton& b = s->buttons[static_cast<size_t>(button)];
-    if (b.toggle && b.num > 0) *b.toggle = value % b.num;
-}
-
 std::string scriptLine(const ScriptAction& a) {
     const char* name = "";
     for (const VerbInfo& v : verbs)
@@ -635,29 +289,6 @@ std::string scriptLine(const ScriptAction& a) {
         default:
             return line + " " + cellText(a.at);
     }
-}
-
-std::string ReplayHeader::text() const {
-    std::ostringstream o;
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", mapHash);
-    o << "replay " << kFormat << "\n"
-      << "game " << game << "\n";
-    if (skirmish) {
-        o << "skirmish";
-        for (int v : settings) o << " " << v;
-        o << "\n";
-    } else {
-        // A header may name no map (the reader allows it; playing such a replay is refused): an empty "map"
-        // line would not read back.
-        if (!map.empty()) o << "map " << map << "\n";
-        o << "maphash " << hex << "\n";
-    }
-    o << "difficulty " << difficulty << "\n"
-      << "seed " << seed << "\n"
-      << "result " << result << "\n"
-      << "end " << endTick << "\n";
-    return o.str();
 }
 
 const char* actionScriptHelp() {
