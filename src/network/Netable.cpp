@@ -30,9 +30,9 @@ Netable::~Netable() {
 
 void Netable::openPanel(StatusScreen* s) {
     // A machine with no link does nothing for the network; its panel says so, and how near a relay must come.
-    if (getType() != 2 && adjacent.empty())
+    if (getType() != ActiveType::Ship && adjacent.empty())
         s->note = "Not linked: no relay within " + std::to_string(static_cast<int>(std::ceil(linkReach()))) + " cells";
-    else if (getType() != 2 && !connected)
+    else if (getType() != ActiveType::Ship && !connected)
         s->note = "Not linked to the ship";
     setStatusScreen(world, s, this);
 }

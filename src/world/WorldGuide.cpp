@@ -12,7 +12,6 @@ namespace {
 const long long kSleeperPeriod = 1200;
 // How long a line of news stays up: four seconds.
 const long long kNoticeTicks = 240;
-const int kMurk = 2;
 
 std::string clock(long long ticks) {
     const long long s = (ticks + 59) / 60;
@@ -23,21 +22,21 @@ std::string clock(long long ticks) {
 // The name a player knows a machine kind by; empty for what the player does not build.
 std::string machineName(int type) {
     switch (type) {
-        case 3:
+        case ActiveType::Turret:
             return "Turret";
-        case 4:
+        case ActiveType::Generator:
             return "Generator";
-        case 5:
+        case ActiveType::Mine:
             return "Mine";
-        case 6:
+        case ActiveType::Relay:
             return "Relay";
-        case 7:
+        case ActiveType::Factory:
             return "Factory";
-        case 8:
+        case ActiveType::ScienceCenter:
             return "Science center";
-        case 9:
+        case ActiveType::Mortar:
             return "Mortar";
-        case 10:
+        case ActiveType::Shield:
             return "Shield";
         default:
             return "";
@@ -48,14 +47,14 @@ std::string machineName(int type) {
 int World::mindsLeft() const {
     int n = 0;
     for (ActiveBlock* a : actives)
-        if (a->alive && a->getType() == 1) ++n;
+        if (a->alive && a->getType() == ActiveType::Mind) ++n;
     return n;
 }
 
 std::string World::objectiveLine() const {
     long long wake = -1;
     for (ActiveBlock* a : actives) {
-        if (!a->alive || a->getType() != 1) continue;
+        if (!a->alive || a->getType() != ActiveType::Mind) continue;
         const auto* m = static_cast<const ZovaVazi*>(a);
         // A sleeper wakes at its first act, on the tick its period first divides.
         if (m->ticker != 0 || m->speed < kSleeperPeriod || m->speed <= now) continue;
@@ -86,7 +85,7 @@ void World::noteBuilt(ActiveBlock* a) {
 void World::noteGone(ActiveBlock* a) {
     if (editorMode) return;
     const int type = a->getType();
-    if (type == 1) {
+    if (type == ActiveType::Mind) {
         // The dying mind is no longer alive, so it is not among those left.
         const int left = mindsLeft();
         announce(left == 0 ? "Mind destroyed: the last one" : "Mind destroyed: " + std::to_string(left) + " left");
@@ -97,8 +96,8 @@ void World::noteGone(ActiveBlock* a) {
     if (name.empty() || !a->isNetable()) return;
     // A machine the player took apart is no news; one the murk ate into is.
     const auto* n = static_cast<const Netable*>(a);
-    bool eaten = getBlock(n->pos).type == kMurk;
-    for (const vec3& c : n->blocks) eaten = eaten || getBlock(c).type == kMurk;
+    bool eaten = getBlock(n->pos).type == BlockType::Murk;
+    for (const vec3& c : n->blocks) eaten = eaten || getBlock(c).type == BlockType::Murk;
     if (!eaten) return;
     announce(name + " lost to the murk");
     soundManager.play("alarm", 0.9f);
