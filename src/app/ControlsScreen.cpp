@@ -17,6 +17,8 @@ ControlsScreen::ControlsScreen() : screen("Controls") {
     screen.addButton(SButton("Back", kPlainTex, &back, 2, 0));
     // The list runs past the window; Defaults and Back stay in view.
     screen.pinned = 2;
+    // A row is a caption and a key: a click on either asks for the new key.
+    screen.rowClicks = true;
     screen.keyCatcher = [this](const SDL_Event& e) {
         return e.type == SDL_KEYDOWN && !e.key.repeat && press(e.key.keysym.sym);
     };

@@ -39,6 +39,10 @@ const std::map<int, std::string> kDifficultyTex = {
 
 unsigned int runOnScreen(World& w) { return w.run(); }
 
+void settingsFromPause(World* w) {
+    if (mainGame) mainGame->settingsOverMatch(*w);
+}
+
 SButton plainButton(const std::string& name, int* toggle) { return SButton(name, kPlainTex, toggle, 2, 0); }
 
 // Every skirmish box takes what a replay's header can record, so the match and its replay make the same world;
@@ -83,6 +87,7 @@ GameManager::GameManager(SDL_Window* s)
       watchMatch(watchReplay) {
     buildScreens();
     listUnfinishedMatches();
+    if (window) settingsInMatch = settingsFromPause;
 }
 
 void GameManager::listMaps() {
@@ -145,12 +150,26 @@ void GameManager::buildScreens() {
     rememberSettings();
 }
 
+void GameManager::scrollToUnfinished() {
+    int first = 0;
+    while (first < CampaignManager::kMissions - 1) {
+        const unsigned int* t = campMan.missions[first].time;
+        if (std::all_of(t, t + 5, [](unsigned int v) { return v == 0; })) break;
+        ++first;
+    }
+    // Two finished missions stay in view above it, for a player who wants to play one again.
+    campaign.offset = 83 + 5 * std::max(0, first - 2);
+    campaign.setOffset(0);
+}
+
 void GameManager::refresh() {
     campaign.buttons.clear();
     for (int x = 0; x < CampaignManager::kMissions; ++x) {
         Mission& m = campMan.missions[x];
         SButton row(m.name, kDifficultyTex, &m.diff, 5, x, m.beat ? playCamp : noplayCamp, m.time,
                     m.beat ? "play" : "noplay", 1);
+        // A click meant for the row above must not set a locked mission's difficulty.
+        row.locked = !m.beat;
         // A best time whose replay is still there can be watched again.
         row.watchBack = watchCamp;
         for (int level = 0; level < 5; ++level)
@@ -274,6 +293,7 @@ void GameManager::pollToggles() {
     if (camp) {
         screen = &campaign;
         camp = 0;
+        scrollToUnfinished();
     }
     if (loadMission) {
         listMaps();
@@ -400,6 +420,7 @@ void GameManager::skirmish(int, bool edit) {
         w.rng.reseed(chooseMatchSeed());
         w.genRandomWorld();
         w.mapType = 1;
+        w.objective = skirmishObjective(w.mindsLeft());
         // A generated world exists nowhere else: leaving it unsaved asks first.
         w.unsaved = edit;
         ReplayRecorder recording;
@@ -432,6 +453,9 @@ std::unique_ptr<World> GameManager::prepareMission(const std::string& name, bool
     if (edit) w->mapType = 1;
     w->applyDif(dif);
     w->rng.reseed(chooseMatchSeed());
+    w->levelName = campaignLevel.name;
+    w->bestBefore = campaignLevel.best;
+    w->offerNext = campaignLevel.next;
     return w;
 }
 
@@ -451,19 +475,29 @@ unsigned int GameManager::mission(const std::string& name, bool edit, bool camp,
         lastReplay = saved;
         return r;
     };
-    unsigned int result = recorded(*w);
-    // "Restart" on the pause screen: the same map afresh, and only the last attempt's result counts.
-    while (w->restartRequested) {
+    // "Restart" on the pause screen or "Retry" on the end screen: the same map afresh. The quickest victory of
+    // the attempts counts, with its replay.
+    unsigned int best = 0;
+    std::string bestReplay;
+    for (;;) {
+        const unsigned int result = recorded(*w);
+        if (result != 0 && (best == 0 || result < best)) {
+            best = result;
+            bestReplay = lastReplay;
+            if (campaignLevel.best == 0 || result < campaignLevel.best) campaignLevel.best = result;
+        }
+        nextWanted = w->nextRequested;
+        if (!w->restartRequested) break;
         std::cout << "Loading: Maps/" << name << std::endl;
         w.reset();
         w = prepareMission(name, edit, camp, dif);
         if (!w) break;
-        result = recorded(*w);
     }
+    if (best != 0) lastReplay = bestReplay;
     w.reset();
     leaveMatch();
     listUnfinishedMatches();
-    return result;
+    return best;
 }
 
 void GameManager::openEditor() {
@@ -509,16 +543,82 @@ void GameManager::openEditor() {
 void playCamp(int x, int y) {
     GameManager* g = mainGame;
     if (!g || x < 0 || x >= CampaignManager::kMissions || y < 0 || y > 4) return;
+    // A victory leads on only to a mission there is.
+    const bool next = x + 1 < CampaignManager::kMissions && !g->campMan.missions[x + 1].name.empty();
+    g->campaignLevel = {kDifficultyTex.at(y), g->campMan.missions[x].time[y], next};
+    g->nextWanted = false;
     const unsigned int result = g->mission(g->campMan.missions[x].name, false, true, difficultyFactor(y));
+    g->campaignLevel = {};
     // The best time keeps the replay that made it; a slower victory leaves both alone.
     if (g->campMan.record(x, y, result) && !g->lastReplay.empty())
         keepBestReplay(g->lastReplay, g->campMan.missions[x].name, y, std::cout);
     g->refresh();
     std::string why;
     setSaveNotice(g->campaign, g->campMan.write(&why) ? "" : "Could not save campaign progress: " + why);
+    // "Next mission" on the victory screen: the one just unlocked, at the same difficulty.
+    if (g->nextWanted && result != 0 && x + 1 < CampaignManager::kMissions && g->campMan.missions[x + 1].beat) {
+        g->nextWanted = false;
+        g->campMan.missions[x + 1].diff = y;
+        playCamp(x + 1, y);
+    }
+    g->nextWanted = false;
 }
 
 void noplayCamp(int, int) {}
+
+void GameManager::settingsOverMatch(World& w) {
+    StatusScreen* const was = screen;
+    openSettings();
+    StatusScreen* shown = &settings;
+    // Drawn over the frozen view, it needs the backing a world panel has.
+    settings.opaque = controls.screen.opaque = true;
+    for (;;) {
+        int closed = 0;
+        menuInput(closed, shown);
+        if (closed == 1) {
+            w.result = 2;
+            break;
+        }
+        if (closed == -1) {
+            // Escape: the Controls screen goes back to the settings, the settings back to the match, each as opened.
+            screen = shown;
+            escape();
+            if (shown == &settings) break;
+            shown = &settings;
+        }
+        if (back) {
+            back = 0;
+            const bool stay = !saveSettings() && !settingsRetried;
+            settingsRetried = stay;
+            if (!stay) break;
+        }
+        if (showControls) {
+            showControls = 0;
+            controls.open();
+            shown = &controls.screen;
+        }
+        if (controls.back) {
+            controls.back = 0;
+            std::string why;
+            if (controls.save(settingsPath, &why)) {
+                setSaveNotice(controls.screen, "");
+                shown = &settings;
+            } else {
+                setSaveNotice(controls.screen, "Could not save the controls: " + why);
+            }
+        }
+        if (shown == &controls.screen) controls.refresh();
+        if (!window) continue;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        w.renderForDialog();
+        glClear(GL_DEPTH_BUFFER_BIT);
+        shown->render();
+        SDL_GL_SwapWindow(window);
+        SDL_Delay(30);
+    }
+    settings.opaque = controls.screen.opaque = false;
+    screen = was;
+}
 
 void GameManager::watch(const std::string& path) {
     std::ostringstream why;

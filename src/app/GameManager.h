@@ -85,6 +85,20 @@ public:
     // Back was pressed on the settings screen after a failed save; the next Back leaves whatever happens.
     bool settingsRetried = false;
 
+    // The campaign attempt being played: its difficulty's name, the best time there so far, and whether a
+    // victory offers the next mission. Empty outside the campaign.
+    struct CampaignLevel {
+        std::string name;
+        unsigned int best = 0;
+        bool next = false;
+    } campaignLevel;
+    // "Next mission" was chosen on the last victory screen.
+    bool nextWanted = false;
+    // The settings screen (and its Controls screen) over a paused match, until Back or Escape.
+    void settingsOverMatch(World& w);
+    // Scrolls the campaign screen to the first mission with no victory yet.
+    void scrollToUnfinished();
+
     // A generated world with the options screen's settings; the integer is not used.
     void skirmish(int, bool edit);
     // Maps/<name> (or Campaign/<name>) at a difficulty factor: the tick count on a win, 0 otherwise.

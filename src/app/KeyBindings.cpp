@@ -15,15 +15,16 @@ const std::vector<ActionInfo> kActions = {
     {Action::Lift, Everywhere, "KEY_LIFT", "Fly up", "space", "fly up while held"},
     {Action::Run, Everywhere, "KEY_RUN", "Run", "lshift", "run while held"},
     {Action::Chooser, Everywhere, "KEY_CHOOSER", "Chooser", "e", "open or close the chooser"},
-    {Action::Tool1, InMatch, "KEY_TOOL1", "Tool 1", "1", "tool 1, or entry 1"},
-    {Action::Tool2, InMatch, "KEY_TOOL2", "Tool 2", "2", "tool 2, or entry 2"},
-    {Action::Tool3, InMatch, "KEY_TOOL3", "Tool 3", "3", "tool 3, or entry 3"},
-    {Action::Tool4, InMatch, "KEY_TOOL4", "Tool 4", "4", "tool 4, or entry 4"},
-    {Action::Tool5, InMatch, "KEY_TOOL5", "Tool 5", "5", "entry 5 of a chooser"},
+    {Action::Tool1, Everywhere, "KEY_TOOL1", "Tool 1", "1", "tool 1, or entry 1"},
+    {Action::Tool2, Everywhere, "KEY_TOOL2", "Tool 2", "2", "tool 2, or entry 2"},
+    {Action::Tool3, Everywhere, "KEY_TOOL3", "Tool 3", "3", "tool 3, or entry 3"},
+    {Action::Tool4, Everywhere, "KEY_TOOL4", "Tool 4", "4", "tool 4, or entry 4"},
+    {Action::Tool5, Everywhere, "KEY_TOOL5", "Tool 5", "5", "entry 5 of a chooser"},
     {Action::Discard, InMatch, "KEY_DISCARD", "Drop template", "t", "forget the last template"},
     {Action::Pause, Everywhere, "KEY_PAUSE", "Pause", "esc", "pause; close a panel, dialog"},
     {Action::Help, Everywhere, "KEY_HELP", "Help", "f1", "this help"},
     {Action::Screenshot, Everywhere, "KEY_SCREENSHOT", "Screenshot", "f2", "save a screenshot"},
+    {Action::Log, InMatch, "KEY_LOG", "Dialog log", "l", "read the dialog lines again"},
     {Action::Save, InEditor, "KEY_SAVE", "Editor: save", "g", "save the map"},
     {Action::Strength, InEditor, "KEY_STRENGTH", "Editor: murk", "v", "strength of placed murk"},
     {Action::Dialogs, InEditor, "KEY_DIALOGS", "Editor: events", "b", "the map's events and dialogs"},
@@ -101,7 +102,7 @@ std::string keyLabel(SDL_Keycode k) {
 }
 
 bool opensScreen(Action a) {
-    return a == Action::Pause || a == Action::Help || a == Action::Save || a == Action::Strength ||
+    return a == Action::Pause || a == Action::Help || a == Action::Log || a == Action::Save || a == Action::Strength ||
            a == Action::Dialogs;
 }
 

@@ -26,6 +26,7 @@ enum class Action {
     Pause,
     Help,
     Screenshot,
+    Log,
     Save,
     Strength,
     Dialogs,
@@ -60,8 +61,8 @@ std::string keyName(SDL_Keycode k);
 // The name as the screen shows it, in capitals ("W", "SPACE", "F1").
 std::string keyLabel(SDL_Keycode k);
 
-// Pause, Help and the editor's Save, Strength and Dialogs each open a screen of their own, and only one screen
-// can be up: two of them may not share a key where both act.
+// Pause, Help, the dialog log and the editor's Save, Strength and Dialogs each open a screen of their own, and only one
+// screen can be up: two of them may not share a key where both act.
 bool opensScreen(Action a);
 // Why k cannot be bound to a in the store: "" when it can, else which screen the key already opens there.
 std::string bindRefusal(Action a, SDL_Keycode k, const GameOptions& o);

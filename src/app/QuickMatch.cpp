@@ -32,6 +32,7 @@ int playQuickMatch(const CommandLine& c, SDL_Window* win, std::ostream& out, std
             makeSettings = c.settings;
             w.genRandomWorld();
             w.mapType = 1;
+            w.objective = skirmishObjective(w.mindsLeft());
         }
         ReplayRecorder recording;
         if (startRecording(recording, w, c.mode == CommandLine::PlayMap ? c.map : "", 2))

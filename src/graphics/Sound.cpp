@@ -36,8 +36,9 @@ void SoundManager::loadLibrary(const std::string& folder) {
 
 const std::vector<std::string>& gameSoundNames() {
     // "LH" and a digit 1 to 4 is the turrets' shot, picked at random.
-    static const std::vector<std::string> names = {"ON",  "OFF", "break", "dead", "LH1", "LH2",    "LH3",
-                                                   "LH4", "SG1", "SH1",   "SD",   "RM2", "place1", "place3"};
+    static const std::vector<std::string> names = {"ON",     "OFF",    "break",  "dead", "LH1", "LH2",
+                                                   "LH3",    "LH4",    "SG1",    "SH1",  "SD",  "RM2",
+                                                   "place1", "place3", "notice", "alarm"};
     return names;
 }
 

@@ -11,6 +11,8 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <iostream>
 
 Netable::Netable(World* w, float f, int b) : ActiveBlock(w), range(f), blockHead(b) {
@@ -23,6 +25,22 @@ Netable::~Netable() {
     for (Netable* n : adjacent)
         n->adjacent.erase(std::remove(n->adjacent.begin(), n->adjacent.end(), this), n->adjacent.end());
     releaseArrays(Nvao, Nvbo, 3);
+}
+
+void Netable::openPanel(StatusScreen* s) {
+    // A machine with no link does nothing for the network; its panel says so, and how near a relay must come.
+    if (getType() != ActiveType::Ship && adjacent.empty())
+        s->note = "Not linked: no relay within " + std::to_string(static_cast<int>(std::ceil(linkReach()))) + " cells";
+    else if (getType() != ActiveType::Ship && !connected)
+        s->note = "Not linked to the ship";
+    ActiveBlock::openPanel(s);
+}
+
+float Netable::linkReach() const {
+    // The reach of a relay of no sensors, at the ship's sensor level, added to this node's own.
+    const Ship* ship = world->theShip;
+    const float relay = 2.0f * (1.0f + 0.2f * static_cast<float>(ship ? ship->levels.sensors : 0));
+    return range + relay;
 }
 
 void Netable::update(long long tick) {

@@ -47,6 +47,10 @@ public:
     virtual bool handleRequest(resourceStruct, Netable*) { return false; }
     virtual void reNet();
 
+    // Opens s as this node's own panel (see ActiveBlock::openPanel), saying first when no relay links it.
+    void openPanel(StatusScreen* s);
+    // How far away a relay links to this node: its reach and a plain relay's added.
+    float linkReach() const;
     // Asks n for that much energy; true when a packet was sent.
     bool askEnergy(Netable* n, float amount);
     void addNeighbor(Netable* n);

@@ -87,6 +87,65 @@ void refusalLine(std::vector<HudItem>& out, const Player& p) {
     out.push_back(line);
 }
 
+// A line centred on x = 50 with its top at y, over a dark plate that keeps it readable on sky and ground alike.
+void plateLine(std::vector<HudItem>& out, const std::string& s, float y, glm::vec2 size, glm::vec3 color) {
+    const float w = size.x * static_cast<float>(s.size());
+    out.push_back(plate(50, y - size.y / 2, w + 2, size.y + 1.2f));
+    HudItem line = text(s, 50 - w / 2, y, size, 2);
+    line.color = color;
+    out.push_back(line);
+}
+
+// The goal and how far along it is, under the resource bar; what just happened, above the reticle while fresh.
+void guideLines(std::vector<HudItem>& out, const World& w) {
+    plateLine(out, w.objectiveLine(), 89.6f, glm::vec2(1.3f, 2.4f), glm::vec3(1, 1, 1));
+    if (!w.notice.empty() && w.now < w.noticeUntil)
+        plateLine(out, w.notice, 74, glm::vec2(1.8f, 3), glm::vec3(0.55f, 1, 0.55f));
+}
+
+// A small caption with its left end at x and its top at y, on its own plate.
+void caption(std::vector<HudItem>& out, const std::string& s, float x, float y) {
+    const glm::vec2 size(1.2f, 2.1f);
+    const float w = size.x * static_cast<float>(s.size());
+    out.push_back(plate(x + w / 2, y - size.y / 2, w + 1, size.y + 0.8f));
+    out.push_back(text(s, x, y, size, 3));
+}
+
+// While the chooser is open, every counter, tool and entry says what it is (and what a block costs).
+void chooserNames(std::vector<HudItem>& out, const Player& p, const resourceStruct& n) {
+    static const char* const bar[] = {"Matter", "Energy", "Sensors", "Capacitors", "Generators", "Relays"};
+    for (int i = 0; i < 6; ++i) caption(out, bar[i], kBarFirst + kBarPitch * static_cast<float>(i) - 1.2f, 93.2f);
+    // The tool boxes stand too close for their names beneath them: the names go in a list to their left.
+    static const char* const tools[] = {"1 Remove", "2 Activate", "3 Place", "4 Templates"};
+    for (int t = 0; t < 4; ++t) caption(out, tools[t], 2, 13.4f - 2.6f * static_cast<float>(t));
+    auto entry = [&](int column, int i, const std::string& s) {
+        caption(out, s, 20.0f + 7 * column + 4, 15.1f + 7 * i);
+    };
+    switch (p.menu) {
+        case 0:
+            entry(0, 0, "Dig a block out");
+            entry(0, 1, "Break a machine block");
+            break;
+        case 1:
+            entry(1, 0, "Activate a cluster");
+            entry(1, 1, "Deactivate a machine");
+            break;
+        case 2: {
+            static const char* const blocks[] = {"Matter", "Generator", "Capacitor", "Relay", "Sensor"};
+            for (int i = 0; i < 5; ++i)
+                entry(2, i, std::string(blocks[i]) + " block: 1 of " + std::to_string(n.data[i]) + " in store");
+            break;
+        }
+        case 3:
+            entry(3, 0, "Record a machine");
+            for (int i = 1; i <= static_cast<int>(p.templates.size()); ++i)
+                entry(3, i, "Stamp template " + std::to_string(i));
+            break;
+        default:
+            break;
+    }
+}
+
 // A block type's picture in the editor; air, slopes and the invisible cells have none of their own and show an
 // empty box rather than asking for a texture with no name.
 void blockIcon(std::vector<HudItem>& out, int type, float x, float y, float z) {
@@ -175,9 +234,12 @@ std::vector<HudItem> PlayerRenderer::hudLayout() const {
 
     out.push_back(icon("reticle", 50, 50, 0, kReticleScale, 3));
     refusalLine(out, p);
+    // A panel stands where these lines do, and has the player's attention while it is up.
+    if (p.world && !screen) guideLines(out, *p.world);
 
     toolBoxes(out, p.mode);
-    if (!hint.empty()) out.push_back(text(hint, 50 - static_cast<float>(hint.size()), 88, glm::vec2(2, 2.6f), 3));
+    if (!hint.empty()) out.push_back(text(hint, 50 - static_cast<float>(hint.size()), 85, glm::vec2(2, 2.6f), 3));
+    if (p.menu >= 0 && p.menu <= 3 && !screen) chooserNames(out, p, n);
 
     switch (p.menu) {
         case 0:

@@ -22,11 +22,14 @@ void Dialog::keyInput(const SDL_Event& e) {
         return;
     }
     items.pop_front();
+    if (log) log->push_back(items.front());
     lineShownAt = e.common.timestamp;
     heldAtShow = held;
 }
 
 void Dialog::open(unsigned int now, std::set<int> down) {
+    // A line goes into the log as it appears: however soon it is closed, it can be read again.
+    if (log && !items.empty()) log->push_back(items.front());
     lineShownAt = now;
     held = std::move(down);
     heldAtShow = held;

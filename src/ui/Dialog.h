@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 class Player;
 union SDL_Event;
@@ -53,6 +54,8 @@ public:
     // second or so away, was meant for the game. Its lines take none for this long.
     static constexpr unsigned int busySettleMs = 1500;
     unsigned int settle = settleMs;
+    // Where every line shown is kept, in order (the match's dialog log); null keeps none.
+    std::vector<DialogItem>* log = nullptr;
 
     Dialog() = default;
     ~Dialog();

@@ -291,6 +291,8 @@ void statusEvent(int& quit, Player& p, const SDL_Event& e) {
             if (e.key.repeat) break;
             SDL_Keycode k = e.key.keysym.sym;
             if (isKey(Action::Screenshot, k)) w->screenshotWanted = true;
+            // The help's key works over a panel too, the pause screen's among them.
+            if (isKey(Action::Help, k)) w->helpWanted = true;
             if (isKey(Action::Pause, k) || (isKey(Action::Chooser, k) && !w->editorMode)) setStatusScreen(w, nullptr);
             break;
         }
@@ -334,6 +336,15 @@ void gameKey(Player& p, SDL_Keycode k) {
 
 void editorKey(Player& p, SDL_Keycode k) {
     World* w = p.world;
+    // The number keys pick the tool, or an entry of the open chooser, as in a match; the specials are three.
+    const Action tools[] = {Action::Tool1, Action::Tool2, Action::Tool3, Action::Tool4, Action::Tool5};
+    for (int n = 1; n <= 5; ++n) {
+        if (!isKey(tools[n - 1], k)) continue;
+        if (p.menu == -1 && n <= 4) p.mode = n - 1;
+        if (p.menu == 0 && n <= 2) p.remMode = n - 1;
+        if (p.menu == 1 && n <= 3) p.actMode = n - 1;
+        if (p.menu == 2) p.blockMode = n - 1;
+    }
     if (isKey(Action::Chooser, k)) {
         if (p.menu != -1) {
             p.menu = -1;
@@ -378,6 +389,7 @@ void worldEvent(int& quit, Player& p, const SDL_Event& e, const Tools& tools) {
             if (screenKey(k, p.world->editorMode ? InEditor : InMatch, opens)) {
                 if (opens == Action::Pause) quit = -1;
                 if (opens == Action::Help) p.world->helpWanted = true;
+                if (opens == Action::Log) p.world->logWanted = true;
             }
             if (isKey(Action::Screenshot, k)) p.world->screenshotWanted = true;
             tools.key(p, k);

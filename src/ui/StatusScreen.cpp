@@ -34,6 +34,8 @@ constexpr float kNoteRight = 99;
 constexpr float kWatchX = 88;
 // Pinned buttons stand from here upward; scrolling rows are shown only above them.
 constexpr int kPinnedTop = 10;
+// The first row's top when the screen is not scrolled; the title stands a row above it.
+constexpr int kFirstTop = 83;
 
 float readFloatBits(const int* p) {
     float f;
@@ -135,6 +137,8 @@ StatusScreen::StatusScreen(StatusScreen&& o) noexcept
       replaceOnType(o.replaceOnType),
       pinned(o.pinned),
       note(std::move(o.note)),
+      opaque(o.opaque),
+      rowClicks(o.rowClicks),
       vao(o.vao),
       vbo{o.vbo[0], o.vbo[1]},
       offset(o.offset),
@@ -156,6 +160,8 @@ StatusScreen& StatusScreen::operator=(StatusScreen&& o) noexcept {
     replaceOnType = o.replaceOnType;
     pinned = o.pinned;
     note = std::move(o.note);
+    opaque = o.opaque;
+    rowClicks = o.rowClicks;
     vao = o.vao;
     vbo[0] = o.vbo[0];
     vbo[1] = o.vbo[1];
@@ -177,8 +183,33 @@ float StatusScreen::rowTop(int row) const {
     return static_cast<float>(offset - kRowStep * row);
 }
 
+float StatusScreen::titleY() const { return static_cast<float>(std::min(offset, kFirstTop) + kRowStep); }
+
+namespace {
+// The lowest top the last scrolling row may have: at y 5, or just above the pinned rows.
+int lastRowTop(int pinned) {
+    return pinned > 0 ? kPinnedTop + kRowStep * (pinned - 1) + static_cast<int>(kRowHeight) + 1 : kRowStep;
+}
+}  // namespace
+
+bool StatusScreen::scrolls() const {
+    const int scrolling = rowCount() - pinnedCount();
+    return rowCount() > 18 && kFirstTop - kRowStep * (scrolling - 1) < lastRowTop(pinnedCount());
+}
+
+glm::vec2 StatusScreen::shownPart() const {
+    const int scrolling = std::max(1, rowCount() - pinnedCount());
+    const float shown = static_cast<float>((kFirstTop - lastRowTop(pinnedCount())) / kRowStep + 1);
+    const float from = static_cast<float>(offset - kFirstTop) / kRowStep;
+    return {std::clamp(from / static_cast<float>(scrolling), 0.0f, 1.0f),
+            std::clamp((from + shown) / static_cast<float>(scrolling), 0.0f, 1.0f)};
+}
+
 bool StatusScreen::rowShown(int row) const {
-    if (pinnedCount() == 0 || row >= rowCount() - pinnedCount()) return true;
+    const bool pinnedRow = row >= rowCount() - pinnedCount();
+    // Scrolled up past the first row's place, a row would run into the title.
+    if (!pinnedRow && rowTop(row) > static_cast<float>(kFirstTop)) return false;
+    if (pinnedCount() == 0 || pinnedRow) return true;
     // A scrolling row is hidden once any of it would reach the pinned rows.
     return rowTop(row) - kRowHeight > static_cast<float>(kPinnedTop + kRowStep * (pinnedCount() - 1));
 }
@@ -193,7 +224,8 @@ std::vector<PanelItem> StatusScreen::layout() const {
         if (t.empty()) return;
         out.push_back({false, t, {x, y}, {w, kRowHeight}, mode});
     };
-    text(name, 5, static_cast<float>(offset + kRowStep), kTitleSize);
+    const float titleAt = titleY();
+    text(name, 5, titleAt, kTitleSize);
     // The note stands clear of the longest title, in the panel's red; one too long for the window there moves left
     // until it ends inside it, never onto this screen's own title.
     if (!note.empty()) {
@@ -201,7 +233,7 @@ std::vector<PanelItem> StatusScreen::layout() const {
         float x = kNoteX;
         if (x + width > kNoteRight)
             x = std::max(5 + kTitleSize.x * static_cast<float>(name.size()) + 2, kNoteRight - width);
-        out.push_back({true, note, {x, static_cast<float>(offset + kRowStep)}, kTextSize, 2});
+        out.push_back({true, note, {x, titleAt}, kTextSize, 2});
     }
     int row = 0;
     for (const SLabel& l : labels) {
@@ -242,6 +274,28 @@ std::vector<PanelItem> StatusScreen::layout() const {
         }
         ++row;
     }
+    // Where a long list stands: a bar at the right edge with the shown part lit.
+    if (scrolls()) {
+        const float top = static_cast<float>(kFirstTop),
+                    bottom = static_cast<float>(lastRowTop(pinnedCount())) - kRowHeight;
+        const glm::vec2 part = shownPart();
+        out.push_back({false, "box", {97, top}, {1.5f, top - bottom}, 1});
+        out.push_back(
+            {false, "white1", {97, top - part.x * (top - bottom)}, {1.5f, (part.y - part.x) * (top - bottom)}, 2});
+    }
+    if (opaque) {
+        // A plate behind everything drawn, a little larger than what it holds.
+        float right = 52, bottom = titleAt - kTitleSize.y;
+        for (const PanelItem& item : out) {
+            const float width = item.isText ? item.size.x * static_cast<float>(item.str.size()) : item.size.x;
+            right = std::max(right, item.at.x + width);
+            bottom = std::min(bottom, item.at.y - item.size.y);
+        }
+        PanelItem plate{
+            false, "blackground", {3, titleAt + 1.5f}, {std::min(right, 99.0f) - 1, titleAt + 1.5f - bottom + 1.5f}, 1,
+            -1};
+        out.insert(out.begin(), plate);
+    }
     return out;
 }
 
@@ -256,7 +310,7 @@ void StatusScreen::input(const SDL_Event& e) {
     };
     int row = static_cast<int>(labels.size());
     for (size_t i = 0; i < boxes.size(); ++i, ++row) {
-        if (within(x, 30, 50) && inRow(row)) {
+        if ((rowClicks ? within(x, 0, 100) : within(x, 30, 50)) && inRow(row)) {
             selected = static_cast<int>(i);
             replaceOnType = true;
             return;
@@ -265,6 +319,7 @@ void StatusScreen::input(const SDL_Event& e) {
     for (size_t i = 0; i < buttons.size(); ++i, ++row) {
         SButton& b = buttons[i];
         if (!inRow(row)) continue;
+        if (b.locked) return;
         if (b.mode == 0) {
             if (within(x, 30, 50)) {
                 b.activate();
@@ -339,9 +394,7 @@ void StatusScreen::setOffset(int d) {
     if (rows > 18) offset += d;
     // Far enough that the last scrolling row comes into view: at y 5, or just above the pinned rows.
     const int scrolling = rows - pinnedCount();
-    const int lastTop =
-        pinnedCount() > 0 ? kPinnedTop + kRowStep * (pinnedCount() - 1) + static_cast<int>(kRowHeight) + 1 : kRowStep;
-    offset = std::clamp(offset, 83, std::max(83, lastTop + kRowStep * (scrolling - 1)));
+    offset = std::clamp(offset, kFirstTop, std::max(kFirstTop, lastRowTop(pinnedCount()) + kRowStep * (scrolling - 1)));
 }
 
 std::string StatusScreen::getText(const std::string& n) const {
@@ -395,7 +448,7 @@ void StatusScreen::render() {
     }
     setUniform(post, "uColor", glm::vec3(1, 0, 0));
     for (const PanelItem& item : items) {
-        glm::mat4 at = glm::translate(glm::mat4(1.0f), glm::vec3(item.at, 0));
+        glm::mat4 at = glm::translate(glm::mat4(1.0f), glm::vec3(item.at, item.z));
         setUniform(post, "mode", item.mode);
         if (item.isText) {
             setUniform(post, "modelMatrix", at);
@@ -404,7 +457,8 @@ void StatusScreen::render() {
         } else {
             glBindVertexArray(vao);
             glBindTexture(GL_TEXTURE_2D, getTexture(item.str));
-            setUniform(post, "modelMatrix", glm::scale(at, glm::vec3(item.size.x / kValueWidth, 1, 1)));
+            setUniform(post, "modelMatrix",
+                       glm::scale(at, glm::vec3(item.size.x / kValueWidth, item.size.y / kRowHeight, 1)));
             glDrawArrays(GL_QUADS, 0, 4);
         }
     }

@@ -47,6 +47,8 @@ public:
     // A campaign row's watch part: called like callBack, shown only for the states whose entry is true.
     std::function<void(int, int)> watchBack;
     std::vector<bool> watchable;
+    // A locked campaign row: shown, but it takes no clicks.
+    bool locked = false;
 
     SButton(std::string name, std::map<int, std::string> tex, int* toggle, int num, int mode);
     SButton(std::string name, std::map<int, std::string> tex, int* toggle, int num, int callnum,
@@ -82,6 +84,7 @@ struct PanelItem {
     glm::vec2 at{0, 0};    // top-left corner
     glm::vec2 size{0, 0};  // character size for text; width and height for a quad
     int mode = 1;          // the "post" program's mode uniform
+    float z = 0;           // -1 for the backing, behind everything else
 };
 
 // Ticks at 60 per second as h:mm:ss.
@@ -103,6 +106,10 @@ public:
     int pinned = 0;
     // A short line beside the title: what the screen refused, or what it did.
     std::string note;
+    // Drawn on a dark plate, as a panel over the world is, so no text stands straight on the scene.
+    bool opaque = false;
+    // A click anywhere across a box's row selects the box, not only on the box itself.
+    bool rowClicks = false;
     unsigned int vao = 0;
     unsigned int vbo[2] = {0, 0};
     int offset = 83;
@@ -146,7 +153,13 @@ public:
     // The top of row `row` (labels, then boxes, then buttons): scrolling rows follow the offset, pinned ones stand
     // at the bottom.
     float rowTop(int row) const;
-    // Whether the row is drawn and takes clicks: a scrolling row that reached the pinned rows is hidden.
+    // Where the title stands: above the first row, but never so high that scrolling cuts it.
+    float titleY() const;
+    // Whether the scrolling rows run past what the window shows, and the part of them shown (0..1 from the top).
+    bool scrolls() const;
+    glm::vec2 shownPart() const;
+    // Whether the row is drawn and takes clicks: a scrolling row that reached the pinned rows, or scrolled up
+    // under the title, is hidden.
     bool rowShown(int row) const;
 
 private:

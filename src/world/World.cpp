@@ -84,6 +84,7 @@ void World::setActiveBlockAndUpdate(int x, int y, int z, ActiveBlock* a) {
     setBlockAndUpdate(x, y, z, a->getBlock(), 0);
     a->setPos(vec3(x, y, z));
     actives.push_back(a);
+    noteBuilt(a);
 }
 
 void World::removeActiveBlock(int x, int y, int z) {
@@ -297,6 +298,8 @@ void setStatusScreen(World* w, StatusScreen* s, const void* owner) {
     // The pointer was free while the panel was up: looking starts again from where the view is.
     if (w->pRend.screen && !s) w->player.lookResumed = true;
     delete w->pRend.screen;
+    // Over the world, a panel's words need a backing of their own.
+    if (s) s->opaque = true;
     w->pRend.screen = s;
     w->panelOwner = s ? owner : nullptr;
     SDL_ShowCursor(s ? SDL_ENABLE : SDL_DISABLE);

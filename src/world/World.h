@@ -41,8 +41,15 @@ public:
     bool unsaved = false;
     // Editor: where the last save went (or that it failed), shown under the editor's keys.
     std::string editorNote;
-    // "Restart" was chosen on the pause screen: the game manager plays the map again.
+    // "Restart" was chosen on the pause screen, or "Retry" on the end screen: the game manager plays the map again.
     bool restartRequested = false;
+    // "Next mission" was chosen on the victory screen.
+    bool nextRequested = false;
+    // Set by the game manager for a campaign mission: its difficulty's name, the best time there before this
+    // match (0: none), and whether a victory leads on to a next mission.
+    std::string levelName;
+    unsigned int bestBefore = 0;
+    bool offerNext = false;
     std::list<Event> events;
     unsigned int depth, width, height;
     int SHADOWBUFF_X, SHADOWBUFF_Y;
@@ -80,9 +87,22 @@ public:
     // The tick the last dialog showed in (0: none yet); a lesson that waited for the player's pause shows later
     // than its event's time.
     long long lastDialogAt = 0;
+    // The match's goal as the HUD states it, in one short line; a lesson may set a new one as the match goes on.
+    // Empty: the HUD says to destroy every mind.
+    std::string objective;
+    // What just happened (a mind destroyed, a first machine built, a machine lost), on the HUD until noticeUntil.
+    std::string notice;
+    long long noticeUntil = 0;
+    // The tick the match last ran; the HUD counts the minds' sleep from it.
+    long long now = 0;
+    // Kinds of machine (class ids) the player has built in this match, so only the first of each is announced.
+    std::set<int> builtKinds;
+    // Every dialog line shown in this match, in the order shown, for the player to read again.
+    std::vector<DialogItem> dialogLog;
     // Asked for by a key, done by the match loop: the help over the frozen view, and a screenshot of the next
     // frame as shown.
     bool helpWanted = false;
+    bool logWanted = false;
     bool screenshotWanted = false;
     int minx = 0, maxx = 0, miny = 0, minz = 0, maxy = 0, maxz = 0;
 
@@ -146,6 +166,19 @@ public:
     bool hurtPlayer();
     void updatePlayer();
     int getResult() const { return result; }
+    // The HUD's objective line: the goal, the minds left and, while a mind sleeps, the time until the next wakes.
+    std::string objectiveLine() const;
+    // Minds still alive.
+    int mindsLeft() const;
+    // A short line on the HUD for a few seconds (its sound is the caller's).
+    void announce(const std::string& line);
+    // The HUD's notes on what the player did and lost: a new active block in a running match, one about to go.
+    void noteBuilt(ActiveBlock* a);
+    void noteGone(ActiveBlock* a);
+    // The end screen of a finished match: the time and best time of a victory, the reason for a loss, and the
+    // buttons that step `menu` ("Back to Menu"), `retry` and `next` ("Next mission", offered only after a victory
+    // that leads on).
+    StatusScreen* endScreen(int& menu, int& retry, int& next) const;
     // Runs the match (or the editor) to its end screen; the tick count on a victory, else 0.
     unsigned int run();
     // The pause screen: returns with result 0 (resume) or 2 (quit, or restart with restartRequested set); no tick
@@ -153,6 +186,8 @@ public:
     void pause(long long count);
     // The key list over the frozen view until a key or a click; closing the window ends the match.
     void help();
+    // The match's dialog log over the frozen view until its key, Escape or a click; the wheel scrolls it.
+    void showLog();
     // Leaving the editor with unsaved changes: "Save", "Discard" or "Cancel". True when the editor may close
     // (saved, discarded, or nothing to lose); false to keep editing.
     bool confirmLeave(long long count);
@@ -333,6 +368,11 @@ void setStatusScreen(World* w, StatusScreen* s, const void* owner = nullptr);
 StatusScreen* getStatusScreen(World* w);
 // Closes the open panel if `owner` opened it: a block that goes takes its panel, and only its own, with it.
 void closeStatusScreenOf(World* w, const void* owner);
+
+// A generated world's objective: "Destroy the N minds".
+std::string skirmishObjective(int minds);
+// The settings screen over a paused match, put here by the game manager; null where there is none.
+extern void (*settingsInMatch)(World*);
 
 // Drawing.
 void renderSingle(World* w, unsigned int target);

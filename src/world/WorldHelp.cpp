@@ -30,3 +30,25 @@ void World::help() {
         SDL_Delay(30);
     }
 }
+
+void World::showLog() {
+    logWanted = false;
+    player.lookResumed = true;
+    if (!SDL_GL_GetCurrentContext()) return;
+    player.iVel = vec3(0, 0, 0);
+    player.run = false;
+    int scroll = 0;
+    bool open = true;
+    while (open) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) result = 2;
+            open = open && dialogLogEvent(e, scroll);
+        }
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        renderForDialog();
+        drawLinesOverlay(dialogLogLayout(dialogLog, scroll));
+        SDL_GL_SwapWindow(universeWin);
+        SDL_Delay(30);
+    }
+}

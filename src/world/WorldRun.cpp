@@ -44,6 +44,7 @@ void showDialog(Event* e, World* w) {
     if (e->items.empty()) return;
     Dialog d;
     for (const DialogItem& item : e->items) d.addItem(item);
+    d.log = &w->dialogLog;
     int quit = 0;
     Clock::time_point opened = Clock::now();
     d.open(SDL_GetTicks(), inputsHeld());
@@ -126,6 +127,7 @@ unsigned int World::run() {
         workMs = msSince(start) - (dialogMs - dialogBefore) - displayMs;
         if (result == -1) pause(counter);
         if (helpWanted) help();
+        if (logWanted) showLog();
         // Leaving the editor (its pause screen's Quit, or the window closing) first offers to save the edits.
         if (editorMode && result == 2 && !restartRequested && !confirmLeave(counter)) result = 0;
         screensDone = Clock::now();
@@ -184,12 +186,10 @@ unsigned int World::run() {
     if (result == 1) fireEvents(-1);
     setBlock(1, 1, 1, BlockType::Machine, 0);
 
-    auto* end = new StatusScreen(result == 1 ? "Victory" : "Failure", vec3(0, 0, 0));
-    // A lost match says why beside its title.
-    if (result != 1) end->note = lossReason;
-    end->addButton(SButton("Back to Menu", {{0, "asept"}, {1, "unsept"}}, &endFlag, 2, 0));
+    int retry = 0, next = 0;
+    StatusScreen* end = endScreen(endFlag, retry, next);
     setStatusScreen(this, end);
-    while (endFlag == 0) {
+    while (endFlag == 0 && retry == 0 && next == 0) {
         Clock::time_point start = Clock::now();
         ++counter;
         gameInput(endFlag, player);
@@ -198,6 +198,10 @@ unsigned int World::run() {
         if (!getStatusScreen(this)) break;
         holdToSixtieth(start);
     }
+    // The game manager plays the map again, or the next one, once this match is counted.
+    restartRequested = retry != 0;
+    nextRequested = next != 0;
+    setStatusScreen(this, nullptr);
     // The victory's own tick: a best time must not grow with how long the player looked at "Victory".
     return result == 1 ? static_cast<unsigned int>(endTick) : 0;
 }
@@ -246,12 +250,16 @@ bool World::confirmLeave(long long count) {
 }
 
 void World::pause(long long count) {
-    int quit = 0, resume = 0, restart = 0, keep = 0;
+    int quit = 0, resume = 0, restart = 0, keep = 0, log = 0, controls = 0, settings = 0;
     auto* s = new StatusScreen("Paused", vec3(0, 0, 0));
-    s->addButton(SButton("Quit", kButtonTex, &quit, 2, 0));
     s->addButton(SButton("Resume", kButtonTex, &resume, 2, 0));
-    // Trying a mission again is one click; an edited map has nothing to restart.
+    // Trying a mission again is one click; an edited map has nothing to restart, nor lines to read again.
     if (!editorMode) s->addButton(SButton("Restart", kButtonTex, &restart, 2, 0));
+    if (!editorMode) s->addButton(SButton("Dialog log", kButtonTex, &log, 2, 0));
+    s->addButton(SButton("Controls help", kButtonTex, &controls, 2, 0));
+    if (settingsInMatch) s->addButton(SButton("Settings", kButtonTex, &settings, 2, 0));
+    s->addButton(SButton("Quit", kButtonTex, &quit, 2, 0));
+    // A match kept in its journal can be left and continued from the main menu; last, so Quit keeps its row.
     const bool journaled = recorder && recorder->journal.isOpen();
     if (journaled) s->addButton(SButton("Save and quit", kButtonTex, &keep, 2, 0));
     setStatusScreen(this, s);
@@ -262,6 +270,12 @@ void World::pause(long long count) {
             result = 0;
             return;
         }
+        if (log) showLog();
+        if (controls || helpWanted) help();
+        if (settings && settingsInMatch) settingsInMatch(this);
+        log = controls = settings = 0;
+        // The window closed over one of them.
+        if (result == 2) quit = 1;
         render(count);
         SDL_Delay(50);
     }

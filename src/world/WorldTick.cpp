@@ -43,6 +43,7 @@ void World::fireEvents(long long time) {
 }
 
 void World::tick(long long l) {
+    now = l;
     fireEvents(l);
     // A dialog may have stopped the walk: the keys and view the step uses are the ones known from here on.
     if (beforePlayerStep) beforePlayerStep(l);
@@ -61,6 +62,7 @@ void World::tick(long long l) {
             ++it;
             continue;
         }
+        noteGone(a);
         // No node may keep a link to a deleted one; unlink also forgets a dead ship.
         if (a->getType() == 1) ++mindsDestroyed;
         if (a->isNetable()) {

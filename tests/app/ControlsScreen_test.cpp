@@ -131,7 +131,7 @@ TEST_F(ControlsScreenTest, TwoScreensCannotShareAKeyWhereBothOpen) {
         {Action::Save, SDLK_F1, "F1 already opens Help"},
         {Action::Help, SDLK_ESCAPE, "ESC already opens Pause"},
         {Action::Forward, SDLK_F11, "F11 is kept for fullscreen"},  // the window's own key, whatever the row
-        {Action::Save, SDLK_1, ""},     // tool 1 opens nothing, and acts in matches only
+        {Action::Save, SDLK_1, ""},     // tool 1 opens nothing
         {Action::Chooser, SDLK_g, ""},  // the chooser is no screen: it does both
     };
     for (const Case& k : cases) {

@@ -1284,3 +1284,86 @@ TEST_F(GameManagerTest, EveryNumberBoxAndSettingReadsTheSameTextTheSameWay) {
     }
     makeSettings = savedSettings;
 }
+
+namespace {
+// What each world handed to the runner was told about its campaign level, and how its end screen is answered:
+// one entry per attempt, "next", "retry" or "menu".
+struct EndChoices {
+    std::vector<std::string> answers;
+    std::vector<unsigned int> results;
+    struct Seen {
+        std::string level;
+        unsigned int best;
+        bool next;
+        int strength;
+    };
+    std::vector<Seen> seen;
+} endChoices;
+
+unsigned int answeringRun(World& w) {
+    const size_t i = endChoices.seen.size();
+    int strength = 0;
+    for (ActiveBlock* a : w.actives)
+        if (a->getType() == 1) strength = static_cast<ZovaVazi*>(a)->strength;
+    endChoices.seen.push_back({w.levelName, w.bestBefore, w.offerNext, strength});
+    const std::string answer = i < endChoices.answers.size() ? endChoices.answers[i] : "menu";
+    w.restartRequested = answer == "retry";
+    w.nextRequested = answer == "next";
+    return i < endChoices.results.size() ? endChoices.results[i] : 0;
+}
+}  // namespace
+
+TEST_F(GameManagerTest, VictoryLeadsOnToTheNextMissionAndARetryKeepsTheVictory) {
+    writeMap("Campaign/first.map", 3, 10);
+    writeMap("Campaign/second.map", 3, 8);
+    {
+        CampaignManager c("campaign.dat");
+        c.missions[0].name = "first.map";
+        c.missions[1].name = "second.map";
+        c.missions[0].time[3] = 900;
+        ASSERT_TRUE(c.write());
+    }
+    auto g = makeManager();
+    g->runMatch = answeringRun;
+    endChoices = EndChoices();
+    // Won in 600 ticks, tried again and lost, then won in 700 and on to the next mission, which is left.
+    endChoices.answers = {"retry", "retry", "next", "menu"};
+    endChoices.results = {600, 0, 700, 0};
+    testing::internal::CaptureStdout();
+    playCamp(0, 3);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(endChoices.seen.size(), 4u);
+    // Each attempt knows the best so far at its level, and that a victory leads on.
+    EXPECT_EQ(endChoices.seen[0].level, "hard");
+    EXPECT_EQ(endChoices.seen[0].best, 900u);
+    EXPECT_EQ(endChoices.seen[1].best, 600u);
+    EXPECT_TRUE(endChoices.seen[0].next);
+    // The next mission plays at the same difficulty: strength 8 at hard is 16.
+    EXPECT_EQ(endChoices.seen[3].strength, 16);
+    EXPECT_EQ(endChoices.seen[3].level, "hard");
+    EXPECT_EQ(endChoices.seen[3].best, 0u);
+    EXPECT_EQ(g->campMan.missions[0].time[3], 600u);
+    EXPECT_EQ(g->campMan.missions[1].diff, 3);
+    EXPECT_TRUE(g->campMan.missions[1].beat);
+    // Back in the menus nothing is left of the campaign attempt.
+    EXPECT_EQ(g->campaignLevel.name, "");
+}
+
+TEST_F(GameManagerTest, TheCampaignOpensAtTheFirstMissionNotYetWon) {
+    {
+        CampaignManager c("campaign.dat");
+        for (int i = 0; i < CampaignManager::kMissions; ++i) c.missions[i].name = "m" + std::to_string(i);
+        for (int i = 0; i < 9; ++i) c.missions[i].time[i % 5] = 100;
+        ASSERT_TRUE(c.write());
+    }
+    auto g = makeManager();
+    frame(*g, {clickRow(g->mainMenu, "Campaign")});
+    ASSERT_EQ(g->screen, &g->campaign);
+    const int row = 9;
+    EXPECT_TRUE(g->campaign.rowShown(row));
+    EXPECT_LE(g->campaign.rowTop(row), 83.0f);
+    EXPECT_GT(g->campaign.rowTop(row), 40.0f);
+    // Earlier missions stay a row or two above it.
+    EXPECT_TRUE(g->campaign.rowShown(row - 1));
+    EXPECT_FALSE(g->campaign.rowShown(0));
+}

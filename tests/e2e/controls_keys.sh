@@ -129,9 +129,9 @@ wait_line 'Screenshot saved: Screenshots/0002.png' || fail "a second F2 saved no
 
 press "$WIN" Escape
 sleep 1.5
-xdotool mousemove --window "$WIN" 320 111 click 1  # "Quit"
+xdotool mousemove --window "$WIN" 320 231 click 1  # "Quit", the last row (a match from the command line has no Settings)
 sleep 2
-xdotool mousemove --window "$WIN" 320 111 click 1  # "Back to Menu"
+xdotool mousemove --window "$WIN" 320 141 click 1  # "Back to Menu", under "Retry"
 wait_exit 20 || fail "the game did not finish"
 [ "$(tail -n 1 "$SCRATCH/out.txt")" = "Exited cleanly" ] || fail "last line: $(tail -n 1 "$SCRATCH/out.txt")"
 echo "controls keys passed"

@@ -27,9 +27,9 @@ turn_in_skirmish() {  # name
     echo "$(sky "$SHOTS/$1_before.png") $(sky "$SHOTS/$1_after.png")"
     press "$WIN" Escape
     sleep 1
-    click_row "$WIN" 0                                  # Quit
+    click_row "$WIN" 5                                  # Quit, the last row
     sleep 1.5
-    click_row "$WIN" 0                                  # Back to Menu
+    click_row "$WIN" 1                                  # Back to Menu, under Retry
     sleep 1
 }
 

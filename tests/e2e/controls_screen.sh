@@ -30,7 +30,7 @@ click_row "$WIN" 0
 MENU_OFFSET=83
 [ -f "$SCRATCH/settings.ini" ] || fail "no settings.ini"
 expected=$(printf '%s\n' FOV=70 KEY_BACK=k KEY_CHOOSER=e KEY_DIALOGS=b KEY_DISCARD=t KEY_FORWARD=w KEY_HELP=f1 \
-    KEY_LEFT=a KEY_LIFT=space KEY_PAUSE=esc KEY_RIGHT=d KEY_RUN=lshift KEY_SAVE=g KEY_SCREENSHOT=f2 KEY_STRENGTH=v \
+    KEY_LEFT=a KEY_LIFT=space KEY_LOG=l KEY_PAUSE=esc KEY_RIGHT=d KEY_RUN=lshift KEY_SAVE=g KEY_SCREENSHOT=f2 KEY_STRENGTH=v \
     KEY_TOOL1=1 KEY_TOOL2=q KEY_TOOL3=3 KEY_TOOL4=4 KEY_TOOL5=5 XRES=800 'ZZ_NOTE=kept as written')
 [ "$(cat "$SCRATCH/settings.ini")" = "$expected" ] || fail "settings.ini holds: $(cat "$SCRATCH/settings.ini")"
 keep_shot controls_back_on_settings

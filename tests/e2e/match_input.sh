@@ -164,7 +164,7 @@ check "the view jumped at the first motion after the dialog" same_view before_nu
 # The pause screen: resume with its button, the pointer left on it; a nudge turns the view by the nudge only.
 pause || fail "the pause screen never showed"
 shot_raw paused
-xdotool mousemove --window "$WIN" 320 141 click 1  # "Resume", the second row
+xdotool mousemove --window "$WIN" 320 111 click 1  # "Resume", the first row
 wait_paused 1 15 || fail "the pause screen did not close on Resume"
 sleep 0.5
 shot resumed
@@ -216,10 +216,10 @@ check "the player does not stay at the side after letting go" same_view edge_rel
 game_alive || fail "the game ended at the world's side"
 
 pause || fail "the pause screen never showed to quit"
-xdotool mousemove --window "$WIN" 320 111 click 1  # "Quit"
+xdotool mousemove --window "$WIN" 320 231 click 1  # "Quit", the last row (a match from the command line has no Settings)
 wait_paused 1 15
 sleep 1
-xdotool mousemove --window "$WIN" 320 111 click 1  # "Back to Menu" on the end screen
+xdotool mousemove --window "$WIN" 320 141 click 1  # "Back to Menu" on the end screen, under "Retry"
 wait_exit 20 || fail "the game did not finish after the end screen"
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
 [ "$(tail -n 1 "$SCRATCH/out.txt")" = "Exited cleanly" ] || fail "last line: $(tail -n 1 "$SCRATCH/out.txt")"

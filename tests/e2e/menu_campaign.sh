@@ -1,4 +1,5 @@
-# A campaign mission plays from its row: a tiny map with no mind is won at once, the end screen's Back to Menu
+# A campaign mission plays from its row: a tiny map with no mind is won at once, the victory screen's Back to Menu
+# (under the time, the best time, Next mission and Retry)
 # returns to the campaign screen, where the mission's time and the next mission's unlock show; campaign.dat holds
 # the time, and the row's watch part plays the victory's kept replay. A row played with its difficulty stepped to hard stores into the hard slot. A retry that is lost (quit
 # from the pause screen) keeps the best time; the pause screen's Restart plays the mission again; Back stays on
@@ -14,14 +15,14 @@ write_campaign "$SCRATCH/campaign.dat" tiny.map next.map
 (cd "$SCRATCH" && ./vovudid --generate Campaign/fight.map --seed 5 >/dev/null 2>&1) || fail "could not generate a map"
 time_slot() { od -An -tu4 -j $((4 + 8 + 4 * $1)) -N 4 "$SCRATCH/campaign.dat" | tr -d ' '; }
 loads() { grep -c "Loading: Maps/tiny.map" "$SCRATCH/out.txt"; }
-# Clicks the end screen's Back to Menu until campaign.dat is rewritten (it is replaced whole, so its inode changes).
+# Clicks the failure screen's Back to Menu (under Retry) until campaign.dat is rewritten (it is replaced whole, so its inode changes).
 # x = 49 is inside that button but outside a campaign row's play part and difficulty, so a click that lands on the
 # campaign screen does nothing.
 back_to_menu() {
     before=$(stat -c %i "$SCRATCH/campaign.dat")
     i=0
     while [ $i -lt 30 ]; do
-        click_row "$WIN" 0 49
+        click_row "$WIN" 1 49
         sleep 0.7
         [ "$(stat -c %i "$SCRATCH/campaign.dat")" != "$before" ] && return 0
         i=$((i + 1))
@@ -45,7 +46,7 @@ sleep 3
 keep_shot campaign_victory
 grep -q "Loading: Maps/tiny.map" "$SCRATCH/out.txt" || fail "the mission did not load"
 i=0
-while [ "$(time_slot 2)" = 0 ] && [ $i -lt 30 ]; do click_row "$WIN" 0 49; sleep 0.7; i=$((i + 1)); done
+while [ "$(time_slot 2)" = 0 ] && [ $i -lt 30 ]; do click_row "$WIN" 4 49; sleep 0.7; i=$((i + 1)); done
 keep_shot campaign_after
 best=$(time_slot 2)
 [ "$best" -gt 0 ] || fail "campaign.dat holds no time for normal"
@@ -67,7 +68,7 @@ keep_shot campaign_after_watching
 # A lost retry at normal: the best time stays, in the file and on the screen.
 play_fight
 keep_shot campaign_paused
-click_row "$WIN" 0                          # Quit: a loss
+click_row "$WIN" 5                          # Quit: a loss
 sleep 1
 keep_shot campaign_failure
 back_to_menu
@@ -77,14 +78,14 @@ keep_shot campaign_after_loss
 # Restart from the pause screen loads the mission afresh.
 play_fight
 n=$(loads)
-click_row "$WIN" 2                          # Restart
+click_row "$WIN" 1                          # Restart
 sleep 4
 [ "$(loads)" -gt "$n" ] || fail "Restart did not load the mission again"
 keep_shot campaign_restarted
 showing_world || fail "Restart left no match on screen"
 press "$WIN" Escape
 sleep 1
-click_row "$WIN" 0                          # Quit
+click_row "$WIN" 5                          # Quit
 sleep 1
 back_to_menu
 [ "$(time_slot 2)" = "$best" ] || fail "a restarted and lost attempt changed the best time"
@@ -94,7 +95,7 @@ click_row "$WIN" 0 44                       # difficulty: normal -> hard
 click_row "$WIN" 0 34
 sleep 3
 i=0
-while [ "$(time_slot 3)" = 0 ] && [ $i -lt 30 ]; do click_row "$WIN" 0 49; sleep 0.7; i=$((i + 1)); done
+while [ "$(time_slot 3)" = 0 ] && [ $i -lt 30 ]; do click_row "$WIN" 4 49; sleep 0.7; i=$((i + 1)); done
 echo "times: normal $(time_slot 2) hard $(time_slot 3)"
 [ "$(time_slot 3)" -gt 0 ] || fail "campaign.dat holds no time for hard"
 keep_shot campaign_hard

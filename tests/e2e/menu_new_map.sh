@@ -27,7 +27,7 @@ sleep 0.5
 press "$WIN" Escape                         # the pause screen again, so the editor is still running
 sleep 0.5
 keep_shot new_map_paused_again
-click_row "$WIN" 0                          # Quit
+click_row "$WIN" 3                          # Quit, under Resume, Controls help and Settings
 sleep 1
 click_row "$WIN" 1                          # Save, as "fort" from the box
 sleep 1.5
@@ -47,7 +47,7 @@ sleep 3
 grep -q "Loading: Maps/fort.map" "$SCRATCH/out.txt" || fail "fort.map is not listed under Custom Map"
 keep_shot new_map_played
 # No mind on it: the match is won at once and the end screen waits.
-click_row "$WIN" 0                          # Back to Menu
+click_row "$WIN" 2                          # Back to Menu, under the time and Retry
 sleep 1
 press "$WIN" Escape                         # back to the main menu
 sleep 0.5

@@ -19,10 +19,10 @@ showing_world || fail "Skirmish started no match"
 press "$WIN" Escape
 sleep 0.5
 keep_shot skirmish_paused
-click_row "$WIN" 0                          # Quit
+click_row "$WIN" 5                          # Quit, the pause screen's last row
 sleep 0.5
 keep_shot skirmish_end
-click_row "$WIN" 0                          # Back to Menu
+click_row "$WIN" 1                          # Back to Menu, under Retry
 sleep 1
 keep_shot skirmish_back_on_options
 showing_world && fail "Back to Menu left the match on screen"

@@ -92,12 +92,12 @@ shot resumed
 # Pause again and quit: the end screen waits for "Back to Menu".
 press "$WIN" Escape
 sleep 1.5
-click_at 320 111  # "Quit", first row
+click_at 320 231  # "Quit", the last row (no Settings from the command line)
 sleep 2
 shot ended
 game_alive || fail "the game ended without an end screen"
 [ "$(diff_px "$SHOTS/resumed.png" "$SHOTS/ended.png" $buttons)" -gt 1500 ] || fail "no end screen"
-click_at 320 111  # "Back to Menu"
+click_at 320 141  # "Back to Menu", under "Retry"
 wait_exit 20 || fail "the game did not finish after the end screen"
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE: $(tail -n 3 "$SCRATCH/err.txt")"
 [ "$(tail -n 1 "$SCRATCH/out.txt")" = "Exited cleanly" ] || fail "last line: $(tail -n 1 "$SCRATCH/out.txt")"

@@ -2,6 +2,8 @@
 #include "app/KeyBindings.h"
 #include "render/HelpOverlay.h"
 
+#include <SDL2/SDL.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,9 +33,9 @@ TEST_F(HelpOverlayTest, ListsTheKeysAsBoundNowAndOnlyThoseThatActThere) {
         Action action;
         const char* key;  // nullptr: not listed there
     } cases[] = {
-        {false, Action::Back, "K"},         {false, Action::Help, "F1"},  {false, Action::Tool5, "5"},
-        {false, Action::Discard, "T"},      {false, Action::Save, nullptr}, {true, Action::Save, "G"},
-        {true, Action::Back, "K"},          {true, Action::Tool1, nullptr}, {true, Action::Screenshot, "F2"},
+        {false, Action::Back, "K"},    {false, Action::Help, "F1"},    {false, Action::Tool5, "5"},
+        {false, Action::Discard, "T"}, {false, Action::Save, nullptr}, {true, Action::Save, "G"},
+        {true, Action::Back, "K"},     {true, Action::Tool1, "1"},     {true, Action::Screenshot, "F2"},
     };
     for (const Case& c : cases) {
         const std::vector<HelpLine> layout = helpLayout(c.editor);
@@ -68,4 +70,62 @@ TEST_F(HelpOverlayTest, EveryLineStaysInsideThePanelAndNoTwoLinesOverlap) {
                 EXPECT_TRUE(!sameRow || apart) << "'" << a.text << "' and '" << b.text << "'";
             }
     }
+}
+
+TEST_F(HelpOverlayTest, TheDialogLogShowsTheNewestLinesAndScrollsBackToTheFirst) {
+    std::vector<DialogItem> log;
+    int scroll = 0;
+    std::vector<HelpLine> empty = dialogLogLayout(log, scroll);
+    EXPECT_EQ(empty[0].text, "Dialog log");
+    EXPECT_EQ(empty[1].text, "No dialog yet in this match");
+    const std::string longText(200, 'a');
+    for (int i = 0; i < 12; ++i) log.emplace_back("Speaker " + std::to_string(i), "Line " + std::to_string(i), "pilot");
+    log.emplace_back("Long", "word " + longText, "pilot");
+    auto texts = [](const std::vector<HelpLine>& l) {
+        std::vector<std::string> out;
+        for (const HelpLine& h : l) out.push_back(h.text);
+        return out;
+    };
+    auto has = [&](const std::vector<HelpLine>& l, const std::string& s) {
+        const std::vector<std::string> t = texts(l);
+        return std::find(t.begin(), t.end(), s) != t.end();
+    };
+    const std::vector<HelpLine> newest = dialogLogLayout(log, scroll);
+    EXPECT_TRUE(has(newest, "Speaker 11"));
+    EXPECT_FALSE(has(newest, "Speaker 0"));
+    // Long words are cut to the column; every line stays inside the panel, between the title and the foot.
+    for (const HelpLine& h : newest) {
+        EXPECT_LE(h.text.size(), 70u) << h.text;
+        if (h.y < 90 && h.y > 9) {
+            EXPECT_GE(h.y, 14.0f) << h.text;
+        }
+    }
+    EXPECT_TRUE(has(newest, std::string(70, 'a')));
+    // Scrolled as far back as it goes, the first line shows, and the scroll is held there.
+    scroll = 1000;
+    const std::vector<HelpLine> oldest = dialogLogLayout(log, scroll);
+    EXPECT_TRUE(has(oldest, "Speaker 0"));
+    EXPECT_TRUE(has(oldest, "Line 0"));
+    EXPECT_LT(scroll, 1000);
+    EXPECT_GT(scroll, 0);
+
+    // The wheel and arrows scroll; the log's key, Escape and a click close it.
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = 1;
+    int s = 0;
+    EXPECT_TRUE(dialogLogEvent(e, s));
+    EXPECT_EQ(s, 3);
+    e = SDL_Event{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_DOWN;
+    EXPECT_TRUE(dialogLogEvent(e, s));
+    EXPECT_EQ(s, 2);
+    for (SDL_Keycode k : {SDLK_l, SDLK_ESCAPE}) {
+        e.key.keysym.sym = k;
+        EXPECT_FALSE(dialogLogEvent(e, s)) << k;
+    }
+    e = SDL_Event{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    EXPECT_FALSE(dialogLogEvent(e, s));
 }

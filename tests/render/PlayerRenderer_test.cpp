@@ -45,7 +45,9 @@ TEST_F(Hud, TheResourceNumbersReadTheShipsStoreOrZero) {
     } slots[] = {{"matter", "0", "12"}, {"energy", "0", "148"}, {"sensor", "0", "4"},
                  {"caps", "0", "3"},    {"gens", "0", "999999"}, {"relay", "0", "1234k"}};
     auto texts = of(hud().hudLayout(), HudItem::Text);
-    ASSERT_EQ(texts.size(), 6u);
+    // The six counts, then the objective line.
+    ASSERT_EQ(texts.size(), 7u);
+    EXPECT_EQ(texts[6].name, "Destroy every mind  -  0 minds left");
     for (size_t i = 0; i < 6; ++i) EXPECT_EQ(texts[i].name, slots[i].noShip);
     auto* ship = new Ship(world.get());
     w().theShip = ship;
@@ -165,8 +167,8 @@ TEST_F(Hud, OnlyTheFourChoosersHaveAPopUp) {
     size_t closed = hud().hudLayout().size();
     struct Case {
         int menu;
-        size_t extra;  // boxes and icons the pop-up adds
-    } cases[] = {{-1, 0}, {4, 0}, {99, 0}, {0, 4}, {1, 4}, {2, 10}, {3, 1}};
+        size_t extra;  // boxes and icons the pop-up adds, and the names on their plates
+    } cases[] = {{-1, 0}, {4, 0}, {99, 0}, {0, 4 + 24}, {1, 4 + 24}, {2, 10 + 30}, {3, 1 + 22}};
     for (const Case& c : cases) {
         p().menu = c.menu;
         EXPECT_EQ(hud().hudLayout().size(), closed + c.extra) << "menu " << c.menu;

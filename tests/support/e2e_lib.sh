@@ -70,8 +70,8 @@ press() {  # window id, keys...
 quit_match() {  # window id, seconds
     press "$1" Escape
     sleep 1.5
-    xdotool mousemove --window "$1" 320 111 click 1  # "Quit"
+    xdotool mousemove --window "$1" 320 231 click 1  # "Quit", the last row of a match started from the command line (no Settings)
     sleep 2
-    xdotool mousemove --window "$1" 320 111 click 1  # "Back to Menu"
+    xdotool mousemove --window "$1" 320 141 click 1  # "Back to Menu", under "Retry"
     wait_exit "$2"
 }

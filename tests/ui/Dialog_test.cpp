@@ -56,3 +56,24 @@ TEST_F(WorldTest, TheEventListHasOneButtonPerEventThenAdd) {
     EXPECT_EQ(w().addEventButton, 1);
     EXPECT_EQ(s->buttons[2].currentTex(), "unbutton");
 }
+
+TEST(Dialog, EveryLineShownGoesIntoTheLogEvenOneClosedAtOnce) {
+    std::vector<DialogItem> log;
+    Dialog d;
+    d.log = &log;
+    for (const char* t : {"one", "two", "three"}) d.addItem(DialogItem("Ilse", t, "pilot"));
+    d.open(1000, {});
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].text, "one");
+    // A press inside the first moments does not close the line; one after them does, and the next is logged.
+    SDL_Event early = anyKey();
+    early.common.timestamp = 1000 + Dialog::settleMs / 2;
+    EXPECT_FALSE(d.takes(early));
+    SDL_Event late = anyKey();
+    late.key.keysym.sym = SDLK_x;
+    late.common.timestamp = 1000 + Dialog::settleMs + 1;
+    ASSERT_TRUE(d.takes(late));
+    d.keyInput(late);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1].text, "two");
+}

@@ -525,13 +525,27 @@ TEST_F(InputTest, EditorWheelCoversThreeSpecialsAndEveryBlockType) {
         editor(wheel(c.notch));
         EXPECT_EQ(p().*c.field, c.expected) << "menu " << c.menu;
     }
-    // Number keys and T belong to the match only.
+    // Number keys pick the tool or the open chooser's entry as in a match, within the editor's three specials.
+    struct Key {
+        int menu;
+        SDL_Keycode key;
+        int Player::*field;
+        int start, expected;
+    } keys[] = {
+        {-1, SDLK_3, &Player::mode, 0, 2},     {-1, SDLK_5, &Player::mode, 1, 1},   {0, SDLK_2, &Player::remMode, 0, 1},
+        {0, SDLK_3, &Player::remMode, 0, 0},   {1, SDLK_3, &Player::actMode, 0, 2}, {1, SDLK_4, &Player::actMode, 1, 1},
+        {2, SDLK_5, &Player::blockMode, 0, 4},
+    };
+    for (const Key& k : keys) {
+        p().menu = k.menu;
+        p().*k.field = k.start;
+        editor(keyDown(k.key));
+        EXPECT_EQ(p().*k.field, k.expected) << "menu " << k.menu << " key " << k.key;
+    }
+    // T belongs to the match only.
     p().menu = -1;
-    p().mode = 0;
     p().templates.resize(1);
-    editor(keyDown(SDLK_3));
     editor(keyDown(SDLK_t));
-    EXPECT_EQ(p().mode, 0);
     EXPECT_EQ(p().templates.size(), 1u);
 }
 

@@ -122,13 +122,15 @@ LiveRun playLive(float scale, int slowMs) {
     rec.header.format = 1;
     rec.header.map = "field";
     rec.attach(*w);
-    // The end screen's "Back to Menu", clicked once the match is over.
+    // Escape on the end screen, once the match is over: back to the menu whichever end it was.
     std::atomic<bool> stop{false};
     std::thread backToMenu([&] {
         while (!ended && !stop) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         while (!stop) {
-            SDL_Event e = mouseDown(SDL_BUTTON_LEFT, 320, 111);
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.sym = SDLK_ESCAPE;
             SDL_PushEvent(&e);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }

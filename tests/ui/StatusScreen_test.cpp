@@ -431,3 +431,83 @@ TEST(StatusScreen, ANoteStandsBesideTheTitle) {
     EXPECT_LE(e->at.x + e->size.x * static_cast<float>(end.note.size()), 99.0f);
     EXPECT_GE(e->at.x, 5 + 3 * 7);
 }
+
+TEST(StatusScreen, ScrolledTheTitleStaysWholeAndTheRowsUnderItAreHiddenWithTheBarShowingWhere) {
+    StatusScreen s("Controls");
+    std::vector<int> rows(30, 0);
+    for (int i = 0; i < 30; ++i) s.addButton(SButton("r" + std::to_string(i), kButtonTex, &rows[i], 2, 0));
+    EXPECT_FALSE(StatusScreen("short").scrolls());
+    ASSERT_TRUE(s.scrolls());
+    float lastThumb = -1;
+    for (int notches : {0, 4, 100}) {
+        s.setOffset(5 * notches);
+        const std::vector<PanelItem> items = s.layout();
+        const PanelItem* title = findText(items, "Controls");
+        ASSERT_NE(title, nullptr);
+        EXPECT_FLOAT_EQ(title->at.y, 88) << notches;
+        for (const PanelItem& i : items)
+            if (i.isText && i.str != "Controls") {
+                EXPECT_LE(i.at.y, 83) << i.str << " runs into the title";
+            }
+        // A row scrolled up under the title takes no click there either.
+        s.input(clickAt(40, 90));
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), 1), 0) << notches;
+        // The lit part of the bar moves down the track as the list scrolls.
+        auto thumb = std::find_if(items.begin(), items.end(), [](const PanelItem& i) { return i.str == "white1"; });
+        ASSERT_NE(thumb, items.end());
+        EXPECT_GT(thumb->size.y, 0);
+        EXPECT_GE(thumb->at.y - thumb->size.y, 5.0f - 3.0f);
+        if (lastThumb >= 0) {
+            EXPECT_LT(thumb->at.y, lastThumb) << notches;
+        }
+        lastThumb = thumb->at.y;
+    }
+}
+
+TEST(StatusScreen, ALockedRowTakesNoClickAndRowClicksSelectAcrossTheRow) {
+    StatusScreen s("Campaign");
+    int diff = 2;
+    int played = 0;
+    SButton row(
+        "07 Quarry", {{2, "normal"}, {3, "hard"}}, &diff, 5, 6, [&](int, int) { ++played; }, nullptr, "noplay", 1);
+    row.locked = true;
+    s.addButton(row);
+    for (float x : {34.0f, 44.0f}) s.input(clickAt(x, 81.5f));
+    EXPECT_EQ(diff, 2);
+    EXPECT_EQ(played, 0);
+    s.buttons[0].locked = false;
+    s.input(clickAt(44, 81.5f));
+    EXPECT_EQ(diff, 3);
+
+    StatusScreen keys("Controls");
+    keys.addBox(SNumBox("Walk forward", "W", false));
+    keys.addBox(SNumBox("Walk back", "S", false));
+    keys.input(clickAt(10, 76.5f));
+    EXPECT_EQ(keys.selected, -1) << "a plain box is chosen on its box";
+    keys.rowClicks = true;
+    keys.input(clickAt(10, 76.5f));
+    EXPECT_EQ(keys.selected, 1);
+    keys.input(clickAt(70, 81.5f));
+    EXPECT_EQ(keys.selected, 0);
+}
+
+TEST(StatusScreen, AnOpaquePanelStandsOnAPlateBehindAllItDraws) {
+    StatusScreen s("Victory");
+    int back = 0;
+    s.note = "A new best time";
+    s.addButton(SButton("Back to Menu", kButtonTex, &back, 2, 0));
+    EXPECT_EQ(s.layout().front().str, "Victory") << "a menu screen draws on the logo, no plate";
+    s.opaque = true;
+    const std::vector<PanelItem> items = s.layout();
+    const PanelItem& plate = items.front();
+    EXPECT_EQ(plate.str, "blackground");
+    EXPECT_LT(plate.z, 0);
+    for (size_t i = 1; i < items.size(); ++i) {
+        const PanelItem& it = items[i];
+        const float right = it.at.x + (it.isText ? it.size.x * static_cast<float>(it.str.size()) : it.size.x);
+        EXPECT_GE(it.at.x, plate.at.x) << it.str;
+        EXPECT_LE(right, plate.at.x + plate.size.x + 0.01f) << it.str;
+        EXPECT_LE(it.at.y, plate.at.y) << it.str;
+        EXPECT_GE(it.at.y - it.size.y, plate.at.y - plate.size.y) << it.str;
+    }
+}

@@ -32,8 +32,9 @@ public:
     void onClick() override {}
 };
 
-// Clicks where the first button of a panel sits, every 50 ms, until stopped: harmless in the match
-// (nothing is under the reticle), it advances dialogs and presses "Back to Menu" on the end screen. Given a
+// Clicks where the third row of a panel sits, every 50 ms, until stopped: harmless in the match
+// (nothing is under the reticle), it advances dialogs and presses "Back to Menu" on a victory's end screen (under
+// the time and "Retry"). Given a
 // tick count the match advances, it clicks only while the count stands still (a dialog or the end screen
 // holds the loop): a click in the match is a press that holds back a lesson falling due.
 class Clicker {
@@ -60,7 +61,7 @@ public:
                       e.type = type;
                       e.button.button = SDL_BUTTON_LEFT;
                       e.button.x = 320;
-                      e.button.y = 111;
+                      e.button.y = 171;
                       SDL_PushEvent(&e);
                   }
                   std::this_thread::sleep_for(std::chrono::milliseconds(50));

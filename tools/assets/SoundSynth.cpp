@@ -238,6 +238,26 @@ SoundSynth click(const std::string& name, double f0, double f1) {
     return s;
 }
 
+// News on the HUD: two soft bell notes rising, heard over the work without startling.
+SoundSynth chime() {
+    SoundSynth s("notice", 0.6);
+    s.tone(0, 0.35, 784, 784, 0.35, 0, [](double u) { return decayEnv(u, 5); });
+    s.tone(0.12, 0.45, 1175, 1175, 0.3, 0, [](double u) { return decayEnv(u, 5); });
+    s.tone(0.12, 0.45, 2350, 2350, 0.05, 0, [](double u) { return decayEnv(u, 7); });
+    s.finish(0.5);
+    return s;
+}
+
+// A machine lost: two low buzzing notes falling, a warning rather than a crash.
+SoundSynth alarm() {
+    SoundSynth s("alarm", 0.7);
+    s.tone(0, 0.3, 330, 330, 0.4, 2, [](double u) { return std::min(1.0, u * 20.0) * decayEnv(u, 3); });
+    s.tone(0.3, 0.38, 247, 247, 0.4, 2, [](double u) { return std::min(1.0, u * 20.0) * decayEnv(u, 3); });
+    s.lowpass(1800);
+    s.finish(0.55);
+    return s;
+}
+
 }  // namespace
 
 const std::map<std::string, std::function<SoundSynth()>>& soundArt() {
@@ -256,6 +276,8 @@ const std::map<std::string, std::function<SoundSynth()>>& soundArt() {
         {"RM2", removal},
         {"place1", [] { return click("place1", 560, 320); }},
         {"place3", [] { return click("place3", 360, 210); }},
+        {"notice", chime},
+        {"alarm", alarm},
     };
     return art;
 }
