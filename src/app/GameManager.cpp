@@ -261,23 +261,7 @@ void GameManager::pollToggles() {
         setting = 0;
         openSettings();
     }
-    if (showControls) {
-        showControls = 0;
-        controls.open();
-        screen = &controls.screen;
-    }
-    if (controls.back) {
-        controls.back = 0;
-        // A failed save keeps the Controls screen up with the reason; the keys stay bound for this run.
-        std::string why;
-        if (controls.save(settingsPath, &why)) {
-            setSaveNotice(controls.screen, "");
-            screen = &settings;
-        } else {
-            setSaveNotice(controls.screen, "Could not save the controls: " + why);
-        }
-    }
-    if (screen == &controls.screen) controls.refresh();
+    stepControls(screen);
     if (editor && screen == &mainMenu) {
         editor = 0;
         screen = &editMap;
@@ -329,6 +313,26 @@ void GameManager::pollToggles() {
         randMission = 0;
         skirmish(0, false);
     }
+}
+
+void GameManager::stepControls(StatusScreen*& shown) {
+    if (showControls) {
+        showControls = 0;
+        controls.open();
+        shown = &controls.screen;
+    }
+    if (controls.back) {
+        controls.back = 0;
+        // A failed save keeps the Controls screen up with the reason; the keys stay bound for this run.
+        std::string why;
+        if (controls.save(settingsPath, &why)) {
+            setSaveNotice(controls.screen, "");
+            shown = &settings;
+        } else {
+            setSaveNotice(controls.screen, "Could not save the controls: " + why);
+        }
+    }
+    if (shown == &controls.screen) controls.refresh();
 }
 
 bool GameManager::saveSettings() {
@@ -592,28 +596,13 @@ void GameManager::settingsOverMatch(World& w) {
             settingsRetried = stay;
             if (!stay) break;
         }
-        if (showControls) {
-            showControls = 0;
-            controls.open();
-            shown = &controls.screen;
-        }
-        if (controls.back) {
-            controls.back = 0;
-            std::string why;
-            if (controls.save(settingsPath, &why)) {
-                setSaveNotice(controls.screen, "");
-                shown = &settings;
-            } else {
-                setSaveNotice(controls.screen, "Could not save the controls: " + why);
-            }
-        }
-        if (shown == &controls.screen) controls.refresh();
+        stepControls(shown);
         if (!window) continue;
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         w.renderForDialog();
         glClear(GL_DEPTH_BUFFER_BIT);
         shown->render();
-        SDL_GL_SwapWindow(window);
+        showFrame(window);
         SDL_Delay(30);
     }
     settings.opaque = controls.screen.opaque = false;

@@ -73,6 +73,8 @@ public:
     // False as well when the file could not be written: the screen then says so and shows what the next
     // start will use.
     bool saveSettings();
+    // The Controls screen's own buttons, over the menus or over a paused match: `shown` is the screen up now.
+    void stepControls(StatusScreen*& shown);
     // Lists the folder Maps afresh into missionNames and the load screen, so a map saved a moment ago is there.
     void listMaps();
     // The Edit Map screen's "Open": the named map in the editor, or a new flat map of the screen's size when no

@@ -4,6 +4,7 @@
 #include "graphics/ShaderHelp.h"
 #include "graphics/TextRenderer.h"
 #include "graphics/Textures.h"
+#include "graphics/WindowSize.h"
 
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
@@ -61,7 +62,7 @@ void LoadingScreen::draw(float done) {
     glDeleteBuffers(2, vbo);
     glDeleteVertexArrays(1, &vao);
     glUseProgram(0);
-    SDL_GL_SwapWindow(window);
+    showFrame(window);
     // A window that is not read from until the match starts still wants its events seen, or the desktop calls
     // the game hung.
     SDL_PumpEvents();

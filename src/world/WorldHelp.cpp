@@ -7,14 +7,22 @@
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
 
-void World::help() {
-    helpWanted = false;
-    // The pointer is free while the help is up: looking starts again from where the view is.
+namespace {
+// An overlay over the frozen view (the help, the dialog log) is about to show: false with no window to show it on.
+bool freezeForOverlay(Player& player) {
+    // The pointer is free while it is up: looking starts again from where the view is.
     player.lookResumed = true;
-    if (!SDL_GL_GetCurrentContext()) return;
-    // The release of a key held now would come while the help is up and be lost: stand still instead.
+    if (!SDL_GL_GetCurrentContext()) return false;
+    // The release of a key held now would come while it is up and be lost: stand still instead.
     player.iVel = vec3(0, 0, 0);
     player.run = false;
+    return true;
+}
+}  // namespace
+
+void World::help() {
+    helpWanted = false;
+    if (!freezeForOverlay(player)) return;
     bool open = true;
     while (open) {
         SDL_Event e;
@@ -33,10 +41,7 @@ void World::help() {
 
 void World::showLog() {
     logWanted = false;
-    player.lookResumed = true;
-    if (!SDL_GL_GetCurrentContext()) return;
-    player.iVel = vec3(0, 0, 0);
-    player.run = false;
+    if (!freezeForOverlay(player)) return;
     int scroll = 0;
     bool open = true;
     while (open) {
@@ -48,7 +53,7 @@ void World::showLog() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         renderForDialog();
         drawLinesOverlay(dialogLogLayout(dialogLog, scroll));
-        SDL_GL_SwapWindow(universeWin);
+        showFrame(universeWin);
         SDL_Delay(30);
     }
 }
