@@ -61,6 +61,8 @@ std::string World::objectiveLine() const {
         const long long left = m->speed - now;
         if (wake < 0 || left < wake) wake = left;
     }
+    // A skirmish's minds all sleep through its opening, until the wake tick.
+    if (mindsWake > now && (wake < 0 || mindsWake - now < wake)) wake = mindsWake - now;
     const int minds = mindsLeft();
     std::string line = objective.empty() ? "Destroy every mind" : objective;
     line += "  -  " + std::to_string(minds) + (minds == 1 ? " mind left" : " minds left");

@@ -28,6 +28,7 @@ TEST_F(Guide, TheObjectiveLineCountsTheMindsLeftAndTheSleepUntilTheNextWakes) {
         std::vector<int> speeds;  // one mind each
         long long now;
         const char* line;
+        long long wake = 0;  // the tick every mind sleeps until (a skirmish's opening)
     } cases[] = {
         {"", {50, 50}, 10, "Destroy every mind  -  2 minds left"},
         {"Destroy the 1 minds", {60}, 10, "Destroy the 1 minds  -  1 mind left"},
@@ -37,6 +38,9 @@ TEST_F(Guide, TheObjectiveLineCountsTheMindsLeftAndTheSleepUntilTheNextWakes) {
         // Past its first act a sleeper is awake, and a quick mind never sleeps.
         {"Wall it in", {1800}, 1800, "Wall it in  -  1 mind left"},
         {"Go", {50, 1300}, 1301, "Go  -  2 minds left"},
+        // A skirmish's quick minds sleep through its opening minute, and not a tick longer.
+        {"Destroy the 2 minds", {60, 90}, 600, "Destroy the 2 minds  -  2 minds left  -  the next wakes in 0:50", 3600},
+        {"Destroy the 2 minds", {60, 90}, 3600, "Destroy the 2 minds  -  2 minds left", 3600},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -44,6 +48,7 @@ TEST_F(Guide, TheObjectiveLineCountsTheMindsLeftAndTheSleepUntilTheNextWakes) {
         for (int speed : c.speeds) addMind(w(), vec3(x += 3, 5, 5), speed);
         w().objective = c.objective;
         w().now = c.now;
+        w().mindsWake = c.wake;
         EXPECT_EQ(w().objectiveLine(), c.line) << c.line;
     }
 }
