@@ -38,6 +38,8 @@ expect 1 "$w/old" rm "$w/old"
 # A command that fails is no clean run.
 expect 2 "" sh -c "exit 3"
 # The game itself, run portable from a folder outside HOME, writes there: seen.
-# (the map goes through its hidden temporary file first).
+# (the map goes through its hidden temporary file first). A sanitizer build's leak check cannot run under the
+# watch's ptrace; the other sanitizers still do.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 expect 1 "$w/.gen.map.tmp* $w/gen.map" sh -c '"$0" --seed 3 --generate gen.map 2>/dev/null' "$game"
 echo "every write outside HOME named, none inside"
