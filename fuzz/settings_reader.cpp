@@ -1,4 +1,4 @@
-// The settings.ini reader on any bytes, with the checks start-up makes of its numbers.
+// The settings.ini reader on any bytes, with the checks start-up makes of its settings.
 #include "FuzzInput.h"
 
 #include "app/GameOptions.h"
@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GameOptions o(inputFile(data, size, ".ini"));
     std::ostringstream err;
-    o.dropBadNumbers(err);
+    o.dropBadSettings(err);
     for (const char* key : {"XRES", "YRES", "SHADOWS"}) o.getInt(key, 1);
     for (const char* key : {"VOL", "FOV", "SENSITIVITY"}) o.getFloat(key, 1);
     o.getBool("FULLSCREEN", false);
