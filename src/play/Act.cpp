@@ -70,8 +70,6 @@ ActOutcome stamp(World& w, const Act& a) {
 }
 }  // namespace
 
-const char* componentName(int kind) { return kind >= 0 && kind <= 4 ? kComponentNames[kind] : "unknown"; }
-
 ActOutcome applyAct(World& w, const Act& a) {
     const vec3 c = a.cell;
     // The map's corner cell is where the ray's "nothing" points, and the pause screen's mark: no tool acts on it.

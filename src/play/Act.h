@@ -31,6 +31,3 @@ struct ActOutcome {
 // effect is taken down by the match's recorder, as is every activation tried (a refused one can still have
 // changed the cluster it surveyed).
 ActOutcome applyAct(World& w, const Act& a);
-
-// The name a component block goes by in the HUD's lines ("matter", "generator", ...).
-const char* componentName(int kind);
